@@ -1,0 +1,70 @@
+// Stored settings: small typed values (integers, floats, strings) kept by key in the player's
+// data folder and remembered between runs. Reads come from an in-memory copy so the game can
+// ask every frame; each write goes to disk at once so a crash or a killed process loses
+// nothing that was written. A damaged file never stops the game: it is reported, set aside
+// for inspection, and play goes on from defaults.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace hx {
+
+// Where the player's data lives. The first non-empty of: the command-line flag value,
+// $HEXPRESS_DATA_DIR, $XDG_DATA_HOME/hexpress (only if absolute, as XDG asks),
+// $HOME/.local/share/hexpress; "." when none of those is available.
+std::string ResolveDataDir(const std::string& flagValue);
+
+class Settings {
+public:
+    // Receives one line of text per problem (without a level prefix or newline).
+    using ErrorSink = std::function<void(const std::string&)>;
+
+    // The file name used inside the data folder.
+    static constexpr const char* kFileName = "settings.db";
+
+    // Opens (creating if needed) dataDir/settings.db; the folder is created when missing.
+    // Never throws for a bad folder or file: problems go to errorSink (by default a line
+    // "error <text>" on stderr) and the store carries on, in memory only if it must.
+    explicit Settings(const std::string& dataDir, ErrorSink errorSink = {});
+    ~Settings();
+
+    // One store owns one open file; hold it by pointer if it must move.
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    // A key that is missing, or was stored with another type, yields the default.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    // Each write replaces any previous value of the key, whatever its type, and is
+    // committed before returning.
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Called after every write that reached the file, e.g. to flush a browser's persistent
+    // file system. Not called when a write could not be saved.
+    void SetAfterWriteHook(std::function<void()> hook);
+
+    // The settings file in use.
+    const std::string& FilePath() const;
+    // False when the file could not be used and values live only until the store closes.
+    bool IsPersistent() const;
+    std::size_t KeyCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hx
