@@ -1,0 +1,90 @@
+// Component: behaviour attached to a scene object. The engine calls the lifecycle methods
+// at the moments of the frame (creation, enable, first frame, every frame, every physics
+// step, trigger contacts, disable, destruction); a component overrides only what it needs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+
+namespace hx {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+
+class Component : public Object {
+ public:
+  using HxBase = void;
+  static constexpr const char* kHxTypeName = "Component";
+  static const TypeInfo& StaticType() { return TypeInfoOf<Component>(); }
+  virtual const TypeInfo& GetType() const { return StaticType(); }
+  static void Describe(auto&) {}
+
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, awake and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const { return enableCalled_; }
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+
+  // Starts a routine owned by this component: its first step runs now, and it stops when
+  // this component is destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle routine);
+  void StopAllRoutines();
+
+  // Lifecycle. Update and FixedUpdate are only called on components that override them.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Trigger contacts, after the physics step: `other` is the collider that entered or left.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  // A press that began over this object's collider was released over it.
+  virtual void OnMouseUpAsButton() {}
+
+  bool started() const { return started_; }
+  bool awake() const { return awake_; }
+  bool destroying() const { return destroyPending_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  // Calls OnEnable/OnDisable when the effective enabled state changes.
+  void RefreshEnableState();
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awake_ = false;
+  bool holdEnable_ = false;    // awake, waiting for its batch's enable pass
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyPending_ = false;
+  bool noUpdate_ = false;       // Update is not overridden
+  bool noFixedUpdate_ = false;  // FixedUpdate is not overridden
+  uint64_t enabledFrame_ = 0;
+  int32_t activeIndex_ = -1;    // slot in the scene's list of enabled components
+};
+
+}  // namespace hx

@@ -1,0 +1,66 @@
+// Engine: the frame. Holds the active scene and the systems, and calls them in the fixed
+// order of a frame: input; fixed steps (FixedUpdate, physics, triggers); Update; routines
+// waiting for seconds or the next frame; late systems (tweens); drawing; routines waiting
+// for the end of the frame; pending destructions; a pending scene load.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/System.h"
+
+namespace hx {
+
+class Engine {
+ public:
+  // Builds a scene from its path; returns false when it could not be read (the scene is
+  // then left empty). Set by the data layer or by tests.
+  using SceneLoader = std::function<bool(Scene&, const std::string& path)>;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine in charge; there is one at a time.
+  static Engine& Get();
+  static Engine* Current() { return current_; }
+
+  Scene& scene() { return *scene_; }
+  void SetSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
+  // Loads now (before the first frame); later requests wait for the end of the frame.
+  bool LoadSceneNow(const std::string& path);
+  void LoadScene(const std::string& path);
+  void ReloadScene();
+
+  void AddSystem(System* system);  // not owned
+  void RemoveSystem(System* system);
+  template <class T> T* GetSystem() const {
+    for (System* s : systems_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
+
+  // Runs one frame of `dt` unscaled seconds.
+  void Frame(float dt);
+  // Fixed steps are capped so a long hitch does not spiral.
+  void SetMaxFixedStepsPerFrame(int n) { maxFixedSteps_ = n; }
+
+ private:
+  void FinishPendingLoad();
+
+  static inline Engine* current_ = nullptr;
+  Engine* previous_ = nullptr;
+  std::unique_ptr<Scene> scene_;
+  SceneLoader loader_;
+  std::vector<System*> systems_;
+  std::string pendingLoad_;
+  bool loadPending_ = false;
+  double fixedAccumulator_ = 0;
+  int maxFixedSteps_ = 8;
+};
+
+}  // namespace hx

@@ -1,0 +1,33 @@
+// Base of every engine object that game code can hold a reference to (scene objects and
+// components). Each object owns a slot in a process-wide table; a reference stores the slot
+// and its generation, so it turns empty the moment the object is deleted and never dangles.
+#pragma once
+
+#include <cstdint>
+
+namespace hx {
+
+struct Handle {
+  uint32_t index = 0;  // 0 is the empty handle
+  uint32_t generation = 0;
+  bool operator==(const Handle&) const = default;
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  Handle GetHandle() const { return handle_; }
+  // The live object behind a handle, or nullptr once it has been deleted.
+  static Object* Resolve(Handle h);
+  // Live objects right now (for leak checks in tests).
+  static uint32_t LiveCount();
+
+ private:
+  Handle handle_;
+};
+
+}  // namespace hx

@@ -1,0 +1,365 @@
+// Scene lifecycle: batches, activation, the per-frame lists and deferred destruction.
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace hx {
+
+Scene::Scene(bool dormant) : dormant_(dormant) {}
+
+Scene::~Scene() {
+  // Objects still here are deleted without callbacks: the engine calls DestroyAll first
+  // whenever callbacks are due.
+  for (auto& o : objects_) o->destroyPending_ = true;
+  roots_.clear();
+  objects_.clear();
+}
+
+GameObject* Scene::NewObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* go = objects_.back().get();
+  if (parent && &parent->gameObject().scene() == this) {
+    go->transform_->parent_ = parent;
+    parent->children_.push_back(go->transform_);
+    go->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+  } else {
+    roots_.push_back(go);
+  }
+  return go;
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent); }
+
+size_t Scene::BeginBatch() {
+  ++batchDepth_;
+  return batch_.size();
+}
+
+// Only the outermost batch wakes: an Instantiate inside another placement call is woken by
+// that call, once everything is in place.
+void Scene::EndBatch(size_t start) {
+  if (batchDepth_ > 0) --batchDepth_;
+  if (batchDepth_ > 0) return;
+  if (start > batch_.size()) start = batch_.size();
+  std::vector<Component*> woken(batch_.begin() + static_cast<std::ptrdiff_t>(start), batch_.end());
+  batch_.resize(start);
+  WakeAndEnable(woken);
+}
+
+void Scene::OnComponentAttached(Component* c) {
+  if (dormant_) return;
+  if (batchDepth_ > 0) {
+    batch_.push_back(c);
+    return;
+  }
+  std::vector<Component*> one{c};
+  WakeAndEnable(one);
+}
+
+// Every Awake of the list runs before any OnEnable of it. A component whose object is
+// inactive stays asleep until its object is activated.
+void Scene::WakeAndEnable(const std::vector<Component*>& components) {
+  std::vector<Handle> handles;
+  handles.reserve(components.size());
+  for (Component* c : components) handles.push_back(c->GetHandle());
+  for (Handle h : handles) {
+    auto* c = static_cast<Component*>(Object::Resolve(h));
+    if (!c || c->awake_ || c->destroyPending_ || !c->gameObject_->activeInHierarchy()) continue;
+    c->awake_ = true;
+    c->holdEnable_ = true;
+    c->Awake();
+  }
+  for (Handle h : handles) {
+    auto* c = static_cast<Component*>(Object::Resolve(h));
+    if (!c || !c->holdEnable_) continue;
+    c->holdEnable_ = false;
+    c->RefreshEnableState();
+  }
+}
+
+void Scene::OnActivationChanged(const std::vector<GameObject*>& changed) {
+  if (dormant_ || changed.empty()) return;
+  std::vector<Component*> waking;
+  std::vector<Handle> refresh;
+  for (GameObject* go : changed)
+    for (auto& c : go->components_) {
+      if (go->activeInHierarchy() && !c->awake_)
+        waking.push_back(c.get());
+      else
+        refresh.push_back(c->GetHandle());
+    }
+  for (Handle h : refresh)
+    if (auto* c = static_cast<Component*>(Object::Resolve(h))) c->RefreshEnableState();
+  if (!waking.empty()) WakeAndEnable(waking);
+}
+
+void Scene::OnParentChanged(GameObject& object) {
+  auto it = std::find(roots_.begin(), roots_.end(), &object);
+  bool isRoot = object.transform_->parent() == nullptr;
+  if (isRoot && it == roots_.end()) roots_.push_back(&object);
+  if (!isRoot && it != roots_.end()) roots_.erase(it);
+}
+
+void Scene::AddActive(Component* c) {
+  c->activeIndex_ = static_cast<int32_t>(active_.size());
+  active_.push_back(c);
+}
+
+void Scene::RemoveActive(Component* c) {
+  if (c->activeIndex_ < 0) return;
+  active_[static_cast<size_t>(c->activeIndex_)] = nullptr;
+  c->activeIndex_ = -1;
+  ++activeHoles_;
+}
+
+void Scene::QueueStart(Component* c) {
+  if (c->startQueued_) return;
+  c->startQueued_ = true;
+  pendingStart_.push_back(c->GetHandle());
+}
+
+void Scene::RunStarts() {
+  if (pendingStart_.empty()) return;
+  startScratch_.swap(pendingStart_);
+  const uint64_t frame = Time::FrameCount();
+  for (Handle h : startScratch_) {
+    auto* c = static_cast<Component*>(Object::Resolve(h));
+    if (!c || c->started_) continue;
+    if (!c->enableCalled_) {
+      c->startQueued_ = false;  // queued again when it is next enabled
+      continue;
+    }
+    if (c->enabledFrame_ >= frame) {
+      pendingStart_.push_back(h);  // created this frame: starts on the next one
+      continue;
+    }
+    c->started_ = true;
+    c->startQueued_ = false;
+    c->Start();
+  }
+  startScratch_.clear();
+}
+
+void Scene::RunFixedUpdate() {
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Component* c = active_[i];
+    if (c && c->started_ && !c->noFixedUpdate_) c->FixedUpdate();
+  }
+}
+
+void Scene::RunUpdate() {
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Component* c = active_[i];
+    if (c && c->started_ && !c->noUpdate_) c->Update();
+  }
+  if (activeHoles_ > 0 && activeHoles_ * 4 > active_.size()) {
+    size_t w = 0;
+    for (Component* c : active_)
+      if (c) {
+        c->activeIndex_ = static_cast<int32_t>(w);
+        active_[w++] = c;
+      }
+    active_.resize(w);
+    activeHoles_ = 0;
+  }
+}
+
+void Scene::Destroy(GameObject* object, float delaySeconds) {
+  if (!object || object->destroyPending_) return;
+  pendingDestroy_.push_back({object->GetHandle(), Time::Since() + std::max(0.0f, delaySeconds), false});
+}
+
+void Scene::Destroy(Component* component, float delaySeconds) {
+  if (!component || component->destroyPending_) return;
+  if (dynamic_cast<Transform*>(component)) {
+    LogError("Destroy: a Transform cannot be destroyed on its own; destroy its object");
+    return;
+  }
+  pendingDestroy_.push_back({component->GetHandle(), Time::Since() + std::max(0.0f, delaySeconds), true});
+}
+
+bool Scene::ProcessDestructions() {
+  bool any = false;
+  // Destruction callbacks may destroy more: keep going until nothing due is left.
+  for (int round = 0; round < 64 && !pendingDestroy_.empty(); ++round) {
+    const double now = Time::Since();
+    destroyScratch_.clear();
+    bool found = false;
+    for (const PendingDestroy& p : pendingDestroy_) {
+      if (p.due <= now) {
+        destroyScratch_.push_back(p);
+        found = true;
+      }
+    }
+    if (!found) break;
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [now](const PendingDestroy& p) { return p.due <= now; }),
+                          pendingDestroy_.end());
+    for (const PendingDestroy& p : destroyScratch_) {
+      Object* o = Object::Resolve(p.target);
+      if (!o) continue;
+      any = true;
+      if (p.component)
+        DestroyComponentNow(static_cast<Component*>(o));
+      else
+        DestroyNow(static_cast<GameObject*>(o));
+    }
+  }
+  return any;
+}
+
+namespace {
+void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+  out.push_back(&go);
+  for (Transform* c : go.transform().children()) CollectSubtree(c->gameObject(), out);
+}
+}  // namespace
+
+void Scene::DestroyComponentNow(Component* c) {
+  if (c->destroyPending_) return;
+  c->destroyPending_ = true;
+  c->RefreshEnableState();
+  if (c->awake_) c->OnDestroy();
+  RoutineRunner::Instance().StopAll(*c);
+  auto& list = c->gameObject_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Scene::DestroyNow(GameObject* object) {
+  if (object->destroyPending_) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(*object, subtree);
+  std::vector<Handle> handles;
+  for (GameObject* go : subtree) {
+    go->destroyPending_ = true;
+    for (auto& c : go->components_) handles.push_back(c->GetHandle());
+  }
+  for (Handle h : handles)
+    if (auto* c = static_cast<Component*>(Object::Resolve(h))) {
+      c->destroyPending_ = true;
+      c->RefreshEnableState();
+    }
+  for (Handle h : handles)
+    if (auto* c = static_cast<Component*>(Object::Resolve(h))) {
+      if (c->awake_) c->OnDestroy();
+      RoutineRunner::Instance().StopAll(*c);
+    }
+  if (Object::Resolve(object->GetHandle())) Delete(object);
+}
+
+// Unlinks and deletes an object and everything below it.
+void Scene::Delete(GameObject* object) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(*object, subtree);
+  object->transform_->DetachFromParent();
+  auto r = std::find(roots_.begin(), roots_.end(), object);
+  if (r != roots_.end()) roots_.erase(r);
+  for (GameObject* go : subtree)
+    for (auto& c : go->components_) RemoveActive(c.get());
+  // Children first, so no transform outlives its parent's child list.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* go = *it;
+    auto pos = std::find_if(objects_.begin(), objects_.end(), [go](const auto& p) { return p.get() == go; });
+    if (pos != objects_.end()) objects_.erase(pos);
+  }
+}
+
+void Scene::DestroyAll() {
+  pendingDestroy_.clear();
+  std::vector<Handle> roots;
+  for (GameObject* r : roots_) roots.push_back(r->GetHandle());
+  for (Handle h : roots)
+    if (auto* go = static_cast<GameObject*>(Object::Resolve(h))) DestroyNow(go);
+  // Objects created by destruction callbacks go too, without further callbacks.
+  for (auto& o : objects_) o->destroyPending_ = true;
+  roots_.clear();
+  objects_.clear();
+  active_.clear();
+  activeHoles_ = 0;
+  pendingStart_.clear();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  GameObject* found = nullptr;
+  for (GameObject* root : roots_)
+    if (Visit(*root, false, [&](const GameObject& o) {
+          if (o.name() != name) return false;
+          found = const_cast<GameObject*>(&o);
+          return true;
+        }))
+      break;
+  return found;
+}
+
+GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, std::unordered_map<uint32_t, Handle>& map,
+                             std::vector<std::pair<Component*, const Component*>>& pairs) {
+  GameObject* go = NewObject(src.name_, parent);
+  go->tag_ = src.tag_;
+  go->activeSelf_ = src.activeSelf_;
+  go->activeInHierarchy_ = src.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+  Transform& t = *go->transform_;
+  t.localPosition_ = src.transform_->localPosition_;
+  t.localRotation_ = src.transform_->localRotation_;
+  t.localScale_ = src.transform_->localScale_;
+  t.MarkDirty();
+  map[src.GetHandle().index] = go->GetHandle();
+  map[src.transform_->GetHandle().index] = t.GetHandle();
+  for (const auto& c : src.components_) {
+    if (c.get() == src.transform_ || c->destroyPending_) continue;
+    const TypeInfo& type = c->GetType();
+    if (!type.createComponent) continue;
+    std::unique_ptr<Component> copy = type.createComponent();
+    copy->enabled_ = c->enabled_;
+    Component* added = copy.get();
+    map[c->GetHandle().index] = added->GetHandle();
+    pairs.emplace_back(added, c.get());
+    go->Attach(std::move(copy));
+  }
+  for (Transform* child : src.transform_->children_) CloneTree(child->gameObject(), &t, map, pairs);
+  return go;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+  size_t batch = BeginBatch();
+  std::unordered_map<uint32_t, Handle> map;
+  std::vector<std::pair<Component*, const Component*>> pairs;
+  // References are remapped by slot index; a stale handle that shares an index with an
+  // original resolves to nothing and is left alone.
+  GameObject* go = CloneTree(original, parent, map, pairs);
+  for (auto& [copy, src] : pairs) {
+    const TypeInfo& type = copy->GetType();
+    CopyFields(type, type.ownerOfComponent(copy), type.ownerOfComponent(const_cast<Component*>(src)));
+  }
+  for (auto& [copy, src] : pairs) {
+    const TypeInfo& type = copy->GetType();
+    ForEachRef(type, type.ownerOfComponent(copy), [&](RefBase& ref) {
+      auto it = map.find(ref.handle.index);
+      if (it == map.end()) return;
+      if (ref.GetObject()) ref.handle = it->second;
+    });
+  }
+  if (worldPositionStays && parent) {
+    const Transform& ot = original.transform();
+    go->transform_->SetRotation(ot.rotation());
+    go->transform_->SetPosition(ot.position());
+  }
+  EndBatch(batch);
+  return go;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original) { return Instantiate(original, nullptr, false); }
+
+GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+  // Place before waking, so Awake already sees the final pose.
+  size_t batch = BeginBatch();
+  GameObject* go = Instantiate(original, parent, false);
+  go->transform_->SetPositionAndRotation(position, rotation);
+  EndBatch(batch);
+  return go;
+}
+
+}  // namespace hx

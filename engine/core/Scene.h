@@ -1,0 +1,130 @@
+// Scene: owns the scene objects and runs their lifecycle. Creation happens in batches (a
+// scene load, one Instantiate) so that every Awake of a batch runs before any OnEnable of
+// it; destruction is queued and takes effect at the end of the frame. A dormant scene only
+// holds objects (templates): its components are never woken.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace hx {
+
+class Scene {
+ public:
+  explicit Scene(bool dormant = false);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  bool dormant() const { return dormant_; }
+  const std::string& path() const { return path_; }
+  void SetPath(std::string path) { path_ = std::move(path); }
+
+  // A new empty object (a Transform only); inside a batch it is woken with the batch.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+
+  // Objects and components created between Begin and End are woken together at End.
+  size_t BeginBatch();
+  void EndBatch(size_t batch);
+
+  // Deep copies of an object tree (from this scene or a dormant one): as a root at the
+  // original's pose, as a child (keeping the original's local pose, or its world pose),
+  // or at a world position and rotation.
+  GameObject* Instantiate(const GameObject& original);
+  GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays = false);
+  GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+
+  void Destroy(GameObject* object, float delaySeconds = 0);
+  void Destroy(Component* component, float delaySeconds = 0);
+
+  // Active objects only, in scene order (roots in order, each depth first).
+  GameObject* Find(std::string_view name) const;
+  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // Frame moments, called by the engine in its order.
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  // Pending destructions whose time has come; true when any took effect.
+  bool ProcessDestructions();
+  // Destroys every object now, with their disable and destruction callbacks.
+  void DestroyAll();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  GameObject* NewObject(std::string name, Transform* parent);
+  void OnComponentAttached(Component* c);
+  void WakeAndEnable(const std::vector<Component*>& components);
+  void AddActive(Component* c);
+  void RemoveActive(Component* c);
+  void QueueStart(Component* c);
+  void OnParentChanged(GameObject& object);
+  void OnActivationChanged(const std::vector<GameObject*>& changed);
+  void DestroyNow(GameObject* object);
+  void DestroyComponentNow(Component* component);
+  void Delete(GameObject* object);
+  GameObject* CloneTree(const GameObject& src, Transform* parent, std::unordered_map<uint32_t, Handle>& map,
+                        std::vector<std::pair<Component*, const Component*>>& pairs);
+  template <class F> bool Visit(const GameObject& object, bool includeInactive, F&& f) const;
+
+  bool dormant_;
+  std::string path_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> active_;       // enabled components; null holes compacted per frame
+  size_t activeHoles_ = 0;
+  std::vector<Handle> pendingStart_;
+  std::vector<Handle> startScratch_;
+  std::vector<Component*> batch_;
+  size_t batchDepth_ = 0;
+
+  struct PendingDestroy {
+    Handle target;
+    double due;
+    bool component;
+  };
+  std::vector<PendingDestroy> pendingDestroy_;
+  std::vector<PendingDestroy> destroyScratch_;
+};
+
+template <class F>
+bool Scene::Visit(const GameObject& object, bool includeInactive, F&& f) const {
+  if (!includeInactive && !object.activeInHierarchy()) return false;
+  if (f(object)) return true;
+  for (Transform* c : object.transform().children())
+    if (Visit(c->gameObject(), includeInactive, f)) return true;
+  return false;
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+  T* found = nullptr;
+  for (GameObject* root : roots_)
+    if (Visit(*root, includeInactive, [&](const GameObject& o) {
+          found = o.GetComponent<T>();
+          return found != nullptr && (includeInactive || o.activeInHierarchy());
+        }))
+      break;
+  return found;
+}
+
+template <class T>
+void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  for (GameObject* root : roots_)
+    Visit(*root, includeInactive, [&](const GameObject& o) {
+      o.GetComponents<T>(out);
+      return false;
+    });
+}
+
+}  // namespace hx

@@ -1,0 +1,86 @@
+// Transform: position, rotation and scale of a scene object, local to its parent, with the
+// parent/child tree and child order. World values are cached and recomputed lazily after a
+// change anywhere above.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace hx {
+
+class Transform : public Component {
+  HX_TYPE(Transform, Component)
+
+ public:
+  Transform* parent() const { return parent_; }
+  // Re-parents; with worldPositionStays the world pose is kept, else the local one.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  size_t childCount() const { return children_.size(); }
+  Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  const std::vector<Transform*>& children() const { return children_; }
+  size_t GetSiblingIndex() const;
+  void SetSiblingIndex(size_t index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  Transform* Find(std::string_view childName) const;  // direct children, or "a/b" paths
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform& root();
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const;
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat q);
+  void SetLocalScale(Vec3 s);
+  void SetLocalEulerAngles(Vec3 degrees);
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 eulerAngles() const;
+  Vec3 lossyScale() const;
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat q);
+  void SetEulerAngles(Vec3 degrees);
+  void SetPositionAndRotation(Vec3 p, Quat q);
+
+  Vec3 forward() const;
+  Vec3 right() const;
+  Vec3 up() const;
+  void SetForward(Vec3 f);
+
+  // Turns so forward points at `target`, with up as close to worldUp as possible.
+  void LookAt(Vec3 target, Vec3 worldUp = math::kUp);
+  void LookAt(const Transform& target, Vec3 worldUp = math::kUp) { LookAt(target.position(), worldUp); }
+  // Rotates by Euler angles about the object's own axes.
+  void Rotate(Vec3 eulerDegrees);
+  void Rotate(Vec3 axis, float degrees, bool worldSpace = false);
+  void Translate(Vec3 delta, bool worldSpace = false);
+
+  const Mat4& localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(Vec3 p) const;
+  Vec3 InverseTransformPoint(Vec3 p) const;
+  Vec3 TransformDirection(Vec3 d) const;
+  Vec3 InverseTransformDirection(Vec3 d) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void MarkDirty();
+  void Recompute() const;
+  void DetachFromParent();
+
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool dirty_ = true;
+};
+
+}  // namespace hx
