@@ -19,6 +19,7 @@ namespace hx {
 // $HOME/.local/share/hexpress; "." when none of those is available.
 std::string ResolveDataDir(const std::string& flagValue);
 
+// Used from the game's one thread; no locking inside.
 class Settings {
 public:
     // Receives one line of text per problem (without a level prefix or newline).

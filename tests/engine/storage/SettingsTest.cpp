@@ -164,6 +164,21 @@ TEST_F(SettingsTest, EveryTypeRoundTripsAndSurvivesReopen) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// A default-constructed string_view carries no buffer at all, unlike an empty std::string;
+// it must still be stored as empty text, as key and as value.
+TEST_F(SettingsTest, EmptyViewsAreStoredAsEmptyText) {
+    {
+        auto s = Open();
+        s->SetString("no.buffer", std::string_view{});
+        s->SetInt(std::string_view{}, 77);
+    }
+    auto s = Open();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    ExpectStored(*s, "no.buffer", std::string());
+    ExpectStored(*s, "", std::int32_t{77});
+    EXPECT_EQ(s->KeyCount(), 2u);
+}
+
 // Writing a key with another type replaces it outright; the old type's getter then gives
 // its default, in the session and after a restart.
 TEST_F(SettingsTest, RewritingWithAnotherTypeReplacesTheValue) {
