@@ -1,0 +1,175 @@
+// The program's set-up and frame loop. Headless runs never touch SDL or GL; windowed runs
+// go through the window module (Window.h), which owns the platform side.
+#include "engine/app/App.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "engine/app/AppServices.h"
+#include "engine/core/AllocCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/StoredSettings.h"
+
+namespace hx {
+
+struct App::Impl {
+  CLI::App cli{"Hexpress: deliver parcels across a little hexagon city."};
+  std::unique_ptr<Settings> settings;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<AppServices> services;
+  int frame = 0;
+  int framesToRun = 0;
+  double secondHalfSeconds = 0;
+  uint64_t secondHalfAllocs = 0;
+  int secondHalfFrames = 0;
+  std::chrono::steady_clock::time_point runStart;
+  std::chrono::steady_clock::time_point lastTick;
+  bool quit = false;
+};
+
+App::App() : impl_(std::make_unique<Impl>()) {
+  CLI::App& c = impl_->cli;
+  AppOptions& o = options_;
+  c.add_flag("--headless", o.headless, "Run without a window: nothing is drawn, as fast as possible");
+  c.add_option("--frames", o.frames, "Frames to run, then exit (headless default 600; windowed: until quit)");
+  c.add_option("--dt", o.dt, "Headless frame delta in seconds")->check(CLI::PositiveNumber);
+  c.add_option("--seed", o.seed, "Seed of the shared random source (repeatable runs)")->each([&o](const std::string&) {
+    o.seedSet = true;
+  });
+  c.add_option("--data-dir", o.dataDir,
+               "Folder of the stored progress (default $HEXPRESS_DATA_DIR, $XDG_DATA_HOME/hexpress, "
+               "~/.local/share/hexpress)");
+  c.add_option("--content", o.contentDir, "Content root folder");
+  c.add_option("--scene", o.scene, "Scene to load, a path under the content root");
+  c.add_flag("--stats", o.stats, "End the run with one line: RESULT frames=N fps=F ms_per_frame=M ...");
+  c.add_option("--window", [&o](const CLI::results_t& r) {
+     int w = 0, h = 0;
+     if (r.size() != 1 || std::sscanf(r[0].c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return false;
+     o.width = w;
+     o.height = h;
+     return true;
+   }, "Window size WxH (default 540x960, portrait)");
+  c.add_flag("--fullscreen", o.fullscreen, "Open fullscreen");
+  c.add_option("--screenshot", o.screenshot, "Save the last frame to this PNG and exit (with --frames)");
+  c.add_option("--dump-scene", o.dumpScene, "Print the objects, components and fields of a scene or template, then exit");
+}
+
+App::~App() { TearDown(); }
+
+void App::AddFlag(const std::string& name, bool* target, const std::string& help) {
+  impl_->cli.add_flag(name, *target, help);
+}
+void App::AddOption(const std::string& name, int* target, const std::string& help) {
+  impl_->cli.add_option(name, *target, help);
+}
+void App::AddOption(const std::string& name, std::string* target, const std::string& help) {
+  impl_->cli.add_option(name, *target, help);
+}
+void App::AddStat(std::string key, std::function<std::string()> value) {
+  stats_.emplace_back(std::move(key), std::move(value));
+}
+
+int App::Parse(int argc, char** argv) {
+  try {
+    impl_->cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return impl_->cli.exit(e);
+  }
+  return -1;
+}
+
+bool App::SetUp() {
+  Impl& m = *impl_;
+  if (options_.seedSet) Random::Seed(options_.seed);
+  std::string dataDir = ResolveDataDir(options_.dataDir);
+  m.settings = std::make_unique<Settings>(dataDir, [](const std::string& text) { LogError(text); });
+  SetStoredSettings(m.settings.get());
+  m.engine = std::make_unique<Engine>();
+  m.services = std::make_unique<AppServices>(*m.engine, options_);
+  for (auto& fn : setUp_) fn();
+  if (!options_.dumpScene.empty()) return true;
+  if (!m.services->OpenWindow()) return false;
+  m.engine->LoadSceneNow(options_.scene);
+  m.framesToRun = options_.frames > 0 ? options_.frames : (options_.headless ? 600 : 0);
+  m.runStart = m.lastTick = std::chrono::steady_clock::now();
+  return true;
+}
+
+bool App::Tick() {
+  Impl& m = *impl_;
+  if (m.quit) return false;
+  const bool measure = m.framesToRun > 0 && m.frame >= m.framesToRun / 2;
+  auto t0 = std::chrono::steady_clock::now();
+  uint64_t a0 = AllocCounter::Count();
+
+  float dt = options_.dt;
+  if (!options_.headless) {
+    // A window runs in real time, clamped so a stall does not turn into a jump.
+    dt = std::chrono::duration<float>(t0 - m.lastTick).count();
+    if (m.frame == 0 || dt <= 0) dt = 1.0f / 60;
+    if (dt > 0.1f) dt = 0.1f;
+    if (!m.services->PollEvents()) m.quit = true;
+  }
+  m.lastTick = t0;
+  m.engine->Frame(dt);
+  for (auto& fn : onFrame_) fn();
+  const bool last = m.framesToRun > 0 && m.frame + 1 >= m.framesToRun;
+  if (last && !options_.screenshot.empty()) m.services->SaveScreenshot(options_.screenshot);
+  m.services->Present();
+
+  auto t1 = std::chrono::steady_clock::now();
+  if (measure) {
+    m.secondHalfSeconds += std::chrono::duration<double>(t1 - t0).count();
+    m.secondHalfAllocs += AllocCounter::Count() - a0;
+    ++m.secondHalfFrames;
+  }
+  ++m.frame;
+  if (!options_.headless) m.services->PaceFrame(t0);
+  if (m.framesToRun > 0 && m.frame >= m.framesToRun) m.quit = true;
+  return !m.quit;
+}
+
+void App::TearDown() {
+  Impl& m = *impl_;
+  if (m.engine) {
+    m.services.reset();
+    m.engine.reset();
+  }
+  SetStoredSettings(nullptr);
+  m.settings.reset();
+}
+
+int App::Run(int argc, char** argv) {
+  int code = Parse(argc, argv);
+  if (code >= 0) return code;
+  if (!SetUp()) return 1;
+  if (!options_.dumpScene.empty()) return impl_->services->DumpScene(options_.dumpScene) ? 0 : 1;
+  while (Tick()) {
+  }
+  if (options_.stats) {
+    Impl& m = *impl_;
+    double ms = m.secondHalfFrames ? m.secondHalfSeconds * 1000.0 / m.secondHalfFrames : 0;
+    double allocs = m.secondHalfFrames ? double(m.secondHalfAllocs) / m.secondHalfFrames : 0;
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m.runStart).count();
+    std::string line = "RESULT frames=" + std::to_string(m.frame);
+    char buf[128];
+    std::snprintf(buf, sizeof buf, " fps=%.1f ms_per_frame=%.4f allocs_per_frame=%.2f",
+                  wall > 0 ? m.frame / wall : 0.0, ms, allocs);
+    line += buf;
+    line += m.services->StatsSuffix();
+    for (auto& [key, value] : stats_) line += " " + key + "=" + value();
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
+  TearDown();
+  return 0;
+}
+
+}  // namespace hx

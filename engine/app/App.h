@@ -1,0 +1,72 @@
+// App: the hexpress program around the engine. Parses the command line, opens the stored
+// settings, creates the engine services, loads the first scene and runs frames, either
+// headless (as fast as it can, nothing of SDL or GL touched) or in a window. One frame is
+// one call of Tick(), so a browser's animation callback can drive it as well as the native
+// loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hx {
+
+struct AppOptions {
+  bool headless = false;
+  int frames = 0;          // 0: run until quit (headless: 600)
+  float dt = 1.0f / 60;    // headless frame delta
+  uint64_t seed = 0;
+  bool seedSet = false;
+  std::string dataDir;
+  std::string contentDir = "content";
+  std::string scene = "scenes/game.json";
+  bool stats = false;
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  std::string screenshot;
+  std::string dumpScene;
+};
+
+class App {
+ public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Extra flags of the program (the game's own); parsed with the engine's.
+  void AddFlag(const std::string& name, bool* target, const std::string& help);
+  void AddOption(const std::string& name, int* target, const std::string& help);
+  void AddOption(const std::string& name, std::string* target, const std::string& help);
+  // Called once the engine exists, before the first scene loads (register types, systems).
+  void OnSetUp(std::function<void()> fn) { setUp_.push_back(std::move(fn)); }
+  // Called after each frame's engine work (a bot steering, a recorder).
+  void OnFrame(std::function<void()> fn) { onFrame_.push_back(std::move(fn)); }
+  // key=value pairs added to the --stats RESULT line, read when the run ends.
+  void AddStat(std::string key, std::function<std::string()> value);
+
+  // Parses, sets up and runs; the process exit code.
+  int Run(int argc, char** argv);
+  // Parses only; returns -1 to go on, or an exit code (help, bad flags).
+  int Parse(int argc, char** argv);
+  bool SetUp();
+  // One frame; false once the app should stop.
+  bool Tick();
+  void TearDown();
+
+  const AppOptions& options() const { return options_; }
+  AppOptions& options() { return options_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  AppOptions options_;
+  std::vector<std::function<void()>> setUp_;
+  std::vector<std::function<void()>> onFrame_;
+  std::vector<std::pair<std::string, std::function<std::string()>>> stats_;
+};
+
+}  // namespace hx

@@ -1,0 +1,39 @@
+// The engine services an app run owns beside the engine itself: the systems of the frame
+// (physics, tweens, input, drawing), the window when there is one, and the content loader.
+// Kept apart from App so the set of services can grow without touching the loop.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace hx {
+
+class Engine;
+struct AppOptions;
+
+class AppServices {
+ public:
+  AppServices(Engine& engine, const AppOptions& options);
+  ~AppServices();
+  AppServices(const AppServices&) = delete;
+  AppServices& operator=(const AppServices&) = delete;
+
+  // Opens the window unless headless; false when it could not be opened.
+  bool OpenWindow();
+  // Platform events; false when the player asked to quit.
+  bool PollEvents();
+  void Present();
+  // Sleeps what is left of the frame for the target frame rate.
+  void PaceFrame(std::chrono::steady_clock::time_point frameStart);
+  bool SaveScreenshot(const std::string& path);
+  bool DumpScene(const std::string& path);
+  // " key=value..." figures of the services for the RESULT line.
+  std::string StatsSuffix() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hx

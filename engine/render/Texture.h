@@ -1,0 +1,48 @@
+// Texture: an RGBA image the renderer can sample. Pixels are kept on the CPU until a GL
+// context exists, so content loads the same headless as in a window; the GL upload
+// happens lazily on first draw.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hx {
+
+class Texture {
+ public:
+  // PNG (or any stb_image format) from a file; nullptr and one error line when unreadable.
+  static std::shared_ptr<Texture> Load(const std::string& filePath);
+  // From 8-bit RGBA pixels, rows bottom to top (GL order) when bottomUp, else top to bottom.
+  static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba, bool bottomUp = false);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }  // top row first
+  // Replaces the pixels (same size); the GPU copy is refreshed on the next draw.
+  void Update(const std::vector<uint8_t>& rgba);
+  // Linear filtering with mipmaps (default) or nearest.
+  void SetSmooth(bool smooth) { smooth_ = smooth; }
+  bool smooth() const { return smooth_; }
+
+  // The GL texture name, uploading first if needed; 0 without a GL context. Renderer use.
+  uint32_t GlName();
+  // For textures that a render target owns: wraps an existing GL texture.
+  static std::shared_ptr<Texture> WrapGl(uint32_t glName, int width, int height);
+
+ private:
+  Texture() = default;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+  uint32_t gl_ = 0;
+  bool dirty_ = true;
+  bool owned_ = true;
+  bool smooth_ = true;
+};
+
+}  // namespace hx

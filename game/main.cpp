@@ -1,0 +1,8 @@
+// hexpress: the game's program. The engine's app runs the frames; the game brings its
+// component types and its own flags.
+#include "engine/app/App.h"
+
+int main(int argc, char** argv) {
+  hx::App app;
+  return app.Run(argc, argv);
+}
