@@ -43,6 +43,8 @@ class Texture {
   bool dirty_ = true;
   bool owned_ = true;
   bool smooth_ = true;
+  bool appliedSmooth_ = false;
+  uint32_t generation_ = 0;  // RenderContext generation gl_ was made in
 };
 
 }  // namespace hx

@@ -1,0 +1,124 @@
+// Texture storage and its lazy GL upload. Pixels stay top row first on the CPU (the order
+// image files and UI code think in); the upload flips them into GL's bottom-up order so a
+// texture coordinate (0,0) is the bottom-left of the picture.
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderContext.h"
+
+namespace hx {
+
+namespace {
+
+void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
+  const size_t row = size_t(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = rgba.data() + size_t(y) * row;
+    uint8_t* b = rgba.data() + size_t(height - 1 - y) * row;
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Load(const std::string& filePath) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load(filePath.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    LogError("Texture: cannot read image " + filePath + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+    return nullptr;
+  }
+  std::vector<uint8_t> rgba(data, data + size_t(w) * size_t(h) * 4);
+  stbi_image_free(data);
+  return FromPixels(w, h, std::move(rgba), false);
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba, bool bottomUp) {
+  if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+    LogError("Texture: pixel data does not match " + std::to_string(width) + "x" + std::to_string(height) +
+             "; using a 1x1 white texture");
+    width = height = 1;
+    rgba.assign(4, 255);
+    bottomUp = false;
+  }
+  if (bottomUp) FlipRows(rgba, width, height);
+  std::shared_ptr<Texture> t(new Texture());
+  t->width_ = width;
+  t->height_ = height;
+  t->pixels_ = std::move(rgba);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::WrapGl(uint32_t glName, int width, int height) {
+  std::shared_ptr<Texture> t(new Texture());
+  t->width_ = width;
+  t->height_ = height;
+  t->gl_ = glName;
+  t->owned_ = false;
+  t->dirty_ = false;
+  t->generation_ = RenderContext::generation();
+  return t;
+}
+
+Texture::~Texture() {
+  if (owned_ && gl_ && RenderContext::available() && generation_ == RenderContext::generation()) {
+    GLuint name = gl_;
+    glDeleteTextures(1, &name);
+  }
+}
+
+void Texture::Update(const std::vector<uint8_t>& rgba) {
+  if (rgba.size() != pixels_.size()) {
+    LogError("Texture: update of " + std::to_string(rgba.size()) + " bytes does not match the " +
+             std::to_string(width_) + "x" + std::to_string(height_) + " texture; ignored");
+    return;
+  }
+  pixels_ = rgba;
+  dirty_ = true;
+}
+
+uint32_t Texture::GlName() {
+  if (!RenderContext::available()) return 0;
+  if (!owned_) return generation_ == RenderContext::generation() ? gl_ : 0;
+  if (generation_ != RenderContext::generation()) {
+    gl_ = 0;  // made in a context that is gone
+    dirty_ = true;
+  }
+  if (gl_ && !dirty_ && appliedSmooth_ == smooth_) return gl_;
+  if (!gl_) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    gl_ = name;
+    generation_ = RenderContext::generation();
+  }
+  glBindTexture(GL_TEXTURE_2D, gl_);
+  if (dirty_) {
+    std::vector<uint8_t> bottomUp = pixels_;
+    FlipRows(bottomUp, width_, height_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    dirty_ = false;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (smooth_) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  appliedSmooth_ = smooth_;
+  return gl_;
+}
+
+}  // namespace hx
