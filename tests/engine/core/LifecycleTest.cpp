@@ -1,0 +1,227 @@
+// The moments of the frame: creation batches, enable rules, first-frame calls, activation,
+// deferred destruction and scene reloads, checked against a journal of calls.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "tests/engine/core/Recorder.h"
+
+namespace hx::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct LifecycleCase {
+  const char* name;
+  // Builds the scene (inside a load batch) and may act between frames.
+  std::function<void(Scene&)> build;
+  int frames;
+  std::function<void(Scene&, int frame)> betweenFrames;  // after frame k (1-based)
+  Lines expected;
+};
+
+class LifecycleTable : public ::testing::TestWithParam<LifecycleCase> {};
+
+TEST_P(LifecycleTable, JournalMatches) {
+  const LifecycleCase& c = GetParam();
+  Journal().clear();
+  Engine engine;
+  Scene& scene = engine.scene();
+  size_t batch = scene.BeginBatch();
+  c.build(scene);
+  scene.EndBatch(batch);
+  for (int f = 1; f <= c.frames; ++f) {
+    Journal().push_back("-- frame " + std::to_string(f));
+    engine.Frame(0.02f);
+    if (c.betweenFrames) c.betweenFrames(scene, f);
+  }
+  EXPECT_EQ(Journal(), c.expected) << c.name;
+}
+
+Recorder* Rec(Scene& s, const char* label, Transform* parent = nullptr) { return MakeRecorder(s, label, parent); }
+
+const LifecycleCase kCases[] = {
+    {"load: every Awake before any OnEnable, then Start before the first update",
+     [](Scene& s) {
+       Rec(s, "a");
+       Rec(s, "b");
+     },
+     2,
+     nullptr,
+     {"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable", "-- frame 1", "a.Start", "b.Start", "a.FixedUpdate",
+      "b.FixedUpdate", "a.Update", "b.Update", "-- frame 2", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
+      "b.Update"}},
+    {"load: an inactive object sleeps until activated, then wakes and starts next frame",
+     [](Scene& s) { Rec(s, "a")->gameObject().SetActive(false); },
+     3,
+     [](Scene& s, int f) {
+       if (f == 1) s.roots()[0]->SetActive(true);
+     },
+     {"-- frame 1", "a.Awake", "a.OnEnable", "-- frame 2", "a.Start", "a.FixedUpdate", "a.Update", "-- frame 3",
+      "a.FixedUpdate", "a.Update"}},
+    {"load: an Awake that switches another off before the enable pass: neither enable nor disable",
+     [](Scene& s) {
+       Recorder* a = Rec(s, "a");
+       Recorder* b = Rec(s, "b");
+       a->onAwake = [b](Recorder&) { b->SetEnabled(false); };
+     },
+     1,
+     nullptr,
+     {"a.Awake", "b.Awake", "a.OnEnable", "-- frame 1", "a.Start", "a.FixedUpdate", "a.Update"}},
+    {"load: an Awake that switches a disabled one on: exactly one OnEnable",
+     [](Scene& s) {
+       Recorder* a = Rec(s, "a");
+       Recorder* b = Rec(s, "b");
+       b->SetEnabled(false);
+       b->onAwake = [](Recorder& self) { self.SetEnabled(true); };
+       a->onAwake = nullptr;
+     },
+     0,
+     nullptr,
+     {"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable"}},
+    {"load: a disabled component wakes but gets no enable, start or update",
+     [](Scene& s) { Rec(s, "a")->SetEnabled(false); },
+     1,
+     nullptr,
+     {"a.Awake", "-- frame 1"}},
+    {"enabling later: OnEnable at once, Start on the next frame, once",
+     [](Scene& s) { Rec(s, "a")->SetEnabled(false); },
+     3,
+     [](Scene& s, int f) {
+       auto* r = s.roots()[0]->GetComponent<Recorder>();
+       if (f == 1) r->SetEnabled(true);
+       if (f == 2) {
+         r->SetEnabled(false);
+         r->SetEnabled(true);
+       }
+     },
+     {"a.Awake", "-- frame 1", "a.OnEnable", "-- frame 2", "a.Start", "a.FixedUpdate", "a.Update", "a.OnDisable",
+      "a.OnEnable", "-- frame 3", "a.FixedUpdate", "a.Update"}},
+    {"deactivating a parent disables the child; reactivating enables without a second Awake or Start",
+     [](Scene& s) {
+       Recorder* p = Rec(s, "p");
+       Rec(s, "c", &p->transform());
+     },
+     3,
+     [](Scene& s, int f) {
+       if (f == 1) s.roots()[0]->SetActive(false);
+       if (f == 2) s.roots()[0]->SetActive(true);
+     },
+     {"p.Awake", "c.Awake", "p.OnEnable", "c.OnEnable", "-- frame 1", "p.Start", "c.Start", "p.FixedUpdate",
+      "c.FixedUpdate", "p.Update", "c.Update", "p.OnDisable", "c.OnDisable", "-- frame 2", "p.OnEnable",
+      "c.OnEnable", "-- frame 3", "p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update"}},
+    {"destroy takes effect at the end of the frame: still updated that frame, then disable and destroy",
+     [](Scene& s) {
+       Recorder* a = Rec(s, "a");
+       a->onUpdate = [](Recorder& self) { Destroy(&self.gameObject()); };
+       Rec(s, "b");
+     },
+     2,
+     nullptr,
+     {"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable", "-- frame 1", "a.Start", "b.Start", "a.FixedUpdate",
+      "b.FixedUpdate", "a.Update", "b.Update", "a.OnDisable", "a.OnDestroy", "-- frame 2", "b.FixedUpdate",
+      "b.Update"}},
+    {"a component created during Update starts on the next frame, woken inside the call",
+     [](Scene& s) {
+       Recorder* a = Rec(s, "a");
+       a->onStart = [](Recorder& self) {
+         auto* n = self.gameObject().AddComponent<Recorder>();  // label "r" at Awake time
+         n->label = "n";
+       };
+     },
+     2,
+     nullptr,
+     {"a.Awake", "a.OnEnable", "-- frame 1", "a.Start", "r.Awake", "r.OnEnable", "a.FixedUpdate", "a.Update",
+      "-- frame 2", "n.Start", "a.FixedUpdate", "n.FixedUpdate", "a.Update", "n.Update"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, LifecycleTable, ::testing::ValuesIn(kCases));
+
+TEST(Lifecycle, DelayedDestroyWaitsForItsTime) {
+  Journal().clear();
+  Engine engine;
+  size_t b = engine.scene().BeginBatch();
+  Recorder* r = MakeRecorder(engine.scene(), "a");
+  engine.scene().EndBatch(b);
+  Ref<Recorder> ref = r;
+  Destroy(&r->gameObject(), 0.1f);
+  for (int i = 0; i < 4; ++i) engine.Frame(0.02f);  // 0.08 s
+  EXPECT_TRUE(ref);
+  engine.Frame(0.02f);
+  engine.Frame(0.02f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(Journal().back(), "a.OnDestroy");
+}
+
+TEST(Lifecycle, DestroyingAComponentKeepsItsObject) {
+  Journal().clear();
+  Engine engine;
+  GameObject* go = engine.scene().CreateObject("o");
+  Recorder* r = go->AddComponent<Recorder>();
+  Ref<Recorder> ref = r;
+  Destroy(r);
+  EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
+  engine.Frame(0.02f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(engine.scene().Find("o"), go);
+}
+
+TEST(Lifecycle, DestroyCallbacksMayDestroyMore) {
+  Journal().clear();
+  Engine engine;
+  GameObject* a = engine.scene().CreateObject("a");
+  GameObject* b = engine.scene().CreateObject("b");
+  Ref<GameObject> refB = b;
+  auto* ra = a->AddComponent<Recorder>();
+  ra->onDestroy = [b](Recorder&) { Destroy(b); };
+  Destroy(a);
+  engine.Frame(0.02f);
+  EXPECT_FALSE(refB);
+  EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
+TEST(Lifecycle, ReloadDestroysEverythingAndLoadsAgainAtTheEndOfTheFrame) {
+  Journal().clear();
+  Engine engine;
+  int loads = 0;
+  engine.SetSceneLoader([&loads](Scene& s, const std::string& path) {
+    ++loads;
+    s.CreateObject(path + "#" + std::to_string(loads));
+    return true;
+  });
+  engine.LoadSceneNow("scenes/x.json");
+  Ref<GameObject> first = engine.scene().Find("scenes/x.json#1");
+  ASSERT_TRUE(first);
+  engine.ReloadScene();
+  EXPECT_TRUE(first) << "the reload waits for the end of the frame";
+  engine.Frame(0.02f);
+  EXPECT_FALSE(first);
+  EXPECT_NE(engine.scene().Find("scenes/x.json#2"), nullptr);
+  EXPECT_EQ(loads, 2);
+}
+
+TEST(Lifecycle, FixedStepsFollowTheAccumulatedTime) {
+  Journal().clear();
+  Engine engine;
+  GameObject* go = engine.scene().CreateObject("a");
+  go->AddComponent<Recorder>()->label = "a";
+  engine.Frame(0.01f);  // starts; half a step
+  Journal().clear();
+  engine.Frame(0.05f);  // 0.06 s in all: three steps
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "a.FixedUpdate"), 3);
+}
+
+TEST(Lifecycle, FindSkipsInactiveObjects) {
+  Engine engine;
+  GameObject* a = engine.scene().CreateObject("same");
+  GameObject* b = engine.scene().CreateObject("same");
+  a->SetActive(false);
+  EXPECT_EQ(engine.scene().Find("same"), b);
+  b->AddComponent<Recorder>();
+  EXPECT_EQ(engine.scene().FindObjectOfType<Recorder>(), b->GetComponent<Recorder>());
+}
+
+}  // namespace
+}  // namespace hx::test

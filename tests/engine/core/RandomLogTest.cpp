@@ -1,0 +1,54 @@
+// The shared random source (ranges, repeatability) and the log sink's exact lines.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace hx::test {
+namespace {
+
+TEST(Random, SeededSequencesRepeat) {
+  Random::Seed(42);
+  std::vector<uint32_t> a;
+  for (int i = 0; i < 8; ++i) a.push_back(Random::Next());
+  Random::Seed(42);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Random::Next(), a[static_cast<size_t>(i)]);
+  Random::Seed(43);
+  EXPECT_NE(Random::Next(), a[0]);
+}
+
+TEST(Random, RangesStayInsideTheirBounds) {
+  Random::Seed(7);
+  bool sawMin = false, sawMaxMinusOne = false;
+  for (int i = 0; i < 20000; ++i) {
+    int v = Random::Range(3, 7);
+    ASSERT_GE(v, 3);
+    ASSERT_LT(v, 7);
+    sawMin |= v == 3;
+    sawMaxMinusOne |= v == 6;
+    float f = Random::Range(-2.0f, 5.0f);
+    ASSERT_GE(f, -2.0f);
+    ASSERT_LE(f, 5.0f);
+  }
+  EXPECT_TRUE(sawMin && sawMaxMinusOne);
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  EXPECT_EQ(Random::Range(1.5f, 1.5f), 1.5f);
+}
+
+TEST(Log, CapturedLinesKeepLevelAndExactText) {
+  LogCapture capture;
+  Log("GameController. OnParcelDeliveredFireEvent");
+  LogError("BuildingView. Shop Has No Config.");
+  ASSERT_EQ(capture.Lines().size(), 2u);
+  EXPECT_EQ(capture.Infos(), std::vector<std::string>{"GameController. OnParcelDeliveredFireEvent"});
+  EXPECT_EQ(capture.Errors(), std::vector<std::string>{"BuildingView. Shop Has No Config."});
+  {
+    LogCapture inner;
+    Log("inner");
+    EXPECT_TRUE(inner.Contains("inner"));
+  }
+  EXPECT_FALSE(capture.Contains("inner"));
+}
+
+}  // namespace
+}  // namespace hx::test

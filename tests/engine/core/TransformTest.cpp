@@ -1,0 +1,95 @@
+// Transform maths in the scene tree: world and local values through parents, Euler read
+// back in [0, 360), axes, look-at, own-axis rotation and re-parenting.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+namespace hx::test {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(Transform, WorldThroughParents) {
+  Engine engine;
+  Scene& s = engine.scene();
+  Transform& p = s.CreateObject("p")->transform();
+  Transform& c = s.CreateObject("c", &p)->transform();
+  p.SetPosition({10, 0, 0});
+  p.SetEulerAngles({0, 90, 0});
+  p.SetLocalScale({2, 2, 2});
+  c.SetLocalPosition({0, 0, 1});
+  ExpectNear(c.position(), {12, 0, 0});
+  ExpectNear(c.forward(), {1, 0, 0});
+  c.SetPosition({10, 4, 0});
+  ExpectNear(c.localPosition(), {0, 2, 0});
+  ExpectNear(c.lossyScale(), {2, 2, 2});
+  ExpectNear(p.InverseTransformPoint(c.position()), c.localPosition());
+}
+
+struct EulerCase {
+  Vec3 in;
+  Vec3 readBack;
+};
+
+class EulerTable : public ::testing::TestWithParam<EulerCase> {};
+
+TEST_P(EulerTable, ReadsBackInRange) {
+  Engine engine;
+  Transform& t = engine.scene().CreateObject("t")->transform();
+  t.SetEulerAngles(GetParam().in);
+  ExpectNear(t.eulerAngles(), GetParam().readBack, 2e-3f);
+  t.SetLocalEulerAngles(GetParam().in);
+  ExpectNear(t.localEulerAngles(), GetParam().readBack, 2e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, EulerTable,
+                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
+                                           EulerCase{{-10, -20, -30}, {350, 340, 330}},
+                                           EulerCase{{0, 450, 0}, {0, 90, 0}},
+                                           EulerCase{{30, 200, 0}, {30, 200, 0}}));
+
+TEST(Transform, AxesLookAtAndOwnAxisRotation) {
+  Engine engine;
+  Transform& t = engine.scene().CreateObject("t")->transform();
+  t.SetPosition({0, 0, 0});
+  t.LookAt(Vec3(5, 0, 0));
+  ExpectNear(t.forward(), {1, 0, 0});
+  ExpectNear(t.right(), {0, 0, -1});
+  ExpectNear(t.up(), {0, 1, 0});
+  t.Rotate(Vec3(0, 90, 0));  // about its own up: forward turns from +x to -z
+  ExpectNear(t.forward(), {0, 0, -1});
+  t.SetRotation(math::Identity());
+  t.Rotate(Vec3(90, 0, 0));  // pitch about own right: looks down
+  ExpectNear(t.forward(), {0, -1, 0});
+}
+
+TEST(Transform, ReparentKeepsWorldOrLocalPoseAndChildOrder) {
+  Engine engine;
+  Scene& s = engine.scene();
+  Transform& a = s.CreateObject("a")->transform();
+  Transform& b = s.CreateObject("b")->transform();
+  Transform& c = s.CreateObject("c")->transform();
+  a.SetPosition({1, 0, 0});
+  c.SetPosition({0, 0, 5});
+  c.SetParent(&a, true);
+  ExpectNear(c.position(), {0, 0, 5});
+  ExpectNear(c.localPosition(), {-1, 0, 5});
+  b.SetParent(&a, false);
+  ExpectNear(b.position(), {1, 0, 0});
+  EXPECT_EQ(a.GetChild(0), &c);
+  EXPECT_EQ(a.GetChild(1), &b);
+  b.SetAsFirstSibling();
+  EXPECT_EQ(a.GetChild(0), &b);
+  EXPECT_EQ(c.GetSiblingIndex(), 1u);
+  a.SetParent(&c);  // would make a cycle: refused
+  EXPECT_EQ(a.parent(), nullptr);
+  EXPECT_EQ(a.Find("c"), &c);
+  EXPECT_EQ(s.roots().size(), 1u);
+}
+
+}  // namespace
+}  // namespace hx::test

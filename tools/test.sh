@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+#   tools/test.sh            the normal build (build/)
+#   tools/test.sh --asan     the AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/tools/install-deps.sh"
+dir="$root/build"
+args=()
+if [ "${1:-}" = "--asan" ]; then
+  dir="$root/build-asan"
+  args=(-DHX_SANITIZE=ON -DHX_BENCH=OFF)
+fi
+"$root/tools/build.sh" "$dir" "${args[@]}"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+cd "$dir"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 900
