@@ -1,0 +1,46 @@
+// What the game controller asks of controllers that other folders build: opening a popup by
+// window ID, showing the tutorial layer, and launching flying currency pieces. The
+// controller holds those components as plain component references and calls them through
+// these interfaces, so the core neither waits for nor links against them; a reference that
+// is empty, or to a component without the interface, makes the call do nothing.
+//
+// For the engineers who build them: PopupWindowController derives from PopupWindowOpener,
+// TutorialController from TutorialCanvasSwitch, and EffectController (on the game
+// controller's own object) from CurrencyEffectLauncher, each besides hx::Component.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+
+namespace hexpress {
+
+class CurrencyConfig;
+
+class PopupWindowOpener {
+ public:
+  virtual ~PopupWindowOpener() = default;
+  // Opens the first popup template whose window ID is `id`; nothing when none is.
+  virtual void ShowWindow(const std::string& id) = 0;
+};
+
+class TutorialCanvasSwitch {
+ public:
+  virtual ~TutorialCanvasSwitch() = default;
+  virtual void TutorialCanvasVisibility(bool visible) = 0;
+};
+
+class CurrencyEffectLauncher {
+ public:
+  virtual ~CurrencyEffectLauncher() = default;
+  // The routine that creates `pieces` flying pieces of `config` at `position`, heading for
+  // `objectToLookAt`; started on the launcher's own component.
+  virtual hx::Routine CoroutineInstantiateEffect(const CurrencyConfig* config, int32_t pieces, hx::Vec3 position,
+                                                 hx::Ref<hx::Transform> objectToLookAt) = 0;
+};
+
+}  // namespace hexpress

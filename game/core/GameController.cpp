@@ -1,0 +1,194 @@
+// GameController: start-up, first-frame wiring, the delivery handler, the tutorial's end,
+// city changes and the cheat gesture.
+#include "game/core/GameController.h"
+
+#include "engine/core/Api.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/StoredSettings.h"
+#include "game/core/ApplicationContext.h"
+#include "game/core/ControllerInterfaces.h"
+#include "game/core/ParcelModel.h"
+#include "game/core/PlayerPrefsKeys.h"
+#include "game/economy/BalanceModel.h"
+
+namespace hexpress {
+namespace {
+constexpr float kCheatHoldSeconds = 3;
+constexpr int kCheatTouches = 3;
+constexpr float kEffectHeight = 3;
+constexpr float kLiftBelowRatio = 1.8f;  // height / width under which the top HUD is lifted
+}  // namespace
+
+void GameController::SetIsTutorial(bool value) {
+  if (value == _isTutorial) return;
+  _isTutorial = value;
+  ON_TUTORIAL_CHANGED.Raise(value);
+}
+
+void GameController::Awake() {
+  if (!app()) {
+    hx::LogError("GameController. No ApplicationContext in the scene.");
+    return;
+  }
+  GetIsTutorial();
+  CreateAllCityModels();
+  CreateDefaultCityModel();
+  LoadCurrentCity();
+  if (GameModel* model = app()->model.Get()) SetCityBuildingsVisibility(model->currentCityModel);
+  if (balanceController) balanceController->LoadBalance();
+  if (GameView* view = app()->view.Get()) view->CreatePlayerView();
+}
+
+void GameController::GetIsTutorial() {
+  ApplicationContext* ctx = app();
+  const bool allowed = ctx && ctx->gameSettings && ctx->gameSettings->showTutorial;
+  const bool due = hx::StoredSettings().GetInt(PlayerPrefsKeys::tutorialStatus, 1) == 1;
+  SetIsTutorial(allowed && due);
+  if (auto* canvas = dynamic_cast<TutorialCanvasSwitch*>(tutorialController.Get()))
+    canvas->TutorialCanvasVisibility(_isTutorial);
+  if (tutorialController) tutorialController->SetEnabled(_isTutorial);
+}
+
+void GameController::CreateAllCityModels() {
+  GameModel* model = app()->model.Get();
+  GlobalConfigs* configs = app()->globalConfigs.Get();
+  if (!model || !configs) return;
+  model->cityModels.clear();
+  model->cityModels.reserve(configs->cityConfigs.size());
+  for (const CityConfig* config : configs->cityConfigs) model->cityModels.emplace_back(config);
+}
+
+void GameController::CreateDefaultCityModel() {
+  GameModel* model = app()->model.Get();
+  GlobalConfigs* configs = app()->globalConfigs.Get();
+  if (!model || !configs) return;
+  // A fresh model: the list entry of the same city stays a separate object.
+  model->defaultCityModel = CityModel(configs->defaultCityConfig);
+}
+
+void GameController::LoadCurrentCity() {
+  GameModel* model = app()->model.Get();
+  if (!model) return;
+  const std::string stored =
+      hx::StoredSettings().GetString(PlayerPrefsKeys::currentCityKey, model->defaultCityModel.GetID());
+  for (const CityModel& city : model->cityModels) {
+    if (city.GetID() != stored) continue;
+    model->currentCityModel.SetConfig(city.GetIsComingSoon() ? model->defaultCityModel.Config() : city.Config());
+    return;
+  }
+  // A city that left the content (or a hand-edited store) must not leave the game with no
+  // city at all: play the default one and leave the stored value for a later change.
+  hx::LogError("GameController. Stored city \"" + stored + "\" matches no city; playing the default city.");
+  model->currentCityModel.SetConfig(model->defaultCityModel.Config());
+}
+
+void GameController::SetCityBuildingsVisibility(CityModel& currentCityModel) {
+  GameView* view = app() ? app()->view.Get() : nullptr;
+  if (!view) return;
+  for (const hx::Ref<CityView>& cityView : view->cityViews) {
+    if (!cityView) continue;
+    if (!cityView->model.Config()) {
+      hx::LogError("CityView. " + cityView->name() + " Has No Config.");
+      cityView->gameObject().SetActive(false);
+      continue;
+    }
+    const bool current = currentCityModel.Config() && cityView->model.GetID() == currentCityModel.GetID();
+    cityView->gameObject().SetActive(current);
+  }
+}
+
+void GameController::Start() {
+  ApplicationContext* ctx = app();
+  if (!ctx) return;
+  if (GameModel* model = ctx->model.Get()) {
+    model->currentCityModel.ON_CONFIG_CHANGED.Add(this, &GameController::SetCityBuildingsVisibility);
+    _cityChangeWired = true;
+  }
+  CheckIfLiftUI();
+}
+
+void GameController::OnDestroy() {
+  // The game model may outlive this component while the scene is torn down.
+  ApplicationContext* ctx = app();
+  GameModel* model = ctx ? ctx->model.Get() : nullptr;
+  if (model && _cityChangeWired)
+    model->currentCityModel.ON_CONFIG_CHANGED.Remove(this, &GameController::SetCityBuildingsVisibility);
+}
+
+void GameController::CheckIfLiftUI() {}
+
+void GameController::LiftTopScreenElements() { hx::Log("GameController. LiftUI"); }
+
+void GameController::Update() {}
+
+void GameController::ShowWindow(const std::string& id) {
+  if (auto* opener = dynamic_cast<PopupWindowOpener*>(popupWindowController.Get())) opener->ShowWindow(id);
+}
+
+void GameController::FireCheatPopup() { ShowWindow("cheat_popup"); }
+void GameController::OpenShopPopup() { ShowWindow("shop_popup"); }
+
+void GameController::OnPlayerGetParcelFireEvent(const ParcelConfig* parcelConfig) {
+  hx::Log("GameController. OnPlayerGetParcelFireEvent");
+  ON_PLAYER_GET_PARCEL.Raise(parcelConfig);
+}
+
+void GameController::OnPlayerLostParcelFireEvent(const ParcelConfig* parcelConfig) {
+  hx::Log("GameController. OnPlayerLostParcelFireEvent");
+  ON_PLAYER_LOST_PARCEL.Raise(parcelConfig);
+}
+
+void GameController::OnCurrencyDestroyedFireEvent(CurrencyModel* currencyModel) {
+  hx::Log("GameController. OnCurrencyDestroyedFireEvent");
+  ON_CURRENCY_DESTROYED.Raise(currencyModel);
+}
+
+void GameController::OnParcelDeliveredFireEvent(ParcelModel* parcel, hx::Vec3 effectPosition) {
+  hx::Log("GameController. OnParcelDeliveredFireEvent");
+  ON_PARCEL_DELIVERED.Raise(parcel, effectPosition);
+  FinishTutorial();
+  ApplicationContext* ctx = app();
+  GameModel* model = ctx ? ctx->model.Get() : nullptr;
+  if (!model) return;
+  hx::Ref<hx::Transform> courier;
+  if (GameView* view = ctx->view.Get(); view && view->player) courier = &view->player->transform();
+  const int32_t cost = parcel ? parcel->GetCost() : 0;
+  FireEffect(model->balanceModel.cashModel.Config(), cost, effectPosition, courier);
+  if (balanceController && balanceController->ReachedGemMilestone())
+    FireEffect(model->balanceModel.gemModel.Config(), 1, effectPosition, courier);
+}
+
+void GameController::FinishTutorial() {
+  hx::Log("GameController. ON_TUTORIAL_FINISHED.");
+  SetIsTutorial(false);
+  if (tutorialController) tutorialController->SetEnabled(false);
+  hx::StoredSettings().SetInt(PlayerPrefsKeys::tutorialStatus, 0);
+  ON_TUTORIAL_FINISHED.Raise();
+}
+
+void GameController::FireEffect(const CurrencyConfig* config, int32_t pieces, hx::Vec3 effectPosition,
+                                hx::Ref<hx::Transform> objectToLookAt) {
+  auto* launcher = GetComponent<CurrencyEffectLauncher>();
+  auto* owner = dynamic_cast<hx::Component*>(launcher);
+  if (!owner) return;
+  effectPosition.y += kEffectHeight;
+  owner->StartRoutine(launcher->CoroutineInstantiateEffect(config, pieces, effectPosition, objectToLookAt));
+}
+
+void GameController::ChangeCurrentCity(const CityModel& cityModel) {
+  GameModel* model = app() ? app()->model.Get() : nullptr;
+  if (!model) return;
+  if (!cityModel.Config()) {
+    hx::LogError("GameController. ChangeCurrentCity: the city has no config.");
+    return;
+  }
+  hx::StoredSettings().SetString(PlayerPrefsKeys::currentCityKey, cityModel.GetID());
+  model->currentCityModel.SetConfig(cityModel.Config());
+}
+
+void GameController::ReloadScene() { hx::ReloadScene(); }
+
+}  // namespace hexpress

@@ -1,0 +1,53 @@
+// BalanceModel: the economy's constants and its three counters. The building price is not
+// kept here but worked out from the stored number of buildings bought each time it is
+// needed, so it can never drift from what the store says.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Reflect.h"
+#include "game/core/Configs.h"
+#include "game/economy/CurrencyModel.h"
+
+namespace hexpress {
+
+class BalanceModel {
+  HX_MODEL(BalanceModel)
+
+ public:
+  float parcelSpawnRate = 3;         // seconds a sender waits before it holds a new parcel
+  int32_t gemMilestone = 3;          // every how many deliveries a gem is paid
+  int32_t equipmentRentPrice = 3;    // gems per courier rent
+  float equipmentRentDuration = 120;  // seconds one rent lasts
+  CurrencyModel cashModel;
+  CurrencyModel gemModel;
+  CurrencyModel parcelsModel;  // delivered parcels
+
+  // Cash price of the next building bought; the same for every building.
+  uint64_t GetBuildingUnlockCost(const BuildingConfig* buildingConfig) const;
+  // Counts one more building bought.
+  void SetBuildingUnlockedNumber();
+  uint64_t GetEquipmentRentPrice() const;
+  float GetEquipmentRentDuration() const { return equipmentRentDuration; }
+
+  static void Describe(auto& t) {
+    t.Field("_defaultBuildingUnlockCost", &BalanceModel::_defaultBuildingUnlockCost);
+    t.Field("_buildingUnlockMult", &BalanceModel::_buildingUnlockMult);
+    t.Field("parcelSpawnRate", &BalanceModel::parcelSpawnRate);
+    t.Field("gemMilestone", &BalanceModel::gemMilestone);
+    t.Field("equipmentRentPrice", &BalanceModel::equipmentRentPrice);
+    t.Field("equipmentRentDuration", &BalanceModel::equipmentRentDuration);
+    t.Field("cashModel", &BalanceModel::cashModel);
+    t.Field("gemModel", &BalanceModel::gemModel);
+    t.Field("parcelsModel", &BalanceModel::parcelsModel);
+  }
+
+ private:
+  // 1 plus the number of buildings bought, from the store.
+  int32_t GetLicenceNumber() const;
+
+  int32_t _defaultBuildingUnlockCost = 100;  // price of the first building
+  float _buildingUnlockMult = 1.05f;         // growth of the price per building bought
+};
+
+}  // namespace hexpress

@@ -1,0 +1,27 @@
+// CurrencyController: the component of a flying currency piece. The piece is worth one unit
+// of its currency, credited when the piece is destroyed, whatever destroyed it (the courier
+// touching it, or its life running out), by telling the game controller.
+#pragma once
+
+#include "game/core/GameElement.h"
+#include "game/core/ModelRef.h"
+#include "game/economy/CurrencyModel.h"
+
+namespace hexpress {
+
+class CurrencyController : public GameElement {
+  HX_TYPE(CurrencyController, GameElement)
+
+ public:
+  // The currency this piece is worth one unit of; the derived classes bind it on enable.
+  // Empty when the piece has none, and once the game model is gone.
+  CurrencyModel* GetCurrencyModel() const { return currencyModel.Get(); }
+  void SetCurrencyModel(ModelRef<CurrencyModel> model) { currencyModel = model; }
+
+  void OnDestroy() override;
+
+ protected:
+  ModelRef<CurrencyModel> currencyModel;
+};
+
+}  // namespace hexpress

@@ -1,0 +1,135 @@
+// A small game scene built in code, the way the content's scene is laid out: the
+// composition root, the game controller with the balance controller and a recording effect
+// component, a recording tutorial controller and popup controller, a courier and three city
+// views. The store is a real SQLite file in a temporary folder; Restart() closes the engine
+// and the store and opens both again, as a new run of the game would.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Settings.h"
+#include "game/core/ApplicationContext.h"
+#include "game/core/Configs.h"
+#include "game/core/ControllerInterfaces.h"
+#include "game/core/ParcelModel.h"
+
+namespace hexpress::test {
+
+// Records the test scene names; owned here as the content loader owns the real ones.
+struct TestContent {
+  CurrencyConfig cash, gems, parcels;
+  CityConfig city1, city2, soon;
+  ParcelConfig parcel;
+  TestContent();
+};
+
+struct SceneOptions {
+  bool showTutorial = true;
+  bool showCheatPanel = true;
+  bool sceneIsTutorial = false;  // the scene's starting value of the tutorial flag
+  int32_t gemMilestone = 3;
+  bool withEffect = true;
+  bool withTutorial = true;
+  bool withPopups = true;
+};
+
+// Writes each launch into the log, so tests see it in order with everything else.
+class RecordingEffect : public hx::Component, public CurrencyEffectLauncher {
+  HX_TYPE(RecordingEffect, hx::Component)
+
+ public:
+  hx::Routine CoroutineInstantiateEffect(const CurrencyConfig* config, int32_t pieces, hx::Vec3 position,
+                                         hx::Ref<hx::Transform> objectToLookAt) override;
+};
+
+class RecordingTutorial : public hx::Component, public TutorialCanvasSwitch {
+  HX_TYPE(RecordingTutorial, hx::Component)
+
+ public:
+  int visibilityCalls = 0;
+  bool canvasVisible = false;
+  void TutorialCanvasVisibility(bool visible) override {
+    ++visibilityCalls;
+    canvasVisible = visible;
+  }
+  void OnDisable() override {
+    if (!destroying()) hx::Log("tutorial controller disabled");
+  }
+};
+
+class RecordingPopups : public hx::Component, public PopupWindowOpener {
+  HX_TYPE(RecordingPopups, hx::Component)
+
+ public:
+  std::vector<std::string> opened;
+  void ShowWindow(const std::string& id) override { opened.push_back(id); }
+};
+
+// Subscribes to the tutorial change in its own creation step, ahead of the controller's,
+// so the change made during start-up can be seen.
+class TutorialChangeProbe : public hx::Component {
+  HX_TYPE(TutorialChangeProbe, hx::Component)
+
+ public:
+  std::vector<bool> changes;
+  void Awake() override;
+};
+
+// Pointers into the scene as it was last loaded.
+struct GameScene {
+  ApplicationContext* ctx = nullptr;
+  GameController* controller = nullptr;
+  BalanceController* balance = nullptr;
+  GameModel* model = nullptr;
+  GameView* view = nullptr;
+  GameSettings* settings = nullptr;
+  GlobalConfigs* configs = nullptr;
+  RecordingEffect* effect = nullptr;
+  RecordingTutorial* tutorial = nullptr;
+  RecordingPopups* popups = nullptr;
+  TutorialChangeProbe* probe = nullptr;
+  hx::GameObject* player = nullptr;
+  std::vector<CityView*> cityViews;  // city1, city2, soon
+};
+
+class GameHarness {
+ public:
+  explicit GameHarness(SceneOptions options = {});
+  ~GameHarness();
+  GameHarness(const GameHarness&) = delete;
+  GameHarness& operator=(const GameHarness&) = delete;
+
+  // Loads the scene: every creation and enable step runs.
+  void Load();
+  void Frame(float dt = 1.0f / 60);
+  // Closes the engine and the store, reopens the store from its file, loads the scene.
+  void Restart();
+  // Opens the store again from its file without touching the scene.
+  void ReopenStore();
+
+  hx::Settings& store() { return *store_; }
+  const std::string& storeDir() const { return dir_; }
+  hx::Engine& engine() { return *engine_; }
+  GameScene& s() { return scene_; }
+  // One delivery of the test parcel at `position`, as a parcel flight reports it.
+  void Deliver(hx::Vec3 position = {1, 2, 3});
+
+  TestContent content;
+  SceneOptions options;
+
+ private:
+  bool Build(hx::Scene& scene);
+
+  std::string dir_;
+  std::unique_ptr<hx::Settings> store_;
+  std::unique_ptr<hx::Engine> engine_;
+  GameScene scene_;
+  ParcelModel parcel_;  // the parcel of every delivery
+};
+
+}  // namespace hexpress::test
