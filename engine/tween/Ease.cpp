@@ -30,20 +30,34 @@ float OutBounce(float t) {
 
 const char* EaseName(Ease e) {
   switch (e) {
-    case Ease::Linear: return "Linear";
-    case Ease::InSine: return "InSine";
-    case Ease::OutSine: return "OutSine";
-    case Ease::InOutSine: return "InOutSine";
-    case Ease::InQuad: return "InQuad";
-    case Ease::OutQuad: return "OutQuad";
-    case Ease::InOutQuad: return "InOutQuad";
-    case Ease::InCubic: return "InCubic";
-    case Ease::OutCubic: return "OutCubic";
-    case Ease::InBack: return "InBack";
-    case Ease::OutBack: return "OutBack";
-    case Ease::InOutBack: return "InOutBack";
-    case Ease::OutElastic: return "OutElastic";
-    case Ease::OutBounce: return "OutBounce";
+    case Ease::Linear:
+      return "Linear";
+    case Ease::InSine:
+      return "InSine";
+    case Ease::OutSine:
+      return "OutSine";
+    case Ease::InOutSine:
+      return "InOutSine";
+    case Ease::InQuad:
+      return "InQuad";
+    case Ease::OutQuad:
+      return "OutQuad";
+    case Ease::InOutQuad:
+      return "InOutQuad";
+    case Ease::InCubic:
+      return "InCubic";
+    case Ease::OutCubic:
+      return "OutCubic";
+    case Ease::InBack:
+      return "InBack";
+    case Ease::OutBack:
+      return "OutBack";
+    case Ease::InOutBack:
+      return "InOutBack";
+    case Ease::OutElastic:
+      return "OutElastic";
+    case Ease::OutBounce:
+      return "OutBounce";
   }
   return "?";
 }
@@ -55,19 +69,28 @@ float Ease(hx::Ease e, float t, float overshoot) {
   if (t >= 1) return 1;
   const float s = overshoot;
   switch (e) {
-    case hx::Ease::Linear: return t;
-    case hx::Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case hx::Ease::OutSine: return std::sin(t * kPi / 2);
-    case hx::Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case hx::Ease::InQuad: return t * t;
-    case hx::Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case hx::Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case hx::Ease::InCubic: return t * t * t;
+    case hx::Ease::Linear:
+      return t;
+    case hx::Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case hx::Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case hx::Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case hx::Ease::InQuad:
+      return t * t;
+    case hx::Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case hx::Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case hx::Ease::InCubic:
+      return t * t * t;
     case hx::Ease::OutCubic: {
       const float u = 1 - t;
       return 1 - u * u * u;
     }
-    case hx::Ease::InBack: return (s + 1) * t * t * t - s * t * t;
+    case hx::Ease::InBack:
+      return (s + 1) * t * t * t - s * t * t;
     case hx::Ease::OutBack: {
       const float u = t - 1;
       return 1 + (s + 1) * u * u * u + s * u * u;
@@ -83,7 +106,8 @@ float Ease(hx::Ease e, float t, float overshoot) {
     case hx::Ease::OutElastic:
       // Period 0.3 of the duration, amplitude 1: Penner's defaults.
       return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
-    case hx::Ease::OutBounce: return OutBounce(t);
+    case hx::Ease::OutBounce:
+      return OutBounce(t);
   }
   return t;
 }

@@ -35,9 +35,7 @@ float SafeDuration(float d) { return d > 0 && std::isfinite(d) ? d : 0; }
 
 }  // namespace
 
-Tweens::Tweens() : serial_(Systems().next++) {
-  Systems().live.emplace_back(serial_, this);
-}
+Tweens::Tweens() : serial_(Systems().next++) { Systems().live.emplace_back(serial_, this); }
 
 Tweens::Tweens(Engine& engine) : Tweens() {
   engine_ = &engine;
@@ -47,8 +45,7 @@ Tweens::Tweens(Engine& engine) : Tweens() {
 Tweens::~Tweens() {
   if (engine_) engine_->RemoveSystem(this);
   auto& live = Systems().live;
-  live.erase(std::remove_if(live.begin(), live.end(), [this](const auto& p) { return p.second == this; }),
-             live.end());
+  live.erase(std::remove_if(live.begin(), live.end(), [this](const auto& p) { return p.second == this; }), live.end());
 }
 
 Tweens& Tweens::Get() {
@@ -104,8 +101,8 @@ Tween Tweens::LocalMoveTo(Transform& target, Vec3 localPosition, float duration)
 }
 
 Tween Tweens::LocalRotateTo(Transform& target, Vec3 localEulerDegrees, float duration, RotateMode mode) {
-  Tween t = Start(mode == RotateMode::Shortest ? Kind::RotateShortest : Kind::RotateEuler, target,
-                  localEulerDegrees, duration);
+  Tween t = Start(mode == RotateMode::Shortest ? Kind::RotateShortest : Kind::RotateEuler, target, localEulerDegrees,
+                  duration);
   pool_[t.slot_].rotTo = math::FromEuler(localEulerDegrees);
   return t;
 }
@@ -238,20 +235,29 @@ void Tweens::Step(uint32_t slot, float scaledDt, float unscaledDt) {
 
 Vec3 Tweens::Read(uint32_t slot, Object& target) {
   Entry& e = pool_[slot];
+  if (e.kind == Kind::Value) {
+    if (!e.getter) return e.to;
+    std::function<Vec3()> getter = std::move(e.getter);  // `e` may move while it runs
+    const Vec3 v = getter();
+    pool_[slot].getter = std::move(getter);
+    return v;
+  }
+  // Every other kind was started on a Transform.
   auto& t = static_cast<Transform&>(target);
   switch (e.kind) {
-    case Kind::LocalScale: return t.localScale();
-    case Kind::Position: return t.position();
-    case Kind::LocalPosition: return t.localPosition();
-    case Kind::RotateShortest: e.rotFrom = t.localRotation(); return e.to;
-    case Kind::RotateEuler: return t.localEulerAngles();
-    case Kind::Value: {
-      if (!e.getter) return e.to;
-      std::function<Vec3()> getter = std::move(e.getter);  // `e` may move while it runs
-      const Vec3 v = getter();
-      pool_[slot].getter = std::move(getter);
-      return v;
-    }
+    case Kind::LocalScale:
+      return t.localScale();
+    case Kind::Position:
+      return t.position();
+    case Kind::LocalPosition:
+      return t.localPosition();
+    case Kind::RotateShortest:
+      e.rotFrom = t.localRotation();
+      return e.to;
+    case Kind::RotateEuler:
+      return t.localEulerAngles();
+    case Kind::Value:
+      break;
   }
   return e.to;
 }
@@ -261,22 +267,32 @@ Vec3 Tweens::Read(uint32_t slot, Object& target) {
 void Tweens::Apply(uint32_t slot, Object& target, float eased, bool end) {
   Entry& e = pool_[slot];
   const Vec3 v = end ? e.to : math::LerpUnclamped(e.from, e.to, eased);
+  if (e.kind == Kind::Value) {
+    if (!e.setter) return;
+    std::function<void(Vec3)> setter = std::move(e.setter);
+    setter(v);
+    pool_[slot].setter = std::move(setter);
+    return;
+  }
   auto& t = static_cast<Transform&>(target);
   switch (e.kind) {
-    case Kind::LocalScale: t.SetLocalScale(v); break;
-    case Kind::Position: t.SetPosition(v); break;
-    case Kind::LocalPosition: t.SetLocalPosition(v); break;
+    case Kind::LocalScale:
+      t.SetLocalScale(v);
+      break;
+    case Kind::Position:
+      t.SetPosition(v);
+      break;
+    case Kind::LocalPosition:
+      t.SetLocalPosition(v);
+      break;
     case Kind::RotateShortest:
       t.SetLocalRotation(end ? e.rotTo : glm::slerp(e.rotFrom, e.rotTo, eased));
       break;
-    case Kind::RotateEuler: t.SetLocalEulerAngles(v); break;
-    case Kind::Value: {
-      if (!e.setter) break;
-      std::function<void(Vec3)> setter = std::move(e.setter);
-      setter(v);
-      pool_[slot].setter = std::move(setter);
+    case Kind::RotateEuler:
+      t.SetLocalEulerAngles(v);
       break;
-    }
+    case Kind::Value:
+      break;
   }
 }
 

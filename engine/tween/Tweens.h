@@ -63,8 +63,7 @@ class Tweens : public System {
   // only while `target` lives. The 2D and 1D forms suit UI positions, sizes and alphas.
   Tween To(Object& target, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration);
   Tween To(Object& target, std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 to, float duration);
-  Tween To(Object& target, std::function<float()> getter, std::function<void(float)> setter, float to,
-           float duration);
+  Tween To(Object& target, std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
 
   // Cancels every tween of `target` without completing it; returns how many there were.
   int Kill(const Object& target);
