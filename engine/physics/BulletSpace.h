@@ -1,0 +1,63 @@
+// BulletSpace: the Bullet world behind a PhysicsWorld, and everything done to it. It
+// builds, places and removes the Bullet objects of colliders and bodies from the values in
+// their proxies, steps the world, reports the touching trigger pairs of each step to
+// TriggerPairs, and answers ray casts. The only place that includes Bullet.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/math/Math.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace hx {
+class Rigidbody;
+}
+
+namespace hx::physics {
+
+struct BodyProxy;
+struct ColliderProxy;
+class LayerMatrix;
+class TriggerPairs;
+
+class BulletSpace {
+ public:
+  explicit BulletSpace(TriggerPairs& pairs);
+  ~BulletSpace();
+  BulletSpace(const BulletSpace&) = delete;
+  BulletSpace& operator=(const BulletSpace&) = delete;
+
+  Vec3 gravity() const;
+  void SetGravity(Vec3 g);
+
+  // A collider's own object (triggers, static solids): a box centred at `worldCenter`.
+  void BuildObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation, const LayerMatrix& layers);
+  void PlaceObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation);
+  void SetObjectMaterial(ColliderProxy& c);
+  void DestroyObject(ColliderProxy& c);
+
+  // A body from its solids' local poses and the Rigidbody's settings, at b.position and
+  // b.rotation. Its velocities come from, and on destruction go back to, the Rigidbody.
+  void BuildBody(BodyProxy& b, Rigidbody& rb, const LayerMatrix& layers);
+  void DestroyBody(BodyProxy& b, Rigidbody* rb);
+  // Moves the body to b.position and b.rotation.
+  void TeleportBody(BodyProxy& b);
+  // Applies and clears the Rigidbody's pending forces, impulses and velocity writes.
+  void ApplyRequests(BodyProxy& b, Rigidbody& rb);
+  // After a step: velocities and sleep state into the Rigidbody; true (with the object's
+  // new pose) when the body moved.
+  bool ReadBody(BodyProxy& b, Rigidbody& rb, Vec3& position, Quat& rotation);
+
+  void Step(float dt);
+  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, bool includeTriggers,
+                                    uint32_t layerMask);
+
+ private:
+  struct Impl;
+  void CollectTriggerContacts();
+  std::unique_ptr<Impl> impl_;
+  TriggerPairs& pairs_;
+};
+
+}  // namespace hx::physics

@@ -1,0 +1,368 @@
+// The world's side of a step: what game code changed since the last one (transforms,
+// fields, hierarchy), found by comparing with the values each proxy was built from, then
+// the Bullet step, the write-back of moved bodies and the trigger callbacks.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletSpace.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/CollisionFilter.h"
+#include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerPairs.h"
+
+namespace hx {
+
+using physics::BodyProxy;
+using physics::ColliderProxy;
+
+namespace {
+
+// Float noise from writing a pose back and reading it again is far below this.
+constexpr float kPoseTolerance = 1e-5f;
+
+bool Near(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(kPoseTolerance))); }
+bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) >= 1 - kPoseTolerance * kPoseTolerance; }
+
+template <class P>
+void EraseDense(std::vector<std::unique_ptr<P>>& list, P* p) {
+  size_t i = p->index;
+  if (i + 1 != list.size()) {
+    list[i] = std::move(list.back());
+    list[i]->index = i;
+  }
+  list.pop_back();
+}
+
+template <class P>
+void EraseValue(std::vector<P*>& list, P* p) {
+  list.erase(std::remove(list.begin(), list.end(), p), list.end());
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  physics::TriggerPairs pairs;
+  physics::BulletSpace space{pairs};
+  physics::LayerMatrix layers;
+  std::vector<std::unique_ptr<ColliderProxy>> colliders;
+  std::vector<std::unique_ptr<BodyProxy>> bodies;
+  uint32_t nextSerial = 1;
+  bool adopted = false;
+  bool ownersDirty = false;
+  bool layersDirty = false;
+  bool unloading = false;
+
+  BodyProxy* FindOwner(const Collider& c, PhysicsWorld* world) const;
+  void Bind(ColliderProxy& c, PhysicsWorld* world);
+  void Unbind(ColliderProxy& c);
+  void SyncCollider(ColliderProxy& c, PhysicsWorld* world);
+  void CheckBodySettings(BodyProxy& b);
+  void SyncBody(BodyProxy& b);
+  void Sync(PhysicsWorld* world);
+  void WriteBack();
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : PhysicsWorld() {
+  engine_ = &engine;
+  engine.AddSystem(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (engine_) engine_->RemoveSystem(this);
+  for (auto& c : impl_->colliders) {
+    c->collider->world_ = nullptr;
+    c->collider->proxy_ = nullptr;
+    impl_->space.DestroyObject(*c);
+  }
+  for (auto& b : impl_->bodies) {
+    b->body->world_ = nullptr;
+    b->body->proxy_ = nullptr;
+    impl_->space.DestroyBody(*b, nullptr);
+  }
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+Vec3 PhysicsWorld::gravity() const { return impl_->space.gravity(); }
+void PhysicsWorld::SetGravity(Vec3 g) { impl_->space.SetGravity(g); }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (impl_->layers.Meets(a, b) == !ignore) return;
+  impl_->layers.Set(a, b, !ignore);
+  impl_->layersDirty = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !impl_->layers.Meets(a, b); }
+
+size_t PhysicsWorld::touchingPairCount() const { return impl_->pairs.touchingCount(); }
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (collider.world_) return;
+  auto p = std::make_unique<ColliderProxy>();
+  p->collider = &collider;
+  p->handle = collider.GetHandle();
+  p->serial = impl_->nextSerial++;
+  p->index = impl_->colliders.size();
+  collider.world_ = this;
+  collider.proxy_ = p.get();
+  impl_->colliders.push_back(std::move(p));
+}
+
+void PhysicsWorld::Remove(Collider& collider, bool notify) {
+  ColliderProxy* p = collider.proxy_;
+  if (collider.world_ != this || !p) return;
+  collider.world_ = nullptr;
+  collider.proxy_ = nullptr;
+  impl_->pairs.Drop(p, notify && !impl_->unloading);
+  impl_->Unbind(*p);
+  EraseDense(impl_->colliders, p);  // deletes it
+  if (notify) impl_->pairs.Dispatch();
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+  if (body.world_) return;
+  auto p = std::make_unique<BodyProxy>();
+  p->body = &body;
+  p->handle = body.GetHandle();
+  p->serial = impl_->nextSerial++;
+  p->index = impl_->bodies.size();
+  body.world_ = this;
+  body.proxy_ = p.get();
+  body.sleeping_ = false;
+  impl_->bodies.push_back(std::move(p));
+  impl_->ownersDirty = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+  BodyProxy* p = body.proxy_;
+  if (body.world_ != this || !p) return;
+  body.world_ = nullptr;
+  body.proxy_ = nullptr;
+  // Its colliders stay; they are built again at the next step, static or under another body.
+  std::vector<ColliderProxy*> owned = p->colliders;
+  for (ColliderProxy* c : owned) impl_->Unbind(*c);
+  impl_->space.DestroyBody(*p, &body);
+  EraseDense(impl_->bodies, p);
+  impl_->ownersDirty = true;
+}
+
+BodyProxy* PhysicsWorld::Impl::FindOwner(const Collider& c, PhysicsWorld* world) const {
+  for (Transform* t = &c.transform(); t; t = t->parent())
+    if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->world_ == world && rb->proxy_)
+      return rb->proxy_;
+  return nullptr;
+}
+
+// Builds the collider's Bullet side from its current values: an object of its own, or a
+// shape of its owner body (which is then rebuilt).
+void PhysicsWorld::Impl::Bind(ColliderProxy& c, PhysicsWorld* world) {
+  Collider& col = *c.collider;
+  Transform& t = col.transform();
+  c.owner = FindOwner(col, world);
+  c.parent = t.parent();
+  c.root = &t.root();
+  c.isTrigger = col.isTrigger;
+  c.layer = physics::ClampLayer(col.layer);
+  c.center = col.shapeCenter();
+  c.size = col.shapeSize();
+  c.scale = t.lossyScale();
+  c.friction = col.friction;
+  c.bounciness = col.bounciness;
+  c.objectPosition = t.position();
+  c.objectRotation = t.rotation();
+  c.kind = physics::KindOf(c.isTrigger, c.owner ? c.owner->mode() : physics::BodyMode::None);
+  if (c.ownObject()) {
+    space.BuildObject(c, t.TransformPoint(c.center), c.objectRotation, layers);
+  } else {
+    Transform& bt = c.owner->body->transform();
+    Quat inv = glm::inverse(bt.rotation());
+    c.localPosition = math::Rotate(inv, t.TransformPoint(c.center) - bt.position());
+    c.localRotation = glm::normalize(inv * c.objectRotation);
+    c.owner->solids.push_back(&c);
+    c.owner->shapeDirty = true;
+  }
+  if (c.owner) c.owner->colliders.push_back(&c);
+  c.bound = true;
+}
+
+void PhysicsWorld::Impl::Unbind(ColliderProxy& c) {
+  if (!c.bound) return;
+  space.DestroyObject(c);
+  if (BodyProxy* o = c.owner) {
+    EraseValue(o->colliders, &c);
+    if (!c.isTrigger) {
+      EraseValue(o->solids, &c);
+      std::replace(o->builtSolids.begin(), o->builtSolids.end(), &c, static_cast<ColliderProxy*>(nullptr));
+      o->shapeDirty = true;
+    }
+  }
+  c.owner = nullptr;
+  c.bound = false;
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world) {
+  if (!c.bound) {
+    Bind(c, world);
+    return;
+  }
+  Collider& col = *c.collider;
+  Transform& t = col.transform();
+  bool rebuild = col.isTrigger != c.isTrigger || physics::ClampLayer(col.layer) != c.layer ||
+                 col.shapeCenter() != c.center || col.shapeSize() != c.size || t.lossyScale() != c.scale;
+  if (!rebuild && (t.parent() != c.parent || &t.root() != c.root)) {
+    rebuild = FindOwner(col, world) != c.owner;
+    c.parent = t.parent();
+    c.root = &t.root();
+  }
+  if (rebuild) {
+    Unbind(c);
+    Bind(c, world);
+    return;
+  }
+  if (col.friction != c.friction || col.bounciness != c.bounciness) {
+    c.friction = col.friction;
+    c.bounciness = col.bounciness;
+    if (c.ownObject())
+      space.SetObjectMaterial(c);
+    else
+      c.owner->shapeDirty = true;
+  }
+  const Vec3 p = t.position();
+  const Quat q = t.rotation();
+  if (p == c.objectPosition && q == c.objectRotation) return;
+  c.objectPosition = p;
+  c.objectRotation = q;
+  if (c.ownObject()) {
+    space.PlaceObject(c, t.TransformPoint(c.center), q);
+    return;
+  }
+  // A solid moved with its body needs nothing; one moved against it reshapes the body.
+  Transform& bt = c.owner->body->transform();
+  Quat inv = glm::inverse(bt.rotation());
+  Vec3 lp = math::Rotate(inv, t.TransformPoint(c.center) - bt.position());
+  Quat lq = glm::normalize(inv * q);
+  if (Near(lp, c.localPosition) && Near(lq, c.localRotation)) return;
+  c.localPosition = lp;
+  c.localRotation = lq;
+  c.owner->shapeDirty = true;
+}
+
+// Settings are read before the colliders, so that triggers of a body that turned kinematic
+// (or back) are rebuilt with their new kind in the same step.
+void PhysicsWorld::Impl::CheckBodySettings(BodyProxy& b) {
+  const Rigidbody& rb = *b.body;
+  if (!b.shapeDirty && rb.mass == b.mass && rb.drag == b.drag && rb.angularDrag == b.angularDrag &&
+      rb.useGravity == b.useGravity && rb.isKinematic == b.isKinematic && rb.constraints == b.constraints)
+    return;
+  if (rb.isKinematic != b.isKinematic) {
+    b.isKinematic = rb.isKinematic;
+    std::vector<ColliderProxy*> owned = b.colliders;
+    for (ColliderProxy* c : owned)
+      if (c->isTrigger) Unbind(*c);
+  }
+  b.mass = rb.mass;
+  b.drag = rb.drag;
+  b.angularDrag = rb.angularDrag;
+  b.useGravity = rb.useGravity;
+  b.constraints = rb.constraints;
+  b.shapeDirty = true;
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyProxy& b) {
+  Rigidbody& rb = *b.body;
+  Transform& t = rb.transform();
+  const Vec3 p = t.position();
+  const Quat q = t.rotation();
+  if (b.shapeDirty) {
+    space.DestroyBody(b, &rb);
+    b.position = p;
+    b.rotation = q;
+    space.BuildBody(b, rb, layers);
+    rb.centerOfMass_ = b.centerOfMass;
+    b.shapeDirty = false;
+  } else if (p != b.position || q != b.rotation) {
+    b.position = p;
+    b.rotation = q;
+    space.TeleportBody(b);
+  }
+  space.ApplyRequests(b, rb);
+}
+
+void PhysicsWorld::Impl::Sync(PhysicsWorld* world) {
+  if (layersDirty) {
+    for (auto& c : colliders) Unbind(*c);
+    for (auto& b : bodies) b->shapeDirty = true;
+    layersDirty = false;
+  }
+  if (ownersDirty) {
+    for (auto& c : colliders)
+      if (c->bound && FindOwner(*c->collider, world) != c->owner) Unbind(*c);
+    ownersDirty = false;
+  }
+  for (auto& b : bodies) CheckBodySettings(*b);
+  for (auto& c : colliders) SyncCollider(*c, world);
+  for (auto& b : bodies) SyncBody(*b);
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& b : bodies) {
+    Vec3 p;
+    Quat q;
+    if (!space.ReadBody(*b, *b->body, p, q)) continue;
+    Transform& t = b->body->transform();
+    t.SetPositionAndRotation(p, q);
+    // What the transform holds after the write, so that only game code's moves differ from it.
+    b->position = t.position();
+    b->rotation = t.rotation();
+  }
+}
+
+// Components enabled before this world joined their engine register on its first step.
+void PhysicsWorld::AdoptScene() {
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  std::vector<Rigidbody*> bodies;
+  std::vector<Collider*> colliders;
+  engine->scene().FindObjectsOfType<Rigidbody>(bodies);
+  engine->scene().FindObjectsOfType<Collider>(colliders);
+  for (Rigidbody* rb : bodies)
+    if (rb->isActiveAndEnabled()) Add(*rb);
+  for (Collider* c : colliders)
+    if (c->isActiveAndEnabled()) Add(*c);
+}
+
+void PhysicsWorld::OnPhysicsStep(float dt) {
+  if (!impl_->adopted) {
+    impl_->adopted = true;
+    AdoptScene();
+  }
+  impl_->Sync(this);
+  impl_->space.Step(dt);
+  impl_->WriteBack();
+  impl_->pairs.EndStep();
+  impl_->pairs.Dispatch();
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, bool includeTriggers,
+                                                uint32_t layerMask) {
+  impl_->Sync(this);
+  return impl_->space.Raycast(origin, direction, maxDistance, includeTriggers, layerMask);
+}
+
+void PhysicsWorld::OnSceneUnloading(Scene&) {
+  impl_->unloading = true;
+  impl_->pairs.Clear();
+}
+
+void PhysicsWorld::OnSceneLoaded(Scene&) { impl_->unloading = false; }
+
+}  // namespace hx
