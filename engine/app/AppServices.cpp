@@ -1,47 +1,108 @@
-// Wiring of the engine services for one run.
+// Wiring of the engine services for one run: the input system and the renderer join the
+// engine's frame; a windowed run opens the window and feeds its events to input. Headless,
+// no SDL or GL call is ever made: the renderer sees no context and only drops the 2D queue,
+// and Screen keeps a phone's 1080x1920 so layout maths match a device.
 #include "engine/app/AppServices.h"
 
+#include <ctime>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/app/App.h"
+#include "engine/app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 namespace hx {
 
 struct AppServices::Impl {
   Engine* engine;
   const AppOptions* options;
+  InputSystem input;
+  SdlInput sdlInput;
+  Renderer renderer;
+  std::unique_ptr<Window> window;
 };
 
 AppServices::AppServices(Engine& engine, const AppOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->engine = &engine;
   impl_->options = &options;
+  RegisterRenderTypes();
+  RegisterInputTypes();
+  Assets::SetContentRoot(options.contentDir);
+  engine.AddSystem(&impl_->input);
+  engine.AddSystem(&impl_->renderer);
+  if (options.headless) {
+    // The default window size stands for "not given": a headless run is a 1080x1920 phone.
+    const bool sizeGiven = options.width != 540 || options.height != 960;
+    Screen::SetSize(sizeGiven ? options.width : 1080, sizeGiven ? options.height : 1920);
+  }
 }
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices() {
+  Impl& m = *impl_;
+  m.engine->RemoveSystem(&m.renderer);
+  m.engine->RemoveSystem(&m.input);
+  if (m.window) m.renderer.ReleaseGpu();
+  m.window.reset();
+}
 
 bool AppServices::OpenWindow() {
-  if (impl_->options->headless) return true;
-  LogError("App: this build has no window yet; run with --headless");
-  return false;
+  Impl& m = *impl_;
+  if (m.options->headless) return true;
+  WindowOptions w;
+  w.width = m.options->width;
+  w.height = m.options->height;
+  w.fullscreen = m.options->fullscreen;
+  m.window = Window::Open(w, &m.sdlInput);
+  if (!m.window) return false;
+  m.input.SetSource(&m.sdlInput);
+  return true;
 }
 
-bool AppServices::PollEvents() { return true; }
-void AppServices::Present() {}
+bool AppServices::PollEvents() {
+  Impl& m = *impl_;
+  if (!m.window) return true;
+  const bool keepGoing = m.window->PollEvents();
+  if (m.window->TakeScreenshotRequest()) {
+    char name[64];
+    std::time_t now = std::time(nullptr);
+    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&now));
+    if (SaveScreenshot(name)) Log(std::string("App: saved ") + name);
+  }
+  return keepGoing;
+}
+
+void AppServices::Present() {
+  if (impl_->window) impl_->window->Present();
+}
 
 void AppServices::PaceFrame(std::chrono::steady_clock::time_point frameStart) {
   int fps = Time::TargetFrameRate();
   if (fps <= 0) return;
+  // With vsync at the target rate the swap already waits; sleeping too would miss frames.
+  if (impl_->window && impl_->window->vsync()) {
+    const int hz = impl_->window->refreshRate();
+    if (hz > 0 && std::abs(hz - fps) <= 1) return;
+  }
   auto budget = std::chrono::duration<double>(1.0 / fps);
-  auto spent = std::chrono::steady_clock::now() - frameStart;
-  if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  auto due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget);
+  if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
 }
 
 bool AppServices::SaveScreenshot(const std::string& path) {
-  LogError("App: no window to take a screenshot of: " + path);
-  return false;
+  if (!impl_->window) {
+    LogError("App: no window to take a screenshot of: " + path);
+    return false;
+  }
+  return impl_->renderer.SaveScreenshot(path);
 }
 
 bool AppServices::DumpScene(const std::string& path) {
@@ -49,6 +110,10 @@ bool AppServices::DumpScene(const std::string& path) {
   return false;
 }
 
-std::string AppServices::StatsSuffix() const { return {}; }
+std::string AppServices::StatsSuffix() const {
+  if (!impl_->window) return {};
+  const Renderer::Stats& s = impl_->renderer.stats();
+  return " draw_calls=" + std::to_string(s.drawCalls) + " triangles=" + std::to_string(s.triangles);
+}
 
 }  // namespace hx

@@ -14,14 +14,18 @@ class RenderContext {
   static bool available() { return available_; }
   // Changes with every new context; 0 while none was ever made.
   static uint32_t generation() { return generation_; }
-  static void ContextCreated() {
+  // A GLSL ES 3.00 context (a browser, a phone) rather than desktop GL 3.3 core.
+  static bool gles() { return gles_; }
+  static void ContextCreated(bool gles = false) {
     available_ = true;
+    gles_ = gles;
     ++generation_;
   }
   static void ContextDestroyed() { available_ = false; }
 
  private:
   static inline bool available_ = false;
+  static inline bool gles_ = false;
   static inline uint32_t generation_ = 0;
 };
 

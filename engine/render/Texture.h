@@ -35,6 +35,7 @@ class Texture {
   static std::shared_ptr<Texture> WrapGl(uint32_t glName, int width, int height);
 
  private:
+  friend class RenderTarget;  // points its wrapped texture at the GL name it creates
   Texture() = default;
   int width_ = 0;
   int height_ = 0;

@@ -1,0 +1,124 @@
+// The benchmark city. Deterministic (a fixed hash, not the shared random source), so every
+// run draws the same picture and the figures compare.
+#include "bench/render/CityFixture.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+
+namespace hx {
+
+namespace {
+
+float Hash(int a, int b, int salt) {
+  uint32_t h = uint32_t(a) * 73856093u ^ uint32_t(b) * 19349663u ^ uint32_t(salt) * 83492791u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return float(h & 0xffffff) / float(0xffffff);
+}
+
+std::shared_ptr<Texture> ParcelTexture() {
+  // Brown cardboard with a tape stripe.
+  const int n = 32;
+  std::vector<uint8_t> px(size_t(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const bool tape = std::abs(x - n / 2) < 3;
+      uint8_t* p = &px[size_t(y * n + x) * 4];
+      p[0] = tape ? 240 : 205;
+      p[1] = tape ? 225 : 150;
+      p[2] = tape ? 170 : 95;
+      p[3] = 255;
+    }
+  return Texture::FromPixels(n, n, std::move(px));
+}
+
+MeshRenderer* Add(Scene& scene, const char* mesh, Vec3 pos, Vec3 scale, Color color, float yaw = 0) {
+  GameObject* o = scene.CreateObject(mesh);
+  o->transform().SetLocalPosition(pos);
+  o->transform().SetLocalScale(scale);
+  o->transform().SetLocalRotation(math::FromEuler({0, yaw, 0}));
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->mesh = mesh;
+  r->color = color;
+  return r;
+}
+
+}  // namespace
+
+int BuildCity(Scene& scene) {
+  const size_t batch = scene.BeginBatch();
+  int count = 0;
+  const Color grass = math::FromHex(0x8fd16a), road = math::FromHex(0xc9c3b8), plaza = math::FromHex(0xf2d98c);
+  const Color walls[3] = {math::FromHex(0xf7efe2), math::FromHex(0xffb7a1), math::FromHex(0x9fd3f0)};
+  const Color roof = math::FromHex(0xe8685a), trunk = math::FromHex(0x9a6a44), leaves = math::FromHex(0x4fb35a);
+  auto parcel = ParcelTexture();
+
+  // Hexagon ground: flat sides facing +-z, 3.2 m across corners.
+  const float across = 3.2f, r = across * 0.5f;
+  const float dx = 1.5f * r, dz = std::sqrt(3.0f) * r;
+  const int cols = 22, rows = 24;
+  for (int c = 0; c < cols; ++c)
+    for (int k = 0; k < rows; ++k) {
+      const float x = (float(c) - cols / 2) * dx;
+      const float z = (float(k) - rows / 2) * dz + ((c & 1) ? dz * 0.5f : 0.0f);
+      const bool isRoad = (c % 4 == 1) || (k % 5 == 2);
+      const bool isPlaza = !isRoad && Hash(c, k, 1) < 0.08f;
+      Add(scene, "HexPrism", {x, -0.25f, z}, {across * 0.98f, 0.5f, across * 0.98f},
+          isRoad ? road : (isPlaza ? plaza : grass));
+      ++count;
+      if (isRoad) {
+        if (Hash(c, k, 2) < 0.25f) {  // a parcel waiting on the road
+          auto* p = Add(scene, "Box", {x + 0.4f, 0.2f, z - 0.3f}, {0.4f, 0.4f, 0.4f}, {1, 1, 1, 1}, Hash(c, k, 3) * 90);
+          p->SetTexture(parcel);
+          ++count;
+        }
+        continue;
+      }
+      const float h = Hash(c, k, 4);
+      if (!isPlaza && h < 0.55f) {  // a house with a roof
+        const float height = 1.2f + 2.6f * Hash(c, k, 5);
+        const float w = 1.4f + 0.5f * Hash(c, k, 6);
+        const float yaw = Hash(c, k, 7) < 0.5f ? 0.0f : 30.0f;
+        Add(scene, "Box", {x, height * 0.5f, z}, {w, height, w}, walls[int(Hash(c, k, 8) * 2.99f)], yaw);
+        Add(scene, "Cone", {x, height + 0.45f, z}, {w * 1.35f, 0.9f, w * 1.35f}, roof, yaw + 45);
+        Add(scene, "Box", {x + w * 0.51f, 0.35f, z}, {0.05f, 0.7f, 0.4f}, trunk, yaw);  // a door
+        count += 3;
+      } else {  // trees
+        for (int t = 0; t < 2; ++t) {
+          const float ox = (Hash(c, k, 10 + t) - 0.5f) * 1.6f, oz = (Hash(c, k, 20 + t) - 0.5f) * 1.6f;
+          const float s = 0.7f + 0.5f * Hash(c, k, 30 + t);
+          Add(scene, "Cylinder", {x + ox, 0.35f * s, z + oz}, {0.18f * s, 0.7f * s, 0.18f * s}, trunk);
+          Add(scene, t ? "Sphere" : "Cone", {x + ox, 1.05f * s, z + oz}, {0.9f * s, 1.0f * s, 0.9f * s}, leaves);
+          count += 2;
+        }
+      }
+    }
+  // The courier, in the middle of the street where the camera looks.
+  Add(scene, "Capsule", {0.9f, 0.5f, 0.6f}, {0.5f, 0.5f, 0.5f}, math::FromHex(0x3d7be0));
+  ++count;
+
+  GameObject* sun = scene.CreateObject("Sun");
+  sun->transform().SetLocalRotation(math::FromEuler({50, -35, 0}));
+  sun->AddComponent<Light>();
+
+  GameObject* cam = scene.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetLocalPosition({0.9f, 17, -13});
+  cam->transform().LookAt(Vec3(0.9f, 0, 2.5f));
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 50;
+  camera->farClipPlane = 200;
+  scene.EndBatch(batch);
+  return count;
+}
+
+}  // namespace hx

@@ -1,0 +1,57 @@
+// Window: the program's window and its OpenGL context (3.3 core, or OpenGL ES 3.0 where
+// only that exists), through SDL. It pumps the platform's events into the input source,
+// handles the few keys that belong to the program rather than the game (Esc quits, F12
+// asks for a screenshot) and keeps Screen at the drawable size, which on a high-density
+// display is larger than the window's size in points.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace hx {
+
+class SdlInput;
+
+struct WindowOptions {
+  int width = 540;  // points; portrait by default
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Hexpress";
+};
+
+class Window {
+ public:
+  // nullptr (and an error line) when no window or context could be made.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, SdlInput* input);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Pumps pending events; false once the player asked to quit (closed the window, Esc).
+  bool PollEvents();
+  void Present();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int drawableWidth() const { return drawableWidth_; }
+  int drawableHeight() const { return drawableHeight_; }
+  bool vsync() const { return vsync_; }
+  // The display's refresh rate in Hz, 0 when unknown.
+  int refreshRate() const;
+  // Whether F12 was pressed since the last call.
+  bool TakeScreenshotRequest();
+
+ private:
+  Window() = default;
+  void RefreshSize();
+
+  void* window_ = nullptr;   // SDL_Window*
+  void* context_ = nullptr;  // SDL_GLContext
+  SdlInput* input_ = nullptr;
+  int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
+  bool vsync_ = false;
+  bool screenshotRequested_ = false;
+};
+
+}  // namespace hx

@@ -1,0 +1,132 @@
+// Cached asset loading under the content root, and a small .obj reader (enough for props
+// exported from a modelling tool: positions, texture coordinates, polygon faces).
+#include "engine/render/Assets.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace hx {
+
+namespace {
+
+struct Cache {
+  std::string root = "content";
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures;  // null: known missing
+  std::unordered_map<std::string, std::shared_ptr<Mesh>> meshes;
+};
+
+// Never freed, so no GL object is deleted by a static destructor after the context is gone.
+Cache& TheCache() {
+  static Cache* c = new Cache();
+  return *c;
+}
+
+// "7", "7/3", "7//2" or "7/3/2": the position and texture coordinate indices (1-based,
+// negative counts from the end); 0 when absent.
+void ParseCorner(const std::string& s, long& v, long& vt) {
+  v = vt = 0;
+  size_t slash = s.find('/');
+  v = std::strtol(s.c_str(), nullptr, 10);
+  if (slash != std::string::npos && slash + 1 < s.size() && s[slash + 1] != '/')
+    vt = std::strtol(s.c_str() + slash + 1, nullptr, 10);
+}
+
+std::shared_ptr<Mesh> ReadObj(const std::string& file, const std::string& name) {
+  std::ifstream in(file);
+  if (!in) return nullptr;
+  std::vector<Vec3> positions;
+  std::vector<Vec2> uvs;
+  std::vector<MeshVertex> triangles;
+  std::string line;
+  auto corner = [&](const std::string& token, MeshVertex& out) {
+    long v = 0, vt = 0;
+    ParseCorner(token, v, vt);
+    long pi = v < 0 ? long(positions.size()) + v : v - 1;
+    long ti = vt < 0 ? long(uvs.size()) + vt : vt - 1;
+    if (pi < 0 || pi >= long(positions.size())) return false;
+    out.position = positions[size_t(pi)];
+    out.uv = ti >= 0 && ti < long(uvs.size()) ? uvs[size_t(ti)] : Vec2(0);
+    return true;
+  };
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    std::string kind;
+    ls >> kind;
+    if (kind == "v") {
+      Vec3 p;
+      ls >> p.x >> p.y >> p.z;
+      p.x = -p.x;  // modelling tools write right-handed files; mirroring keeps the windings
+      positions.push_back(p);
+    } else if (kind == "vt") {
+      Vec2 t;
+      ls >> t.x >> t.y;
+      uvs.push_back(t);
+    } else if (kind == "f") {
+      std::vector<MeshVertex> poly;
+      std::string token;
+      while (ls >> token) {
+        MeshVertex mv{};
+        if (!corner(token, mv)) {
+          LogError("Assets: " + name + ": face refers to a missing vertex: " + line);
+          poly.clear();
+          break;
+        }
+        poly.push_back(mv);
+      }
+      for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        triangles.push_back(poly[0]);
+        triangles.push_back(poly[i]);
+        triangles.push_back(poly[i + 1]);
+      }
+    }
+  }
+  if (triangles.empty()) return nullptr;
+  return Mesh::FromTriangles(name, std::move(triangles));
+}
+
+}  // namespace
+
+void Assets::SetContentRoot(std::string root) { TheCache().root = std::move(root); }
+const std::string& Assets::ContentRoot() { return TheCache().root; }
+
+std::string Assets::Resolve(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) {
+    LogError("Assets: '" + path + "' is not a path under the content root");
+    return {};
+  }
+  return TheCache().root.empty() ? path : TheCache().root + "/" + path;
+}
+
+std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path) {
+  auto& textures = TheCache().textures;
+  auto it = textures.find(path);
+  if (it != textures.end()) return it->second;
+  std::string file = Resolve(path);
+  std::shared_ptr<Texture> t = file.empty() ? nullptr : Texture::Load(file);
+  textures.emplace(path, t);
+  return t;
+}
+
+std::shared_ptr<Mesh> Assets::LoadMesh(const std::string& path) {
+  auto& meshes = TheCache().meshes;
+  auto it = meshes.find(path);
+  if (it != meshes.end()) return it->second;
+  std::string file = Resolve(path);
+  std::shared_ptr<Mesh> m = file.empty() ? nullptr : ReadObj(file, path);
+  if (!m && !file.empty()) LogError("Assets: cannot read mesh " + file);
+  meshes.emplace(path, m);
+  return m;
+}
+
+void Assets::Clear() {
+  TheCache().textures.clear();
+  TheCache().meshes.clear();
+}
+
+}  // namespace hx

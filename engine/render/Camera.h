@@ -1,0 +1,89 @@
+// Camera: a view of the scene. Camera space is left-handed like the world: +x right, +y up,
+// +z forward into the picture. The projection maps that straight to GL's clip space (a
+// left-handed perspective), so nothing in the content ever flips an axis. A camera draws to
+// the screen, or into a RenderTarget when it has one (a texture the UI can show).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Ray.h"
+
+namespace hx {
+
+class RenderTarget;
+
+// What a camera draws behind the scene.
+enum class CameraClear : int32_t { Sky, SolidColor, DepthOnly };
+inline const EnumInfo& DescribeEnum(CameraClear*) {
+  static const EnumInfo e{"CameraClear", {{"Sky", 0}, {"SolidColor", 1}, {"DepthOnly", 2}}};
+  return e;
+}
+
+class Camera : public Component {
+  HX_TYPE(Camera, Component)
+
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 500;
+  CameraClear clearFlags = CameraClear::Sky;
+  Color backgroundColor{0.55f, 0.75f, 0.95f, 1};
+  bool isMain = false;  // or tag the object "MainCamera"
+  float depth = 0;      // cameras draw in increasing depth; later ones on top
+  bool orthographic = false;
+  float orthographicSize = 5;  // half the view height, world units
+
+  static void Describe(auto& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("clearFlags", &Camera::clearFlags);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("isMain", &Camera::isMain);
+    t.Field("depth", &Camera::depth);
+    t.Field("orthographic", &Camera::orthographic);
+    t.Field("orthographicSize", &Camera::orthographicSize);
+  }
+
+  // The first enabled camera marked main or tagged "MainCamera"; else the first enabled
+  // camera drawing to the screen; nullptr when there is none.
+  static Camera* main();
+  // Enabled cameras, in the order they were enabled.
+  static const std::vector<Camera*>& All();
+
+  // Draws into `target` instead of the screen (nullptr: back to the screen).
+  void SetTargetTexture(std::shared_ptr<RenderTarget> target) { target_ = std::move(target); }
+  RenderTarget* targetTexture() const { return target_.get(); }
+
+  // Size of what this camera draws into, in pixels.
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  // World to camera space (+z forward), the projection to GL clip space, and both.
+  Mat4 worldToCameraMatrix() const;
+  Mat4 projectionMatrix() const;
+  Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+
+  // Pixels from the bottom-left corner of the camera's target; z is the distance in front
+  // of the camera along its forward axis (negative behind it).
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  // x, y in [0, 1] across the target, z as above.
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  // The point at pixel (x, y) and distance z in front of the camera.
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  // From the near plane through the pixel.
+  Ray ScreenPointToRay(Vec2 pixel) const;
+  Ray ScreenPointToRay(Vec3 pixel) const { return ScreenPointToRay(Vec2(pixel)); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::shared_ptr<RenderTarget> target_;
+  int registryIndex_ = -1;
+};
+
+}  // namespace hx

@@ -1,0 +1,36 @@
+// GlShader: one linked GL program built from shader bodies. The right #version line (GL
+// 3.3 core or GLSL ES 3.00) is put in front at build time, so each body is written once in
+// the subset both languages share. Renderer-internal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/math/Math.h"
+
+namespace hx {
+
+class GlShader {
+ public:
+  GlShader() = default;
+  ~GlShader();
+  GlShader(const GlShader&) = delete;
+  GlShader& operator=(const GlShader&) = delete;
+
+  // Compiles and links; errors are logged with the shader's name. False on failure.
+  // `defines` go after the version line ("#define X 1\n" lines) to make variants.
+  bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody,
+             const std::string& defines = {});
+  void Release();
+  bool ok() const { return program_ != 0; }
+  void Use() const;
+  // Uniform location, -1 when the program has none of that name (optimised away).
+  int Uniform(const char* name) const;
+  // The version line both bodies get.
+  static std::string Prefix();
+
+ private:
+  uint32_t program_ = 0;
+};
+
+}  // namespace hx

@@ -1,0 +1,34 @@
+// Light: the sun. One directional light shines along its transform's forward and casts the
+// scene's soft shadows; with none in the scene the renderer keeps a default afternoon sun.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace hx {
+
+class Light : public Component {
+  HX_TYPE(Light, Component)
+
+ public:
+  Color color{1.0f, 0.96f, 0.88f, 1};
+  float intensity = 1;
+  bool shadows = true;
+  float shadowStrength = 0.6f;  // 0: no shadow, 1: shadowed ground gets ambient light only
+
+  static void Describe(auto& t) {
+    t.Field("color", &Light::color);
+    t.Field("intensity", &Light::intensity);
+    t.Field("shadows", &Light::shadows);
+    t.Field("shadowStrength", &Light::shadowStrength);
+  }
+
+  // The first enabled light, or nullptr.
+  static Light* sun();
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace hx

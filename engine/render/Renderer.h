@@ -1,0 +1,72 @@
+// Renderer: the system that draws each frame. Per frame: a shadow map from the sun over
+// what the main camera sees, every camera with a render target into its target, then the
+// screen cameras into a 4x multisampled frame (opaque batches, the sky behind them, the
+// transparent ones), resolved, the 2D queue over it, and the result copied to the window.
+// Everything with one mesh and one texture is one instanced draw call.
+//
+// Without a GL context (headless) it only drops the 2D queue: nothing costly happens.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/render/RenderSettings.h"
+
+namespace hx {
+
+class Renderer : public System {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+  };
+  struct Options {
+    int msaaSamples = 4;      // of the screen frame; 0 or 1 turns multisampling off
+    bool shadows = true;
+    int shadowMapSize = 2048;
+    bool softShadows = true;  // four filtered shadow lookups per pixel instead of one
+  };
+
+  Renderer();
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The renderer alive now (the newest), or nullptr.
+  static Renderer* Instance();
+
+  void OnDraw() override;
+
+  // Figures of the last drawn frame.
+  const Stats& stats() const { return stats_; }
+  Options& options() { return options_; }
+  // Used when the scene has no RenderSettings.
+  Environment& defaultEnvironment() { return defaultEnvironment_; }
+  const Environment& environment() const;
+
+  // The last drawn frame, top row first, RGBA8; false when nothing was drawn yet.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  // The last drawn frame as a PNG file.
+  bool SaveScreenshot(const std::string& path);
+  // Waits until the GPU has finished the frame (benchmarks).
+  void Finish();
+  // Frees every GL object; call while the context is still current.
+  void ReleaseGpu();
+
+ private:
+  struct Gpu;
+  void DrawFrame();
+  Stats stats_;
+  Options options_;
+  Environment defaultEnvironment_;
+  std::unique_ptr<Gpu> gpu_;
+  Renderer* previous_ = nullptr;
+};
+
+// Registers the renderer's component types for scene data.
+void RegisterRenderTypes();
+
+}  // namespace hx

@@ -1,0 +1,183 @@
+// Shader bodies, in the common subset of GLSL 3.30 core and GLSL ES 3.00: explicit
+// attribute and output locations, no texture-size queries on shadow samplers, precision
+// qualifiers only where ES needs them (GL ignores them).
+//
+// Lighting is done in display (gamma) space, as casual mobile games usually are: a fully
+// lit surface facing the sun shows its authored colour, so content colours read as picked.
+#include "engine/render/Shaders.h"
+
+namespace hx::shaders {
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+uniform vec3 uSunDirection;   // towards the sun
+uniform vec3 uSunColor;       // colour times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;       // start, end
+uniform vec2 uShadowFade;     // camera distance where shadows start and finish fading out
+uniform float uReceiveShadows;
+flat out vec4 vColor;
+flat out vec3 vAmbient;
+flat out vec3 vSun;
+out vec2 vUv;
+out vec4 vShadow;             // shadow map position, and how much the shadow counts
+out float vFog;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Cofactor matrix: the inverse transpose up to scale, so scaled boxes keep true normals.
+  mat3 m = mat3(model);
+  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  float det = dot(m[0], cof[0]);
+  vec3 n = normalize(cof * aNormal) * (det < 0.0 ? -1.0 : 1.0);
+  // Faces are flat, so light is the same over a face: only the shadow varies per pixel.
+  float diffuse = max(dot(n, uSunDirection), 0.0);
+  vColor = iColor;
+  vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vSun = uSunColor * diffuse;
+  vUv = aUv;
+  float dist = distance(world.xyz, uCameraPosition);
+  float fade = clamp((dist - uShadowFade.x) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
+  vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+  vShadow.w = diffuse > 0.0 ? uReceiveShadows * (1.0 - fade) : 0.0;
+  float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  vFog = fog * fog * (3.0 - 2.0 * fog);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+#ifdef HX_TEXTURED
+uniform sampler2D uMainTexture;
+#endif
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uFogColor;
+uniform vec2 uShadowParams;   // texel size, strength
+flat in vec4 vColor;
+flat in vec3 vAmbient;
+flat in vec3 vSun;
+in vec2 vUv;
+in vec4 vShadow;
+in float vFog;
+layout(location = 0) out vec4 fragColor;
+
+float Lit(vec3 p) {
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#if HX_SHADOW_TAPS == 4
+  // Four bilinear comparisons a texel apart: a soft 3x3 footprint.
+  float d = uShadowParams.x;
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
+  return s * 0.25;
+#else
+  return texture(uShadowMap, p);
+#endif
+}
+
+void main() {
+#ifdef HX_TEXTURED
+  vec4 base = texture(uMainTexture, vUv) * vColor;
+#else
+  vec4 base = vColor;
+#endif
+  float lit = 1.0;
+  if (vShadow.w > 0.001) lit = mix(1.0, Lit(vShadow.xyz), vShadow.w);
+  vec3 color = base.rgb * (vAmbient + vSun * mix(1.0 - uShadowParams.y, 1.0, lit));
+  fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+// A triangle covering the screen at the far plane; the view ray of each pixel picks the
+// gradient, so the horizon sits where the camera sees it.
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vFar;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vFar = far.xyz / far.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+in vec3 vFar;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 dir = normalize(vFar - uCameraPosition);
+  float up = dir.y;
+  vec3 color;
+  if (up >= 0.0) {
+    color = mix(uSkyHorizon, uSkyTop, pow(clamp(up, 0.0, 1.0), 0.55));
+  } else {
+    color = mix(uSkyHorizon, uGround, smoothstep(0.0, 0.25, -up));
+  }
+  // A soft glow around the sun.
+  float toSun = max(dot(dir, uSunDirection), 0.0);
+  color += uSunColor * (pow(toSun, 64.0) * 0.35 + pow(toSun, 8.0) * 0.08);
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const k2DVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const k2DFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace hx::shaders

@@ -1,0 +1,16 @@
+// The renderer's shader bodies (no #version line; GlShader adds it). Attribute slots are
+// fixed: 0 position, 1 normal, 2 uv, 3-6 the instance's model matrix columns, 7 its colour.
+#pragma once
+
+namespace hx::shaders {
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const k2DVertex;
+extern const char* const k2DFragment;
+
+}  // namespace hx::shaders

@@ -1,0 +1,104 @@
+// The 2D pass. The vertex buffer only grows, so a steady HUD re-uses it every frame.
+#include "engine/render/SpritePass.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/Draw2D.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/Texture.h"
+
+namespace hx {
+
+SpritePass::~SpritePass() { Release(); }
+
+void SpritePass::Release() {
+  if (RenderContext::available() && generation_ == RenderContext::generation()) {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    shader_.Release();
+  }
+  vao_ = vbo_ = 0;
+  capacity_ = 0;
+  generation_ = 0;
+}
+
+bool SpritePass::Ensure() {
+  if (vao_ && generation_ == RenderContext::generation()) return shader_.ok();
+  vao_ = vbo_ = 0;
+  capacity_ = 0;
+  generation_ = RenderContext::generation();
+  if (shader_.Build("2d", shaders::k2DVertex, shaders::k2DFragment)) {
+    uScreenSize_ = shader_.Uniform("uScreenSize");
+    uTexture_ = shader_.Uniform("uTexture");
+  }
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(Vertex2D);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  glBindVertexArray(0);
+  return shader_.ok();
+}
+
+int SpritePass::Draw(int width, int height, uint32_t whiteTexture, int64_t& triangles) {
+  size_t batchCount = 0;
+  const Draw2D::Batch* batches = Draw2D::Batches(batchCount);
+  const size_t vertexCount = Draw2D::QueuedVertices();
+  if (batchCount == 0 || vertexCount == 0 || !Ensure()) return 0;
+
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const size_t bytes = vertexCount * sizeof(Vertex2D);
+  if (bytes > capacity_) {
+    capacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), Draw2D::Vertices());
+
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  shader_.Use();
+  glUniform2f(uScreenSize_, float(width), float(height));
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  int calls = 0;
+  bool scissor = false;
+  for (size_t i = 0; i < batchCount; ++i) {
+    const Draw2D::Batch& b = batches[i];
+    const ClipRect& c = b.clip;
+    const bool clip = c.width > 0 && c.height > 0;
+    if (clip) {
+      if (!scissor) glEnable(GL_SCISSOR_TEST);
+      scissor = true;
+      const int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
+      glScissor(x0, y0, int(std::ceil(c.x + c.width)) - x0, int(std::ceil(c.y + c.height)) - y0);
+    } else if (scissor) {
+      glDisable(GL_SCISSOR_TEST);
+      scissor = false;
+    }
+    uint32_t name = b.texture ? const_cast<Texture*>(b.texture)->GlName() : 0;
+    glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture);
+    glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    triangles += int64_t(b.count / 3);
+    ++calls;
+  }
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  return calls;
+}
+
+}  // namespace hx

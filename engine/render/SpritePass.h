@@ -1,0 +1,32 @@
+// SpritePass: draws the frame's Draw2D queue over the resolved 3D frame, batch by batch, with
+// straight-alpha blending and scissor clips. Renderer-internal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/render/GlShader.h"
+
+namespace hx {
+
+class SpritePass {
+ public:
+  SpritePass() = default;
+  ~SpritePass();
+  SpritePass(const SpritePass&) = delete;
+  SpritePass& operator=(const SpritePass&) = delete;
+
+  // Draws the queue into the bound framebuffer of this size; returns the draw calls made.
+  int Draw(int width, int height, uint32_t whiteTexture, int64_t& triangles);
+  void Release();
+
+ private:
+  bool Ensure();
+  GlShader shader_;
+  int uScreenSize_ = -1, uTexture_ = -1;
+  uint32_t vao_ = 0, vbo_ = 0;
+  size_t capacity_ = 0;
+  uint32_t generation_ = 0;
+};
+
+}  // namespace hx
