@@ -1,0 +1,173 @@
+// stb_truetype behind the Font interface: file loading, size buckets and the glyph atlas.
+// Buckets are baked with one pixel of coverage per texel and two texels between glyphs, so
+// linear filtering never bleeds one glyph into the next.
+#include "engine/ui/Font.h"
+
+#include <stb/stb_truetype.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/SpriteLibrary.h"
+
+namespace hx {
+
+struct Font::Impl {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  float emScale = 1;  // font units to em
+};
+
+namespace {
+
+// Latin-1 plus the few typographic signs game text uses.
+constexpr uint32_t kExtras[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122};
+
+}  // namespace
+
+const Glyph& FontBucket::Find(uint32_t cp) const {
+  if (cp < 256) {
+    int16_t i = latin_[cp];
+    if (i > 0) return glyphs_[static_cast<size_t>(i - 1)];
+  } else {
+    for (const auto& [c, i] : extra_)
+      if (c == cp) return glyphs_[static_cast<size_t>(i)];
+  }
+  return glyphs_[static_cast<size_t>(fallback_)];
+}
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    LogError("Font: cannot read " + path);
+    return nullptr;
+  }
+  std::shared_ptr<Font> f(new Font());
+  f->path_ = path;
+  f->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  auto& d = f->impl_->data;
+  const int offset = d.empty() ? -1 : stbtt_GetFontOffsetForIndex(d.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&f->impl_->info, d.data(), offset)) {
+    LogError("Font: " + path + " is not a TrueType font");
+    return nullptr;
+  }
+  f->impl_->emScale = stbtt_ScaleForMappingEmToPixels(&f->impl_->info, 1.0f);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&f->impl_->info, &ascent, &descent, &gap);
+  f->ascent_ = static_cast<float>(ascent) * f->impl_->emScale;
+  f->descent_ = static_cast<float>(descent) * f->impl_->emScale;
+  f->lineGap_ = static_cast<float>(gap) * f->impl_->emScale;
+  return f;
+}
+
+Font* Font::Default() {
+  static std::shared_ptr<Font> font = [] {
+    const std::string candidates[] = {
+        SpriteLibrary::contentRoot() + "/fonts/Comfortaa-Bold.ttf",
+        "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+        "/usr/share/fonts/truetype/baloo/Baloo2-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    };
+    for (const std::string& path : candidates) {
+      if (!std::ifstream(path, std::ios::binary)) continue;
+      if (auto f = Load(path)) return f;
+    }
+    LogError("Font: no label font found; install fonts-comfortaa");
+    return std::shared_ptr<Font>();
+  }();
+  return font.get();
+}
+
+Font* Font::FromContent(std::string_view path) {
+  static std::vector<std::pair<std::string, std::shared_ptr<Font>>> loaded;
+  for (const auto& [p, f] : loaded)
+    if (p == path) return f.get();
+  std::shared_ptr<Font> f;
+  if (path.find("..") != std::string_view::npos || path.empty() || path.front() == '/')
+    LogError("Font: font path " + std::string(path) + " is outside the content root");
+  else
+    f = Load(SpriteLibrary::contentRoot() + "/" + std::string(path));
+  loaded.emplace_back(std::string(path), f);
+  return f.get();
+}
+
+float Font::BucketSizeFor(float px) {
+  // Fine steps where a pixel shows, coarser ones where it does not; a bounded number of
+  // buckets whatever sizes the game animates through.
+  if (!(px > 8)) return 8;
+  if (px > 256) return 256;
+  const float step = px <= 32 ? 1 : px <= 64 ? 2 : px <= 128 ? 4 : 8;
+  return std::ceil(px / step) * step;
+}
+
+float Font::Kerning(uint32_t left, uint32_t right) const {
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
+         impl_->emScale;
+}
+
+const FontBucket& Font::Bucket(float pixelSize) {
+  const float px = BucketSizeFor(pixelSize);
+  for (const auto& b : buckets_)
+    if (b->pixelSize == px) return *b;
+
+  std::vector<int> codepoints;
+  for (uint32_t c = 32; c < 256; ++c)
+    if ((c < 127 || c >= 160) && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0) codepoints.push_back(static_cast<int>(c));
+  for (uint32_t c : kExtras)
+    if (stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0) codepoints.push_back(static_cast<int>(c));
+  if (stbtt_FindGlyphIndex(&impl_->info, '?') == 0) codepoints.push_back('?');  // the font's own "missing" box
+
+  std::vector<stbtt_packedchar> packed(codepoints.size());
+  std::vector<unsigned char> alpha;
+  int size = 256;
+  for (;; size *= 2) {
+    alpha.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, alpha.data(), size, size, 0, 2, nullptr)) break;
+    stbtt_PackSetOversampling(&pc, 1, 1);
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(px);
+    range.array_of_unicode_codepoints = codepoints.data();
+    range.num_chars = static_cast<int>(codepoints.size());
+    range.chardata_for_range = packed.data();
+    const int ok = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, &range, 1);
+    stbtt_PackEnd(&pc);
+    if (ok || size >= 4096) break;
+  }
+
+  auto bucket = std::make_unique<FontBucket>();
+  bucket->pixelSize = px;
+  std::vector<uint8_t> rgba(alpha.size() * 4, 255);
+  for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
+  bucket->atlas = Texture::FromPixels(size, size, std::move(rgba));
+  const float inv = 1.0f / px, ts = static_cast<float>(size);
+  for (size_t i = 0; i < codepoints.size(); ++i) {
+    const stbtt_packedchar& p = packed[i];
+    Glyph g;
+    g.advance = p.xadvance * inv;
+    g.empty = p.x1 <= p.x0 || p.y1 <= p.y0;
+    g.boxMin = Vec2(p.xoff, -p.yoff2) * inv;
+    g.boxMax = Vec2(p.xoff2, -p.yoff) * inv;
+    g.uvMin = Vec2(static_cast<float>(p.x0) / ts, 1.0f - static_cast<float>(p.y1) / ts);
+    g.uvMax = Vec2(static_cast<float>(p.x1) / ts, 1.0f - static_cast<float>(p.y0) / ts);
+    const auto cp = static_cast<uint32_t>(codepoints[i]);
+    const auto index = static_cast<int16_t>(bucket->glyphs_.size());
+    bucket->glyphs_.push_back(g);
+    if (cp < 256)
+      bucket->latin_[cp] = static_cast<int16_t>(index + 1);
+    else
+      bucket->extra_.emplace_back(cp, index);
+    if (cp == '?') bucket->fallback_ = index;
+  }
+  if (bucket->glyphs_.empty()) bucket->glyphs_.push_back(Glyph{});
+  buckets_.push_back(std::move(bucket));
+  return *buckets_.back();
+}
+
+}  // namespace hx

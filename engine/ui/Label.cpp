@@ -1,0 +1,61 @@
+// Label layout caching and drawing. The cache key is everything Build reads, compared each
+// frame: a steady label costs a few comparisons and its quads.
+#include "engine/ui/Label.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/BuiltinIcons.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+
+namespace hx {
+
+Font* Label::ResolveFont() { return font.empty() ? Font::Default() : Font::FromContent(font); }
+
+const TextLayout& Label::Layout(float pixelsPerUnit) {
+  Font* f = ResolveFont();
+  auto* rt = GetComponent<RectTransform>();
+  if (!f || !rt) return layout_;
+  const FontBucket& bucket = f->Bucket(fontSize * pixelsPerUnit);
+  const SpriteSet* set = spriteSet ? spriteSet : &BuiltinIcons::Set();
+  const TextStyle style{fontSize, alignment, wordWrap, lineSpacing};
+  const Vec2 size = rt->rect().size;
+  const bool same = builtBucket_ == &bucket && builtSet_ == set && builtSize_ == size && builtText_ == text &&
+                    builtStyle_.fontSize == style.fontSize && builtStyle_.alignment == style.alignment &&
+                    builtStyle_.wordWrap == style.wordWrap && builtStyle_.lineSpacing == style.lineSpacing;
+  if (same) return layout_;
+  layout_.Build(text, *f, bucket, set, style, rt->rect());
+  builtText_ = text;
+  builtStyle_ = style;
+  builtSize_ = size;
+  builtBucket_ = &bucket;
+  builtSet_ = set;
+  if (!layout_.missingSprites().empty() && !(reported_ && reportedText_ == text)) {
+    reported_ = true;
+    reportedText_ = text;
+    const int index = layout_.missingSprites().front();
+    const std::string which = index >= 0 ? std::to_string(index) : std::string("by that name");
+    LogError("Label " + gameObject().name() + ": no sprite " + which + " in sprite set " + set->name() +
+             " (text \"" + text + "\")");
+  }
+  return layout_;
+}
+
+void Label::Draw(const UiDrawContext& ctx) {
+  const Color c = FinalColor(ctx);
+  if (c.a <= 0 || text.empty()) return;
+  const TextLayout& l = Layout(ctx.pixelsPerUnit);
+  if (shadow) {
+    const Color sc{shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * c.a};
+    for (const TextQuad& q : l.quads())
+      if (!q.sprite) EmitQuad(ctx, q.texture, q.min + shadowOffset, q.max + shadowOffset, q.uvMin, q.uvMax, sc);
+  }
+  // Sprites keep their own colours; only the label's alpha reaches them.
+  const Color spriteColor{1, 1, 1, c.a};
+  for (const TextQuad& q : l.quads())
+    EmitQuad(ctx, q.texture, q.min, q.max, q.uvMin, q.uvMax, q.sprite ? spriteColor : c);
+}
+
+}  // namespace hx

@@ -1,0 +1,35 @@
+// SpriteLibrary: turns the sprite references that scene data and game code use into
+// sprites. A reference is either "atlas:sprite" (a registered atlas; "icons" is the
+// built-in icon atlas) or an image path under the content root ("sprites/panel.png"), read
+// once and shared. Paths never leave the content root.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
+
+namespace hx {
+
+class SpriteLibrary {
+ public:
+  // Where image paths resolve ("content" unless the app says otherwise).
+  static void SetContentRoot(std::string directory);
+  static const std::string& contentRoot();
+
+  // Makes an atlas reachable as "<atlas name>:<sprite name>"; a later one of the same
+  // name replaces it.
+  static void AddAtlas(std::shared_ptr<const SpriteAtlas> atlas);
+
+  // False, with `out` left empty, when the reference names nothing; the caller reports it,
+  // so that it can say which element asked.
+  static bool Find(std::string_view reference, Sprite& out);
+
+  // An image under the content root, read on first use; nullptr (and one error line from
+  // the reader) when it cannot be read.
+  static std::shared_ptr<Texture> LoadTexture(std::string_view path);
+};
+
+}  // namespace hx

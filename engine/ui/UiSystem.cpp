@@ -1,0 +1,54 @@
+// The frame moments of the interface and the entry point for pointer input.
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollView.h"
+
+namespace hx {
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) { engine_.AddSystem(this); }
+UiSystem::~UiSystem() { engine_.RemoveSystem(this); }
+
+UiSystem* UiSystem::Current() {
+  Engine* e = Engine::Current();
+  return e ? e->GetSystem<UiSystem>() : nullptr;
+}
+
+Vec2 UiSystem::screenSize() const {
+  if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;
+  return Vec2(1080, 1920);
+}
+
+void UiSystem::LayoutNow() { tree_.Rebuild(screenSize()); }
+
+void UiSystem::Feed(const UiPointerEvent& e) {
+  // Against what is on screen now: game code may have moved things since the last layout.
+  LayoutNow();
+  router_.Handle(e, tree_, dragThreshold);
+}
+
+bool UiSystem::IsPointerOverUi(Vec2 screen) { return Raycast(screen) != nullptr; }
+
+Graphic* UiSystem::Raycast(Vec2 screen) {
+  LayoutNow();
+  const UiNode* n = tree_.Hit(screen);
+  return n ? n->graphic : nullptr;
+}
+
+void UiSystem::OnInput() {}
+
+void UiSystem::OnLateFrame(float) {
+  // Interface motion runs on unscaled time, so a slowed game still scrolls at finger speed.
+  const float dt = Time::UnscaledDeltaTime();
+  const auto& views = ScrollView::Enabled();
+  for (size_t i = 0; i < views.size(); ++i) views[i]->Tick(dt);
+  LayoutNow();
+}
+
+void UiSystem::OnDraw() { tree_.Draw(); }
+
+void UiSystem::OnSceneUnloading(Scene&) { router_.Reset(); }
+
+}  // namespace hx

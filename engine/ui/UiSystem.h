@@ -1,0 +1,64 @@
+// UiSystem: the interface's part in the frame. At the late moment it advances the scroll
+// views and lays out every canvas; at the draw moment it queues every canvas's graphics
+// into the 2D pass in hierarchy order. Pointer events (pressed, dragged, released) are fed
+// to it, and it routes them to the top-most element under the pointer with capture (see
+// PointerHandler). Input code asks IsPointerOverUi before treating a press as a tap on the
+// 3D city.
+//
+// Register it after the tween system, so that rectangles tweened this frame are laid out
+// and drawn this frame.
+#pragma once
+
+#include "engine/core/System.h"
+#include "engine/math/Math.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/UiTree.h"
+
+namespace hx {
+
+class Engine;
+class Graphic;
+
+class UiSystem : public System {
+ public:
+  // Registers itself with `engine` and leaves it again when destroyed.
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // The running engine's UI system, or nullptr.
+  static UiSystem* Current();
+
+  // Pixels a press may move before a scroll view around a button takes the drag over.
+  float dragThreshold = 12;
+
+  // The screen the canvases fill: the render module's screen size unless set here (zero
+  // goes back to it).
+  void SetScreenSize(Vec2 pixels) { screenOverride_ = pixels; }
+  Vec2 screenSize() const;
+
+  // One pointer event, routed at once against the interface as it stands now.
+  void Feed(const UiPointerEvent& e);
+  // Whether a screen point is over a graphic that takes pointers.
+  bool IsPointerOverUi(Vec2 screen);
+  // The top-most such graphic, or nullptr.
+  Graphic* Raycast(Vec2 screen);
+  // Lays every canvas out now (also done every frame).
+  void LayoutNow();
+  const UiTree& tree() const { return tree_; }
+
+  void OnInput() override;
+  void OnLateFrame(float dt) override;
+  void OnDraw() override;
+  void OnSceneUnloading(Scene& scene) override;
+
+ private:
+  Engine& engine_;
+  Vec2 screenOverride_{0, 0};
+  UiTree tree_;
+  PointerRouter router_;
+};
+
+}  // namespace hx
