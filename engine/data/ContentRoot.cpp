@@ -1,0 +1,136 @@
+// Asset paths and file reading. Paths are normalised by hand first (so "..", absolute paths
+// and stray characters are refused before anything touches the disk), then the file's real
+// location is checked against the root's, which catches links that lead outside.
+#include "engine/data/ContentRoot.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace hx {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FolderName(const std::string& directory) {
+  std::error_code ec;
+  fs::path p = fs::absolute(directory.empty() ? fs::path(".") : fs::path(directory), ec).lexically_normal();
+  std::string s = p.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  std::string name = fs::path(s).filename().string();
+  return name.empty() ? s : name;
+}
+
+bool IsInside(const fs::path& root, const fs::path& full) {
+  auto r = root.begin();
+  auto f = full.begin();
+  for (; r != root.end(); ++r, ++f) {
+    if (f == full.end() || *r != *f) return false;
+  }
+  return f != full.end();
+}
+
+}  // namespace
+
+ContentRoot::ContentRoot(std::string directory) { SetDirectory(std::move(directory)); }
+
+void ContentRoot::SetDirectory(std::string directory) {
+  directory_ = std::move(directory);
+  displayName_ = FolderName(directory_);
+}
+
+bool ContentRoot::Normalize(std::string_view assetPath, std::string& key, std::string& why) const {
+  key.clear();
+  if (assetPath.empty()) {
+    why = "empty path";
+    return false;
+  }
+  if (assetPath.front() == '/' || assetPath.front() == '\\') {
+    why = "absolute path \"" + std::string(assetPath) + "\" is outside the content root";
+    return false;
+  }
+  for (char c : assetPath) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\\') {
+      why = "path \"" + std::string(assetPath) + "\" has a character paths may not hold";
+      return false;
+    }
+  }
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= assetPath.size()) {
+    size_t end = assetPath.find('/', start);
+    if (end == std::string_view::npos) end = assetPath.size();
+    std::string_view part = assetPath.substr(start, end - start);
+    if (part == "..") {
+      if (parts.empty()) {
+        why = "path \"" + std::string(assetPath) + "\" is outside the content root";
+        return false;
+      }
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  if (parts.empty()) {
+    why = "path \"" + std::string(assetPath) + "\" names no file";
+    return false;
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) key += '/';
+    key += parts[i];
+  }
+  return true;
+}
+
+std::string ContentRoot::DisplayPath(std::string_view key) const {
+  std::string out = displayName_;
+  out += '/';
+  out += key;
+  return out;
+}
+
+bool ContentRoot::Read(const std::string& key, std::string& text, std::string& why) const {
+  auto m = memory_.find(key);
+  if (m != memory_.end()) {
+    text = m->second;
+    return true;
+  }
+  std::error_code ec;
+  fs::path root = fs::canonical(directory_.empty() ? fs::path(".") : fs::path(directory_), ec);
+  if (ec) {
+    why = "no such file";
+    return false;
+  }
+  fs::path full = fs::canonical(root / key, ec);
+  if (ec) {
+    why = "no such file";
+    return false;
+  }
+  if (!IsInside(root, full)) {
+    why = "resolves outside the content root";
+    return false;
+  }
+  if (!fs::is_regular_file(full, ec)) {
+    why = "not a file";
+    return false;
+  }
+  std::ifstream in(full, std::ios::binary);
+  if (!in) {
+    why = "cannot be read";
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = std::move(buffer).str();
+  return true;
+}
+
+void ContentRoot::AddFile(std::string_view assetPath, std::string text) {
+  std::string key, why;
+  if (Normalize(assetPath, key, why)) memory_[key] = std::move(text);
+}
+
+}  // namespace hx
