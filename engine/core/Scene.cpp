@@ -93,7 +93,11 @@ void Scene::OnActivationChanged(const std::vector<GameObject*>& changed) {
     }
   for (Handle h : refresh)
     if (auto* c = static_cast<Component*>(Object::Resolve(h))) c->RefreshEnableState();
-  if (!waking.empty()) WakeAndEnable(waking);
+  if (waking.empty()) return;
+  // Activated while a batch is open (a scene file turning on a template's inactive root):
+  // these wake with the batch, so its every Awake still comes before any OnEnable.
+  if (batchDepth_ > 0) batch_.insert(batch_.end(), waking.begin(), waking.end());
+  else WakeAndEnable(waking);
 }
 
 void Scene::OnParentChanged(GameObject& object) {
