@@ -13,8 +13,8 @@
 
 namespace hexpress {
 
-// Pictures are named by their asset path until the UI layer gives sprites a record type of
-// their own; nothing in the game reads them yet, so only the field's type will change.
+// Pictures are sprite references as the user interface names them: an image file under the
+// content root, or "atlas:name" (the built-in icons are "icons:cash" and so on).
 using SpritePath = std::string;
 
 class CityConfig : public hx::Record {

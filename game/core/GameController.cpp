@@ -6,6 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/core/ApplicationContext.h"
@@ -105,24 +108,47 @@ void GameController::Start() {
   if (!ctx) return;
   if (GameModel* model = ctx->model.Get()) {
     model->currentCityModel.ON_CONFIG_CHANGED.Add(this, &GameController::SetCityBuildingsVisibility);
-    _cityChangeWired = true;
+    _cityChangeSource = model;
+  }
+  GameView* view = ctx->view.Get();
+  if (GameHud* hud = view ? view->gameHud.Get() : nullptr; hud && hud->openShopButton) {
+    _shopButton = hud->openShopButton;
+    _shopButton->onClick.Add(this, &GameController::OpenShopPopup);
   }
   CheckIfLiftUI();
 }
 
 void GameController::OnDestroy() {
-  // The game model may outlive this component while the scene is torn down.
-  ApplicationContext* ctx = app();
-  GameModel* model = ctx ? ctx->model.Get() : nullptr;
-  if (model && _cityChangeWired)
+  // The game model and the button may outlive this component while the scene is torn down.
+  if (GameModel* model = _cityChangeSource.Get())
     model->currentCityModel.ON_CONFIG_CHANGED.Remove(this, &GameController::SetCityBuildingsVisibility);
+  if (_shopButton) _shopButton->onClick.Remove(this, &GameController::OpenShopPopup);
 }
 
-void GameController::CheckIfLiftUI() {}
+void GameController::CheckIfLiftUI() {
+  const float ratio = static_cast<float>(hx::Screen::height()) / static_cast<float>(hx::Screen::width());
+  if (ratio < kLiftBelowRatio) LiftTopScreenElements();
+}
 
-void GameController::LiftTopScreenElements() { hx::Log("GameController. LiftUI"); }
+void GameController::LiftTopScreenElements() {
+  hx::Log("GameController. LiftUI");
+  GameView* view = app() ? app()->view.Get() : nullptr;
+  GameHud* hud = view ? view->gameHud.Get() : nullptr;
+  if (hud && hud->topScreenElements) hud->topScreenElements->SetAnchoredPosition({0, 0});
+}
 
-void GameController::Update() {}
+void GameController::Update() {
+  ApplicationContext* ctx = app();
+  if (!ctx || !ctx->gameSettings || !ctx->gameSettings->showCheatPanel) return;
+  if (hx::Input::touchCount() != kCheatTouches) {
+    _time = 0;
+    return;
+  }
+  _time += hx::Time::DeltaTime();
+  if (_time < kCheatHoldSeconds) return;
+  FireCheatPopup();
+  _time = 0;
+}
 
 void GameController::ShowWindow(const std::string& id) {
   if (auto* opener = dynamic_cast<PopupWindowOpener*>(popupWindowController.Get())) opener->ShowWindow(id);

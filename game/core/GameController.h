@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Button.h"
 #include "game/core/CityModel.h"
 #include "game/core/Configs.h"
 #include "game/core/GameElement.h"
@@ -20,6 +21,7 @@
 namespace hexpress {
 
 class CurrencyModel;
+class GameModel;
 class ParcelModel;
 
 class GameController : public GameElement {
@@ -90,7 +92,8 @@ class GameController : public GameElement {
 
   bool _isTutorial = false;
   float _time = 0;  // seconds for which exactly three touches have been held
-  bool _cityChangeWired = false;
+  hx::Ref<GameModel> _cityChangeSource;  // whose current city this controller follows
+  hx::Ref<hx::Button> _shopButton;  // the button whose clicks this controller listens to
 };
 
 }  // namespace hexpress

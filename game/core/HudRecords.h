@@ -8,6 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Record.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/SpriteSet.h"  // Label declares a SpriteSet field; the type must be complete
+#include "engine/ui/RectTransform.h"
 
 namespace hexpress {
 
@@ -16,10 +21,10 @@ class GameHud : public hx::Component {
 
  public:
   hx::Ref<hx::GameObject> canvasParcelsRadar;  // parent of the off-screen radar icons
-  hx::Ref<hx::GameObject> topScreenElements;   // top-of-screen group, lifted on short screens
+  hx::Ref<hx::RectTransform> topScreenElements;  // top-of-screen group, lifted on short screens
   const hx::Template* uiRadarIcon = nullptr;
   std::vector<hx::Ref<hx::GameObject>> uiToHide;  // toggled by the cheat popup
-  hx::Ref<hx::GameObject> openShopButton;         // opens the equipment shop
+  hx::Ref<hx::Button> openShopButton;             // opens the equipment shop
 
   static void Describe(auto& t) {
     t.Field("canvasParcelsRadar", &GameHud::canvasParcelsRadar);
@@ -36,10 +41,16 @@ class BoostsHud : public hx::Component {
  public:
   hx::Ref<hx::GameObject> boostHolder;      // the whole boost area
   hx::Ref<hx::GameObject> boostInfoHolder;  // shown while a boost runs
+  hx::Ref<hx::Label> boostTimeLeftText;
+  hx::Ref<hx::Image> barBoostTimeLeft;  // its fill amount is the fraction of the boost left
+  hx::Ref<hx::Image> boostIcon;
 
   static void Describe(auto& t) {
     t.Field("boostHolder", &BoostsHud::boostHolder);
     t.Field("boostInfoHolder", &BoostsHud::boostInfoHolder);
+    t.Field("boostTimeLeftText", &BoostsHud::boostTimeLeftText);
+    t.Field("barBoostTimeLeft", &BoostsHud::barBoostTimeLeft);
+    t.Field("boostIcon", &BoostsHud::boostIcon);
   }
 };
 

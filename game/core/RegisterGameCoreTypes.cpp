@@ -7,8 +7,11 @@
 #include "game/core/Configs.h"
 #include "game/core/HudRecords.h"
 #include "game/economy/BalanceController.h"
+#include "game/economy/BalanceView.h"
+#include "game/economy/CurrencyButton.h"
 #include "game/economy/CashCurrencyController.h"
 #include "game/economy/GemCurrencyController.h"
+#include "game/ui/ButtonAnimation.h"
 
 namespace hexpress {
 
@@ -40,6 +43,12 @@ void RegisterGameCoreTypes() {
   TypeRegistry::Register<CurrencyController>();
   TypeRegistry::Register<CashCurrencyController>();
   TypeRegistry::Register<GemCurrencyController>();
+  TypeRegistry::Register<BalanceView>();
+  TypeRegistry::Register<CurrencyButton>();
+  TypeRegistry::Register<CashButton>();
+  TypeRegistry::Register<GemButton>();
+  // Button feedback, shared by the HUD and the popups.
+  TypeRegistry::Register<ButtonAnimation>();
 }
 
 }  // namespace hexpress

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/core/PlayerPrefsKeys.h"
 #include "tests/game/core/GameHarness.h"
@@ -308,6 +309,91 @@ TEST(GameSettingsFrameRate, AppliedOnCreation) {
     EXPECT_EQ(hx::Time::TargetFrameRate(), fps);
   }
 }
+
+}  // namespace
+}  // namespace hexpress::test
+
+namespace hexpress::test {
+namespace {
+
+// ---- Lifting the top HUD on short screens ----
+
+struct ScreenCase {
+  int width, height;
+  bool lifted;
+};
+
+TEST(LiftTopHud, OnlyBelowARatioOfOnePointEight) {
+  const ScreenCase cases[] = {{1080, 1920, true}, {1080, 2160, false}, {1000, 1800, false}, {1440, 2560, true},
+                              {720, 1600, false}, {1200, 1200, true}};
+  for (const ScreenCase& c : cases) {
+    hx::Screen::SetSize(c.width, c.height);
+    GameHarness game;
+    game.Load();
+    EXPECT_EQ(game.s().topScreenElements->anchoredPosition(), kTopHudStart) << "before the first frame";
+    hx::LogCapture log;
+    game.Frame();
+    const hx::Vec2 expected = c.lifted ? hx::Vec2(0, 0) : kTopHudStart;
+    EXPECT_EQ(game.s().topScreenElements->anchoredPosition(), expected) << c.width << "x" << c.height;
+    EXPECT_EQ(log.Count("GameController. LiftUI"), c.lifted ? 1u : 0u) << c.width << "x" << c.height;
+  }
+  hx::Screen::SetSize(1080, 1920);
+}
+
+// ---- The three-finger cheat gesture ----
+
+struct GestureCase {
+  const char* name;
+  bool showCheatPanel;
+  float dt;
+  std::vector<std::pair<int, int>> held;  // (frames, touches), one segment after another
+  std::vector<int> popupFrames;           // 1-based frames on which a cheat popup opens
+};
+
+// Turns touch counts per frame into finger presses and releases. A released finger still
+// counts on the frame its release arrives, so a count that drops on frame f is released at
+// the input of frame f - 1.
+void Script(hx::ScriptedInput& script, const std::vector<std::pair<int, int>>& held) {
+  int frame = 0;  // input moment of the first frame
+  int count = 0;
+  for (auto [frames, touches] : held) {
+    for (int finger = count; finger < touches; ++finger) script.Down(frame, finger, {100.0f * finger, 500});
+    for (int finger = touches; finger < count; ++finger) script.Up(frame - 1, finger, {100.0f * finger, 500});
+    count = touches;
+    frame += frames;
+  }
+}
+
+class CheatGesture : public ::testing::TestWithParam<GestureCase> {};
+
+TEST_P(CheatGesture, PopupsOpenAfterThreeSecondsOfExactlyThreeTouches) {
+  const GestureCase& c = GetParam();
+  GameHarness game({.showCheatPanel = c.showCheatPanel});
+  Script(game.script(), c.held);
+  game.Load();
+  int total = 0;
+  for (auto [frames, touches] : c.held) total += frames;
+  std::vector<int> opened;
+  for (int f = 1; f <= total; ++f) {
+    const size_t before = game.s().popups->opened.size();
+    game.Frame(c.dt);
+    if (game.s().popups->opened.size() > before) opened.push_back(f);
+  }
+  EXPECT_EQ(opened, c.popupFrames);
+  for (const std::string& id : game.s().popups->opened) EXPECT_EQ(id, "cheat_popup");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheatGesture,
+    ::testing::Values(GestureCase{"ThreeSeconds", true, 0.25f, {{16, 3}}, {12}},
+                      GestureCase{"SixSecondsTwoPopups", true, 0.25f, {{24, 3}}, {12, 24}},
+                      // 2.9 s, two fingers, 2.9 s again: the count restarted, so never 3 s.
+                      GestureCase{"TwoPointNineThenTwoFingers", true, 0.1f, {{29, 3}, {10, 2}, {29, 3}}, {}},
+                      GestureCase{"TwoPointNineThenNone", true, 0.1f, {{29, 3}, {5, 0}, {29, 3}}, {}},
+                      GestureCase{"AgainAfterAPause", true, 0.25f, {{8, 3}, {4, 2}, {12, 3}}, {24}},
+                      GestureCase{"FourFingers", true, 0.25f, {{20, 4}}, {}},
+                      GestureCase{"SwitchedOff", false, 0.25f, {{16, 3}}, {}}),
+    CaseName);
 
 }  // namespace
 }  // namespace hexpress::test

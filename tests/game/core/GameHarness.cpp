@@ -7,6 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/storage/StoredSettings.h"
+#include "game/ui/ButtonAnimation.h"
 
 namespace hexpress::test {
 
@@ -66,7 +67,7 @@ GameHarness::GameHarness(SceneOptions opts) : options(opts) {
 }
 
 GameHarness::~GameHarness() {
-  engine_.reset();
+  Close();
   hx::SetStoredSettings(nullptr);
   store_.reset();
   std::error_code ec;
@@ -80,15 +81,26 @@ void GameHarness::ReopenStore() {
   hx::SetStoredSettings(store_.get());
 }
 
-void GameHarness::Load() {
+// The engine calls its systems while it shuts down: it goes first.
+void GameHarness::Close() {
+  tweens_.reset();
   engine_.reset();
+  input_.reset();
+}
+
+void GameHarness::Load() {
+  Close();
   engine_ = std::make_unique<hx::Engine>();
+  input_ = std::make_unique<hx::InputSystem>();
+  input_->SetSource(&script_);
+  engine_->AddSystem(input_.get());
+  tweens_ = std::make_unique<hx::Tweens>(*engine_);
   engine_->SetSceneLoader([this](hx::Scene& scene, const std::string&) { return Build(scene); });
   engine_->LoadSceneNow("scenes/test_game.json");
 }
 
 void GameHarness::Restart() {
-  engine_.reset();
+  Close();
   ReopenStore();
   Load();
 }
@@ -105,6 +117,32 @@ bool GameHarness::Build(hx::Scene& scene) {
   const size_t batch = scene.BeginBatch();
   scene_.probe = scene.CreateObject("Probe")->AddComponent<TutorialChangeProbe>();
 
+  hx::GameObject* counters = scene.CreateObject("Balance");
+  scene_.balanceView = counters->AddComponent<BalanceView>();
+  auto label = [&](const char* name) {
+    hx::GameObject* go = scene.CreateObject(name, &counters->transform());
+    go->AddComponent<hx::RectTransform>();
+    auto* l = go->AddComponent<hx::Label>();
+    go->AddComponent<ButtonAnimation>();
+    return l;
+  };
+  scene_.cashIcon = label("Cash icon");
+  scene_.cashText = label("Cash");
+  scene_.gemIcon = label("Gem icon");
+  scene_.gemText = label("Gems");
+  scene_.parcelsIcon = label("Parcels icon");
+  scene_.parcelsText = label("Parcels");
+  const hx::TypeInfo& viewType = hx::TypeInfoOf<BalanceView>();
+  auto setLabel = [&](const char* field, hx::Label* l) {
+    *static_cast<hx::Ref<hx::Label>*>(viewType.FindField(field)->address(scene_.balanceView)) = l;
+  };
+  setLabel("_cashIconText", scene_.cashIcon);
+  setLabel("_cashText", scene_.cashText);
+  setLabel("_gemIconText", scene_.gemIcon);
+  setLabel("_gemText", scene_.gemText);
+  setLabel("_parcelsDeliveredIconText", scene_.parcelsIcon);
+  setLabel("_parcelsDeliveredText", scene_.parcelsText);
+
   hx::GameObject* root = scene.CreateObject("ApplicationContext");
   scene_.ctx = root->AddComponent<ApplicationContext>();
   scene_.configs = root->AddComponent<GlobalConfigs>();
@@ -119,6 +157,12 @@ bool GameHarness::Build(hx::Scene& scene) {
   if (options.withTutorial) scene_.tutorial = scene.CreateObject("Tutorial")->AddComponent<RecordingTutorial>();
   if (options.withPopups) scene_.popups = scene.CreateObject("Popups")->AddComponent<RecordingPopups>();
   scene_.player = scene.CreateObject("Player");
+
+  hx::GameObject* hud = scene.CreateObject("HUD");
+  scene_.hud = hud->AddComponent<GameHud>();
+  scene_.topScreenElements = scene.CreateObject("Top", &hud->transform())->AddComponent<hx::RectTransform>();
+  scene_.topScreenElements->SetAnchoredPosition(kTopHudStart);
+  scene_.hud->topScreenElements = scene_.topScreenElements;
 
   hx::GameObject* cities = scene.CreateObject("Cities");
   for (const CityConfig* city : {&content.city1, &content.city2, &content.soon}) {
@@ -146,6 +190,7 @@ bool GameHarness::Build(hx::Scene& scene) {
   balance.gemMilestone = options.gemMilestone;
 
   scene_.view->player = scene_.player;
+  scene_.view->gameHud = scene_.hud;
   for (CityView* view : scene_.cityViews) scene_.view->cityViews.emplace_back(view);
 
   GameController& controller = *scene_.controller;

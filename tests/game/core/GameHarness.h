@@ -1,7 +1,8 @@
-// A small game scene built in code, the way the content's scene is laid out: the
-// composition root, the game controller with the balance controller and a recording effect
-// component, a recording tutorial controller and popup controller, a courier and three city
-// views. The store is a real SQLite file in a temporary folder; Restart() closes the engine
+// A small game scene built in code, the way the content's scene is laid out: the HUD with
+// the balance counters (first, so they hear the start-up load), the composition root, the
+// game controller with the balance controller and a recording effect component, a recording
+// tutorial controller and popup controller, a courier and three city views. The engine runs
+// with scripted input and a tween system. The store is a real SQLite file in a temporary folder; Restart() closes the engine
 // and the store and opens both again, as a new run of the game would.
 #pragma once
 
@@ -12,11 +13,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/storage/Settings.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Label.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/Configs.h"
 #include "game/core/ControllerInterfaces.h"
 #include "game/core/ParcelModel.h"
+#include "game/economy/BalanceView.h"
 
 namespace hexpress::test {
 
@@ -95,7 +101,19 @@ struct GameScene {
   TutorialChangeProbe* probe = nullptr;
   hx::GameObject* player = nullptr;
   std::vector<CityView*> cityViews;  // city1, city2, soon
+  GameHud* hud = nullptr;
+  BalanceView* balanceView = nullptr;
+  // The counters' labels: cash, gems, parcels; numbers and icons.
+  hx::Label* cashText = nullptr;
+  hx::Label* cashIcon = nullptr;
+  hx::Label* gemText = nullptr;
+  hx::Label* gemIcon = nullptr;
+  hx::Label* parcelsText = nullptr;
+  hx::Label* parcelsIcon = nullptr;
+  hx::RectTransform* topScreenElements = nullptr;  // starts at kTopHudStart
 };
+
+inline constexpr hx::Vec2 kTopHudStart{0, 150};
 
 class GameHarness {
  public:
@@ -116,6 +134,8 @@ class GameHarness {
   const std::string& storeDir() const { return dir_; }
   hx::Engine& engine() { return *engine_; }
   GameScene& s() { return scene_; }
+  // Input comes from this timeline from the next frame on (each load installs it afresh).
+  hx::ScriptedInput& script() { return script_; }
   // One delivery of the test parcel at `position`, as a parcel flight reports it.
   void Deliver(hx::Vec3 position = {1, 2, 3});
 
@@ -124,10 +144,14 @@ class GameHarness {
 
  private:
   bool Build(hx::Scene& scene);
+  void Close();
 
   std::string dir_;
   std::unique_ptr<hx::Settings> store_;
   std::unique_ptr<hx::Engine> engine_;
+  std::unique_ptr<hx::InputSystem> input_;
+  std::unique_ptr<hx::Tweens> tweens_;
+  hx::ScriptedInput script_;
   GameScene scene_;
   ParcelModel parcel_;  // the parcel of every delivery
 };

@@ -1,0 +1,54 @@
+// ButtonAnimation: the tactile feedback of buttons and HUD counters. The element shrinks
+// while pressed, springs back when released, and pulses once whenever it becomes active or
+// the game draws attention to it. Scales are absolute (a press always heads for 0.9, a
+// release or pulse always ends at 1), so interrupted animations never drift.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+
+namespace hexpress {
+
+class ButtonAnimation : public hx::Component, public hx::PointerHandler {
+  HX_TYPE(ButtonAnimation, hx::Component)
+
+ public:
+  // Whether a press and release animate: a button on this object decides by its own
+  // interactable flag; with none, the answer is "not _depensOnInteactability".
+  bool _isButtonIntaractable();
+
+  // Up to _toScaleOut and back to 1 with a spring; plays whatever the interactability.
+  void PlayPulsAnimation();
+  void PlayPulsAnimationOut();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnPointerPressed(const hx::PointerEventData& e) override;
+  void OnPointerReleased(const hx::PointerEventData& e) override;
+
+  static void Describe(auto& t) {
+    t.Field("_depensOnInteactability", &ButtonAnimation::_depensOnInteactability);
+    t.Field("_animationDurationIn", &ButtonAnimation::_animationDurationIn);
+    t.Field("_animationDurationOut", &ButtonAnimation::_animationDurationOut);
+    t.Field("_pulsDuration", &ButtonAnimation::_pulsDuration);
+    t.Field("_toScaleIn", &ButtonAnimation::_toScaleIn);
+    t.Field("_toScaleOut", &ButtonAnimation::_toScaleOut);
+    t.Field("_amplitude", &ButtonAnimation::_amplitude);
+  }
+
+ private:
+  bool _depensOnInteactability = true;
+  hx::Ref<hx::Button> _buttonCached;
+  float _animationDurationIn = 0.05f;   // seconds of the press shrink
+  float _animationDurationOut = 0.15f;  // seconds of the release spring
+  float _pulsDuration = 0.1f;           // seconds of each half of a pulse
+  float _toScaleIn = 0.9f;
+  float _toScaleOut = 1.2f;
+  float _amplitude = 1;  // overshoot of the spring on release and at the end of a pulse
+  hx::Ref<hx::RectTransform> _rectTransform;
+};
+
+}  // namespace hexpress
