@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 #include "engine/app/AppServices.h"
@@ -14,8 +15,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Dump.h"
+#include "engine/data/SceneFiles.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RegisterUiTypes.h"
+#include "engine/ui/UiSystem.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/app/web/WebLoop.h"
+#endif
 
 namespace hx {
 
@@ -23,6 +35,10 @@ struct App::Impl {
   CLI::App cli{"Hexpress: deliver parcels across a little hexagon city."};
   std::unique_ptr<Settings> settings;
   std::unique_ptr<Engine> engine;
+  // Systems of the frame; each orders itself within the frame's moments (System::Order).
+  std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<Tweens> tweens;
+  std::unique_ptr<UiSystem> ui;
   std::unique_ptr<AppServices> services;
   int frame = 0;
   int framesToRun = 0;
@@ -92,6 +108,13 @@ bool App::SetUp() {
   m.settings = std::make_unique<Settings>(dataDir, [](const std::string& text) { LogError(text); });
   SetStoredSettings(m.settings.get());
   m.engine = std::make_unique<Engine>();
+  AssetDatabase::Default().SetContentDirectory(options_.contentDir);
+  InstallSceneLoader(*m.engine);
+  RegisterPhysicsTypes();
+  RegisterUiTypes();
+  m.physics = std::make_unique<PhysicsWorld>(*m.engine);
+  m.tweens = std::make_unique<Tweens>(*m.engine);
+  m.ui = std::make_unique<UiSystem>(*m.engine);
   m.services = std::make_unique<AppServices>(*m.engine, options_);
   for (auto& fn : setUp_) fn();
   if (!options_.dumpScene.empty()) return true;
@@ -139,7 +162,12 @@ bool App::Tick() {
 void App::TearDown() {
   Impl& m = *impl_;
   if (m.engine) {
+    // The scene goes first, while every system it talks to on destruction still exists.
+    m.engine->scene().DestroyAll();
     m.services.reset();
+    m.ui.reset();
+    m.tweens.reset();
+    m.physics.reset();
     m.engine.reset();
   }
   SetStoredSettings(nullptr);
@@ -150,7 +178,11 @@ int App::Run(int argc, char** argv) {
   int code = Parse(argc, argv);
   if (code >= 0) return code;
   if (!SetUp()) return 1;
-  if (!options_.dumpScene.empty()) return impl_->services->DumpScene(options_.dumpScene) ? 0 : 1;
+  if (!options_.dumpScene.empty()) return DumpAsset(options_.dumpScene, std::cout) ? 0 : 1;
+#ifdef __EMSCRIPTEN__
+  // A page cannot loop: the browser's animation callback runs Tick from here on.
+  web::RunInBrowser(*this, stats_);
+#endif
   while (Tick()) {
   }
   if (options_.stats) {

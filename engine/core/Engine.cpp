@@ -32,7 +32,10 @@ Engine::~Engine() {
 Engine& Engine::Get() { return *current_; }
 
 void Engine::AddSystem(System* system) {
-  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+  if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), system,
+                             [](const System* a, const System* b) { return a->Order() < b->Order(); });
+  systems_.insert(at, system);
 }
 
 void Engine::RemoveSystem(System* system) {

@@ -9,6 +9,10 @@ class Scene;
 class System {
  public:
   virtual ~System() = default;
+  // Within each moment systems run by ascending order, then in the order they were added:
+  // input reads first, drawing comes last, so a frame's user interface is queued before the
+  // frame is drawn whoever was created first.
+  virtual int Order() const { return 0; }
   // Input is read for the frame.
   virtual void OnInput() {}
   // One physics step, after every FixedUpdate of that step; trigger callbacks run here too.

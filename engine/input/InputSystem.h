@@ -28,6 +28,8 @@ class InputSystem : public System {
   InputSource* source() const { return source_; }
 
   void OnInput() override;
+  // Input is read before any other system looks at it.
+  int Order() const override { return -1000; }
 
   const std::vector<Touch>& touches() const { return touches_; }
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }

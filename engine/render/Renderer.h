@@ -39,6 +39,8 @@ class Renderer : public System {
   static Renderer* Instance();
 
   void OnDraw() override;
+  // Drawn after every other system has queued its part of the frame (the HUD).
+  int Order() const override { return 1000; }
 
   // Figures of the last drawn frame.
   const Stats& stats() const { return stats_; }
