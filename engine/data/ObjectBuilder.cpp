@@ -69,18 +69,26 @@ GameObject* ObjectBuilder::BuildAt(const JsonValue& entry, Transform* parent, co
 
   GameObject* go = nullptr;
   bool fromTemplate = false;
+  size_t adds = 1;
+  const Template* tpl = nullptr;
   if (const Json* t = at[kTemplate]) {
     DataPath tp = path.Key("template");
-    if (!t->is_string()) {
-      tp.Error("expected a template path");
-    } else if (const Template* tpl = assets_.TemplateFor(t->get_ref<const std::string&>(), &tp, true)) {
-      if (tpl->root()) {
-        go = scene_.Instantiate(*tpl->root(), parent, false);
-        fromTemplate = true;
-      }
-    }
+    if (!t->is_string()) tp.Error("expected a template path");
+    else tpl = assets_.TemplateFor(t->get_ref<const std::string&>(), &tp, true);
+    if (tpl && tpl->root()) adds = tpl->storage().objectCount();
   }
-  if (!go) go = scene_.CreateObject("GameObject", parent);
+  if (overLimit_ || built_ + adds > kMaxObjects) {
+    if (!overLimit_) path.Error("more than " + std::to_string(kMaxObjects) + " objects in one file; the rest is left out");
+    overLimit_ = true;
+    return nullptr;
+  }
+  built_ += adds;
+  if (tpl && tpl->root()) {
+    go = scene_.Instantiate(*tpl->root(), parent, false);
+    fromTemplate = true;
+  } else {
+    go = scene_.CreateObject("GameObject", parent);
+  }
   if (const Json* id = at[kId]) RegisterId(V(*id), path.Key("id"), go, nullptr);
 
   if (const Json* v = at[kName]) {

@@ -33,6 +33,9 @@ class ObjectBuilder {
 
   // Children deeper than this are refused, so that no file can exhaust the stack.
   static constexpr int kMaxDepth = 128;
+  // Objects one file may build, template copies included: templates of templates multiply,
+  // and a few lines of data must not be able to ask for millions of objects.
+  static constexpr size_t kMaxObjects = 100000;
 
  private:
   struct Target {
@@ -51,6 +54,8 @@ class ObjectBuilder {
   FieldReader fields_;
   std::unordered_map<int64_t, Target> ids_;
   std::vector<Component*> claimed_;  // scratch: template components an entry already overrode
+  size_t built_ = 0;
+  bool overLimit_ = false;
 };
 
 }  // namespace hx

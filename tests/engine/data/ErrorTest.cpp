@@ -205,6 +205,28 @@ TEST(DataErrorsMore, WrongStringAndDeepNesting) {
   EXPECT_EQ(deep.objectCount(), 129u);
 }
 
+// Templates of templates multiply: five files of ten instances each would be 111,111
+// objects. The file that goes over the limit is cut short with one line.
+TEST(DataErrorsMore, AFewLinesCannotAskForMillionsOfObjects) {
+  RegisterDataTestTypes();
+  AssetDatabase db(FixtureRoot());
+  db.content().AddFile("templates/t1.json", R"({"root": {"children": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}]}})");
+  for (int i = 2; i <= 5; ++i) {
+    std::string inner = R"({"template": "templates/t)" + std::to_string(i - 1) + R"(.json"})";
+    std::string text = R"({"root": {"children": [)";
+    for (int k = 0; k < 10; ++k) text += (k ? ", " : "") + inner;
+    db.content().AddFile("templates/t" + std::to_string(i) + ".json", text + "]}}");
+  }
+  LogCapture log;
+  const Template* t5 = db.LoadTemplate("templates/t5.json");
+  ASSERT_NE(t5, nullptr);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{
+                              "data/templates/t5.json: root.children[9]: more than 100000 objects in one file; the rest "
+                              "is left out"});
+  EXPECT_EQ(t5->storage().objectCount(), 100000u);
+  EXPECT_EQ(t5->root()->transform().childCount(), 9u);
+}
+
 // Faults of the records' own files: against the record file, once, the rest of it usable.
 struct RecordCase {
   const char* name;
