@@ -1,10 +1,39 @@
 // hexpress: the game's program. The engine's app runs the frames; the game brings its
-// component types and its own flags.
+// component types and its own flags: --bot lets the automatic player steer, and
+// --bench-enemies N calls up N enemies at start to measure the frame under a crowd.
+#include <string>
+
 #include "engine/app/App.h"
+#include "engine/input/InputSystem.h"
+#include "game/bot/BenchEnemies.h"
+#include "game/bot/Bot.h"
 #include "game/core/RegisterGameCoreTypes.h"
+#include "game/units/RegisterUnitTypes.h"
 
 int main(int argc, char** argv) {
   hx::App app;
-  app.OnSetUp([] { RegisterGameCoreTypes(); });
+  hexpress::Bot bot;
+  bool botOn = false;
+  int benchEnemies = 0;
+  bool enemiesCalled = false;
+  app.AddFlag("--bot", &botOn, "Let the automatic player steer the courier");
+  app.AddOption("--bench-enemies", &benchEnemies, "Call up this many enemies at start (a benchmark crowd)");
+  app.OnSetUp([&] {
+    RegisterGameCoreTypes();
+    hexpress::RegisterUnitTypes();
+    if (!botOn) return;
+    app.AddStat("deliveries", [&] { return std::to_string(bot.deliveries()); });
+    app.AddStat("cash", [&] { return std::to_string(bot.cash()); });
+    app.AddStat("gems", [&] { return std::to_string(bot.gems()); });
+    app.AddStat("enemies", [&] { return std::to_string(bot.enemies()); });
+  });
+  app.OnFrame([&] {
+    if (benchEnemies > 0 && !enemiesCalled) enemiesCalled = hexpress::CallUpEnemies(benchEnemies) > 0;
+    if (!botOn) return;
+    // The bot's finger replaces the window's devices, which a windowed run installs late.
+    if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &bot.input())
+      input->SetSource(&bot.input());
+    bot.Step();
+  });
   return app.Run(argc, argv);
 }

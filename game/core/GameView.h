@@ -1,10 +1,11 @@
 // GameView: the view root. It names the courier, the HUD records, the city views and the
-// enemy spawn points for the controllers and views that need them.
+// enemy spawn points for the controllers and views that need them, and creates the units
+// that the scene does not hold: the courier's model at start-up and an enemy at each
+// pickup. Those operations live with the units (game/units/GameViewOperations.cpp).
 //
-// For the engineers of units and equipment: the weapon and vehicle models (created empty on
+// For the engineers of equipment: the weapon and vehicle models (created empty on
 // construction, read by nothing yet) join here as `weaponModel` and `vehicleModel` once
-// WeaponModel and VehicleModel exist; `playerView` becomes hx::Ref<PlayerView>; and
-// CreatePlayerView moves to the units folder with the rest of this view's operations.
+// WeaponModel and VehicleModel exist.
 #pragma once
 
 #include <vector>
@@ -13,10 +14,14 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/core/CityView.h"
+#include "game/core/Configs.h"
 #include "game/core/GameElement.h"
 #include "game/core/HudRecords.h"
 
 namespace hexpress {
+
+class EnemyView;
+class PlayerView;
 
 class GameView : public GameElement {
   HX_TYPE(GameView, GameElement)
@@ -26,13 +31,23 @@ class GameView : public GameElement {
   hx::Ref<BoostsHud> boostsHud;
   hx::Ref<TutorialHud> tutorialHud;
   hx::Ref<hx::GameObject> player;  // the courier; flying pieces head for its transform
-  hx::Ref<hx::Component> playerView;  // set by CreatePlayerView; not scene data
+  hx::Ref<PlayerView> playerView;  // set by CreatePlayerView; not scene data
   std::vector<hx::Ref<CityView>> cityViews;  // one per city; only the current one is active
   std::vector<hx::Ref<hx::Transform>> enemySpawnPoints;
 
-  // Gives the courier its unit model with the default courier configuration. Nothing to
-  // give until the unit view exists: this does nothing for now.
+  // Gives the courier its unit model with the default courier configuration.
   void CreatePlayerView();
+  PlayerView* GetPlayerView() const;
+  // A pickup: one more enemy of that kind, when the settings allow and no tutorial runs.
+  void OnPlayerGetParcel(const ParcelConfig* _parcelConfig);
+  // One enemy of the kind, at a random spawn point from its first frame; nullptr (logged)
+  // when the kind lists no enemy.
+  EnemyView* CreateEnemyView(const ParcelConfig* _parcelConfig);
+  // One of enemySpawnPoints at random; nullptr when there is none.
+  hx::Transform* GetEnemySpawnPoint() const;
+
+  void Start() override;
+  void OnDestroy() override;
 
   static void Describe(auto& t) {
     t.Field("gameHud", &GameView::gameHud);
@@ -42,6 +57,9 @@ class GameView : public GameElement {
     t.Field("cityViews", &GameView::cityViews);
     t.Field("enemySpawnPoints", &GameView::enemySpawnPoints);
   }
+
+ private:
+  hx::Ref<hx::Component> _controller;  // whose pickups call up enemies
 };
 
 }  // namespace hexpress

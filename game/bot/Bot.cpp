@@ -1,0 +1,237 @@
+// Bot: choosing where to go, and moving the finger on the stick to get there.
+#include "game/bot/Bot.h"
+
+#include <cstdio>
+
+#include "engine/core/Api.h"
+#include "engine/core/Time.h"
+#include "engine/render/Screen.h"
+#include "game/core/ApplicationContext.h"
+#include "game/units/EnemyView.h"
+#include "game/units/Joystick.h"
+#include "game/units/PlayerMovement.h"
+#include "game/units/PlayerView.h"
+#include "game/units/ReceiverView.h"
+#include "game/units/SenderView.h"
+#include "game/units/Tags.h"
+
+namespace hexpress {
+namespace {
+constexpr float kKnobReach = 80;          // pixels the finger pushes the knob away from the base
+constexpr float kFingerSlack = 3;         // pixels the finger may be off before it moves again
+constexpr float kPieceReach = 7;          // how far off the path the bot goes for a coin
+constexpr double kPieceWindow = 6;        // seconds after a delivery the bot looks for coins
+constexpr float kPickupNear = 3;          // the parcel left the sender for the courier
+constexpr double kPickupWait = 1.0;       // a thrown parcel lands within this
+constexpr float kInsideSender = 1.2f;     // standing in the sender: no new contact can come
+constexpr double kInsideTooLong = 0.4;
+constexpr double kBackOffTime = 0.5;
+}  // namespace
+
+void BotInput::Drain(std::vector<hx::InputEvent>& out) {
+  out.insert(out.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+}
+
+Bot::Bot() { pieces_.reserve(64); }
+
+bool Bot::Refresh() {
+  if (controller_ && courier_ && stick_) return true;
+  controller_ = nullptr;
+  senders_.clear();
+  receivers_.clear();
+  down_ = based_ = false;
+  goal_ = Goal::None;
+  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  GameController* controller = ctx ? ctx->controller.Get() : nullptr;
+  GameView* view = ctx ? ctx->view.Get() : nullptr;
+  PlayerView* courier = view ? view->GetPlayerView() : nullptr;
+  auto* movement = courier ? courier->GetComponent<PlayerMovement>() : nullptr;
+  if (!controller || !courier || !movement || !movement->joystick) return false;
+  controller_ = controller;
+  courier_ = courier;
+  stick_ = movement->joystick;
+  std::vector<SenderView*> senders;
+  std::vector<ReceiverView*> receivers;
+  hx::FindObjectsOfType(senders);
+  hx::FindObjectsOfType(receivers);
+  for (SenderView* s : senders) senders_.emplace_back(s);
+  for (ReceiverView* r : receivers) receivers_.emplace_back(r);
+  // The subscription goes with the controller when the scene is reloaded.
+  controller->ON_PARCEL_DELIVERED.Add([this](ParcelModel*, hx::Vec3) { OnDelivered(); });
+  return true;
+}
+
+void Bot::OnDelivered() {
+  ++deliveries_;
+  lastDelivery_ = hx::Time::Since();
+  if (verbose)
+    std::printf("BOT delivered %d; cash %llu, gems %llu\n", deliveries_, static_cast<unsigned long long>(cash()),
+                static_cast<unsigned long long>(gems()));
+}
+
+uint64_t Bot::cash() const {
+  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  GameModel* model = ctx ? ctx->model.Get() : nullptr;
+  return model ? model->balanceModel.cashModel.Amount() : 0;
+}
+
+uint64_t Bot::gems() const {
+  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  GameModel* model = ctx ? ctx->model.Get() : nullptr;
+  return model ? model->balanceModel.gemModel.Amount() : 0;
+}
+
+int Bot::enemies() const {
+  std::vector<EnemyView*> all;
+  hx::FindObjectsOfType(all);
+  int alive = 0;
+  for (EnemyView* e : all)
+    if (!e->model.GetIsDead()) ++alive;
+  return alive;
+}
+
+SenderView* Bot::NearestWaitingSender(hx::Vec3 from) const {
+  SenderView* best = nullptr;
+  float bestDistance = 0;
+  for (const auto& ref : senders_) {
+    SenderView* s = ref.Get();
+    if (!s || !s->HasWaitingParcel() || !s->gameObject().activeInHierarchy()) continue;
+    const float d = glm::distance(from, s->transform().position());
+    if (!best || d < bestDistance) best = s, bestDistance = d;
+  }
+  return best;
+}
+
+ReceiverView* Bot::NearestReceiver(hx::Vec3 from) const {
+  const ParcelConfig* carried = courier_->parcelModel.Config();
+  ReceiverView* best = nullptr;
+  float bestDistance = 0;
+  for (const auto& ref : receivers_) {
+    ReceiverView* r = ref.Get();
+    if (!r || !r->Accepts(carried) || !r->gameObject().activeInHierarchy()) continue;
+    const float d = glm::distance(from, r->transform().position());
+    if (!best || d < bestDistance) best = r, bestDistance = d;
+  }
+  return best;
+}
+
+hx::GameObject* Bot::NearestPiece(hx::Vec3 from, float within) {
+  hx::GameObject* best = nullptr;
+  float bestDistance = within;
+  for (hx::GameObject* root : hx::ActiveScene().roots()) {
+    if (!root->activeInHierarchy() || !root->CompareTag(tags::kCurrency)) continue;
+    hx::Vec3 p = root->transform().position();
+    const float d = glm::distance(hx::Vec3(from.x, 0, from.z), hx::Vec3(p.x, 0, p.z));
+    if (d < bestDistance) best = root, bestDistance = d;
+  }
+  return best;
+}
+
+hx::Vec3 Bot::ChooseTarget(bool& have) {
+  have = true;
+  const double now = hx::Time::Since();
+  const hx::Vec3 at = courier_->transform().position();
+  if (goal_ == Goal::BackOff) {
+    SenderView* from = sender_.Get();
+    if (from && now < waitUntil_) return at + (at - from->transform().position());
+    goal_ = Goal::None;
+  }
+  if (now - lastDelivery_ < kPieceWindow)
+    if (hx::GameObject* piece = NearestPiece(at, kPieceReach)) {
+      goal_ = Goal::Piece;
+      return piece->transform().position();
+    }
+  if (courier_->PlayerHasParcel()) {
+    if (ReceiverView* receiver = NearestReceiver(at)) {
+      goal_ = Goal::Receiver;
+      return receiver->transform().position();
+    }
+    have = false;
+    return at;
+  }
+  // The parcel the courier just touched is still in the air: wait for it to land.
+  if (SenderView* previous = sender_.Get(); goal_ == Goal::Sender && previous && !previous->HasWaitingParcel() &&
+                                            glm::distance(at, previous->transform().position()) < kPickupNear) {
+    goal_ = Goal::Wait;
+    waitUntil_ = now + kPickupWait;
+  }
+  if (goal_ == Goal::Wait && now < waitUntil_) {
+    have = false;
+    return at;
+  }
+  SenderView* sender = NearestWaitingSender(at);
+  if (!sender) {
+    have = false;
+    return at;
+  }
+  if (sender != sender_.Get()) nearSenderSince_ = -1;
+  sender_ = sender;
+  goal_ = Goal::Sender;
+  const hx::Vec3 to = sender->transform().position();
+  // Standing inside a sender whose parcel came back: step out, so the next step in touches it.
+  if (glm::distance(at, to) < kInsideSender) {
+    if (nearSenderSince_ < 0) nearSenderSince_ = now;
+    if (now - nearSenderSince_ > kInsideTooLong) {
+      goal_ = Goal::BackOff;
+      waitUntil_ = now + kBackOffTime;
+      nearSenderSince_ = -1;
+    }
+  } else {
+    nearSenderSince_ = -1;
+  }
+  return to;
+}
+
+void Bot::Step() {
+  if (!Refresh()) return;
+  bool have = false;
+  const hx::Vec3 target = ChooseTarget(have);
+  if (!have) {
+    Release();
+    return;
+  }
+  hx::Vec3 direction = target - courier_->transform().position();
+  direction.y = 0;
+  Steer(direction);
+}
+
+void Bot::Steer(hx::Vec3 direction) {
+  // The stick's up is the walk's forward: read the direction in the courier's own frame,
+  // the way a player reads the screen.
+  const hx::Transform& frame = courier_->transform();
+  hx::Vec2 push{glm::dot(direction, frame.right()), glm::dot(direction, frame.forward())};
+  if (glm::dot(push, push) < 1e-4f) {
+    Release();
+    return;
+  }
+  push = glm::normalize(push);
+  if (!down_) {
+    base_ = {hx::Screen::width() * 0.5f, hx::Screen::height() * 0.3f};
+    input_.Push({hx::InputEvent::Kind::PointerDown, 0, base_, hx::KeyCode::None});
+    down_ = true;
+    based_ = false;
+    knob_ = base_;
+    return;
+  }
+  if (!based_) {
+    // The stick's base appears where the finger first moves.
+    base_ += hx::Vec2(0, 2);
+    input_.Push({hx::InputEvent::Kind::PointerMove, 0, base_, hx::KeyCode::None});
+    knob_ = base_;
+    based_ = true;
+    return;
+  }
+  const hx::Vec2 want = base_ + push * kKnobReach;
+  if (glm::distance(want, knob_) <= kFingerSlack) return;
+  input_.Push({hx::InputEvent::Kind::PointerMove, 0, want, hx::KeyCode::None});
+  knob_ = want;
+}
+
+void Bot::Release() {
+  if (!down_) return;
+  input_.Push({hx::InputEvent::Kind::PointerUp, 0, knob_, hx::KeyCode::None});
+  down_ = based_ = false;
+}
+
+}  // namespace hexpress

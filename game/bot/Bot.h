@@ -1,0 +1,93 @@
+// Bot: an automatic player for the headless game. It plays only as a player could: it looks
+// at the city (which senders hold a parcel, which receivers wait for the carried kind, where
+// the coins fell) and steers with a finger on the on-screen stick, through the same input
+// path as a touch, so the stick produces exactly the outputs a player's drag would. It goes
+// to the nearest sender with a waiting parcel, then to the nearest receiver of that kind,
+// and walks through the currency pieces of each delivery. It reports each delivery with the
+// cash and gems as they stand.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/input/InputTypes.h"
+#include "engine/math/Math.h"
+
+namespace hx {
+class GameObject;
+}
+
+namespace hexpress {
+
+class GameController;
+class GameModel;
+class Joystick;
+class PlayerView;
+class ReceiverView;
+class SenderView;
+
+// The bot's finger: events it raises between frames, handed to input at the next one.
+class BotInput : public hx::InputSource {
+ public:
+  BotInput() { pending_.reserve(16); }
+  void Push(const hx::InputEvent& e) { pending_.push_back(e); }
+  void Drain(std::vector<hx::InputEvent>& out) override;
+
+ private:
+  std::vector<hx::InputEvent> pending_;
+};
+
+class Bot {
+ public:
+  Bot();
+
+  // Looks at the scene as it stands after a frame and moves the finger for the next one.
+  void Step();
+  // The input source to install (the bot's finger).
+  BotInput& input() { return input_; }
+
+  int deliveries() const { return deliveries_; }
+  uint64_t cash() const;
+  uint64_t gems() const;
+  // Enemies alive in the scene now.
+  int enemies() const;
+  // Print a line at each delivery (off in tests that only count).
+  bool verbose = true;
+
+ private:
+  enum class Goal { None, Sender, Receiver, Piece, Wait, BackOff };
+
+  bool Refresh();  // finds the scene's parts again after a (re)load; false when not playable
+  hx::Vec3 ChooseTarget(bool& have);
+  SenderView* NearestWaitingSender(hx::Vec3 from) const;
+  ReceiverView* NearestReceiver(hx::Vec3 from) const;
+  hx::GameObject* NearestPiece(hx::Vec3 from, float within);
+  void Steer(hx::Vec3 direction);  // world direction on the ground; zero lifts the finger
+  void Release();
+  void OnDelivered();
+
+  BotInput input_;
+  hx::Ref<GameController> controller_;
+  hx::Ref<PlayerView> courier_;
+  hx::Ref<Joystick> stick_;
+  std::vector<hx::Ref<SenderView>> senders_;
+  std::vector<hx::Ref<ReceiverView>> receivers_;
+  std::vector<hx::GameObject*> pieces_;  // scratch for the currency pieces on the ground
+
+  int deliveries_ = 0;
+  Goal goal_ = Goal::None;
+  hx::Ref<SenderView> sender_;  // the sender being walked to
+  double waitUntil_ = 0;        // a pickup in flight, or a back-off, lasts until then
+  double lastDelivery_ = -100;
+  double nearSenderSince_ = -1;
+
+  // The finger: down at base_, last put at knob_.
+  bool down_ = false;
+  bool based_ = false;  // the stick's base has appeared
+  hx::Vec2 base_{0, 0};
+  hx::Vec2 knob_{0, 0};
+};
+
+}  // namespace hexpress

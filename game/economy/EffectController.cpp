@@ -1,0 +1,75 @@
+// EffectController: the aiming object, the launch routine and one piece.
+#include "game/economy/EffectController.h"
+
+#include "engine/core/Api.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace hexpress {
+
+void EffectController::Start() { Helper(); }
+
+// Made on the first frame; a run started before that (or after something destroyed the
+// object) makes it then, so pieces always have somewhere to leave from.
+hx::Transform& EffectController::Helper() {
+  if (!helper) {
+    helper = gameObject().scene().CreateObject("helper_" + name(), &transform());
+    helper->transform().SetLocalPosition({0, 0, 0});
+    helper->transform().SetLocalRotation(hx::math::Identity());
+  }
+  return helper->transform();
+}
+
+void EffectController::FireEffect(const CurrencyConfig* _config, int32_t _pieces, hx::Vec3 _effectPosition,
+                                  hx::Ref<hx::Transform> _objectToLookAt) {
+  StartRoutine(CoroutineInstantiateEffect(_config, _pieces, _effectPosition, _objectToLookAt));
+}
+
+hx::Routine EffectController::CoroutineInstantiateEffect(const CurrencyConfig* _config, int32_t _pieces,
+                                                         hx::Vec3 _effectPosition,
+                                                         hx::Ref<hx::Transform> _objectToLookAt) {
+  // Aim: a heading toward the courier, level with the ground.
+  hx::Transform& aim = Helper();
+  aim.SetPosition(_effectPosition);
+  if (hx::Transform* target = _objectToLookAt.Get()) aim.LookAt(target->position(), hx::math::kUp);
+  aim.SetEulerAngles({0, aim.eulerAngles().y, 0});
+  int32_t spawned = 0;
+  if (_pieces <= 0) co_return;
+  co_await hx::WaitForSeconds(0);
+  for (;;) {
+    SpawnPiece(_config);
+    ++spawned;
+    if (spawned >= _pieces) co_return;
+    co_await hx::WaitForSeconds(kPieceInterval);
+  }
+}
+
+hx::GameObject* EffectController::SpawnPiece(const CurrencyConfig* _config) {
+  hx::Transform& aim = Helper();
+  hx::GameObject* piece = hx::Instantiate(_config ? _config->skin : nullptr, aim.position(), hx::math::Identity());
+  if (!piece) {
+    hx::LogError("EffectController. Currency " + (_config ? _config->ID : std::string("(none)")) +
+                 " has no piece template.");
+    return nullptr;
+  }
+  piece->transform().SetEulerAngles(
+      {hx::Random::Range(0.0f, 360.0f), hx::Random::Range(0.0f, 360.0f), hx::Random::Range(0.0f, 360.0f)});
+  if (auto* body = piece->GetComponent<hx::Rigidbody>()) {
+    body->drag = 0;
+    body->useGravity = true;
+    const float a = hx::Random::Range(-0.2f, 0.2f);
+    const float b = hx::Random::Range(0.6f, 1.0f);
+    const float c = hx::Random::Range(0.5f, 1.0f);
+    const hx::Vec3 force = kImpulse * (a * aim.right() + b * aim.up() + c * aim.forward());
+    // Pushed at this object's position rather than the piece's centre, so it also spins.
+    body->AddForceAtPosition(force, transform().position(), hx::ForceMode::Impulse);
+  } else {
+    hx::LogError("EffectController. Currency " + _config->ID + " piece has no Rigidbody.");
+  }
+  hx::Destroy(piece, kPieceLifetime);
+  return piece;
+}
+
+}  // namespace hexpress

@@ -1,0 +1,42 @@
+// EffectController: pays a delivery in physical pieces. On the game controller's object, it
+// launches coins (and at a milestone a gem) from above the receiver, one every fifth of a
+// second, tumbling toward the courier; each piece is collected when the courier touches it
+// or when its five seconds run out, and its destruction credits one unit (the piece's own
+// currency component does that).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/core/Configs.h"
+#include "game/core/ControllerInterfaces.h"
+
+namespace hexpress {
+
+class EffectController : public hx::Component, public CurrencyEffectLauncher {
+  HX_TYPE(EffectController, hx::Component)
+
+ public:
+  static constexpr float kPieceInterval = 0.2f;  // seconds between pieces of one run
+  static constexpr float kPieceLifetime = 5;     // seconds until an untouched piece is credited
+  static constexpr float kImpulse = 10;
+
+  // The aiming object every piece launches from; shared by all runs.
+  hx::Ref<hx::GameObject> helper;
+
+  void FireEffect(const CurrencyConfig* _config, int32_t _pieces, hx::Vec3 _effectPosition,
+                  hx::Ref<hx::Transform> _objectToLookAt);
+  hx::Routine CoroutineInstantiateEffect(const CurrencyConfig* _config, int32_t _pieces, hx::Vec3 _effectPosition,
+                                         hx::Ref<hx::Transform> _objectToLookAt) override;
+  // Launches one piece from the aiming object; nullptr (logged) without a template.
+  hx::GameObject* SpawnPiece(const CurrencyConfig* _config);
+
+  void Start() override;
+
+ private:
+  hx::Transform& Helper();
+};
+
+}  // namespace hexpress

@@ -1,0 +1,81 @@
+// EnemyView: the chase, the retreat and death by trap.
+#include "game/units/EnemyView.h"
+
+#include "engine/core/Api.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "game/core/ApplicationContext.h"
+#include "game/units/Tags.h"
+
+namespace hexpress {
+
+void EnemyView::Start() {
+  ApplicationContext* ctx = app();
+  if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
+    controller->ON_PLAYER_GET_PARCEL.Add(this, &EnemyView::OnPlayerGetParcel);
+    controller->ON_PLAYER_LOST_PARCEL.Add(this, &EnemyView::OnPlayerLostParcel);
+    _controller = controller;
+  }
+  SetWalkingAnimation(true);
+  SetPosition();
+  SetTargetPlayer();
+}
+
+// A destroyed enemy takes no further part in the game's parcel events.
+void EnemyView::OnDestroy() {
+  if (auto* controller = static_cast<GameController*>(_controller.Get())) {
+    controller->ON_PLAYER_GET_PARCEL.Remove(this, &EnemyView::OnPlayerGetParcel);
+    controller->ON_PLAYER_LOST_PARCEL.Remove(this, &EnemyView::OnPlayerLostParcel);
+  }
+  UnitView::OnDestroy();
+}
+
+void EnemyView::SetPosition() {
+  ApplicationContext* ctx = app();
+  GameView* view = ctx ? ctx->view.Get() : nullptr;
+  if (hx::Transform* spawn = view ? view->GetEnemySpawnPoint() : nullptr) transform().SetPosition(spawn->position());
+}
+
+void EnemyView::SetTargetPlayer() {
+  ApplicationContext* ctx = app();
+  GameView* view = ctx ? ctx->view.Get() : nullptr;
+  hx::GameObject* player = view ? view->player.Get() : nullptr;
+  SetTarget(player ? &player->transform() : nullptr);
+}
+
+void EnemyView::SetTargetOther() {
+  ApplicationContext* ctx = app();
+  GameView* view = ctx ? ctx->view.Get() : nullptr;
+  SetTarget(view ? view->GetEnemySpawnPoint() : nullptr);
+}
+
+void EnemyView::OnPlayerGetParcel(const ParcelConfig* _parcel) {
+  if (_parcel && parcelModel.Config() && parcelModel.GetID() == _parcel->ID) SetTargetPlayer();
+}
+
+void EnemyView::OnPlayerLostParcel(const ParcelConfig* /*_parcel*/) { SetTargetOther(); }
+
+void EnemyView::Update() { Chase(hx::Time::DeltaTime()); }
+
+void EnemyView::Chase(float dt) {
+  hx::Transform* target = _target.Get();
+  if (model.GetIsDead() || model.GetIsAttacking() || !target) return;
+  hx::Transform& self = transform();
+  const hx::Vec3 goal = target->position();
+  hx::Vec3 position = self.position();
+  if (glm::distance(goal, position) <= kReachDistance) return;
+  position += self.forward() * model.GetSpeed() * dt;
+  const hx::Quat look = hx::math::LookRotation(goal - position, hx::math::kUp);
+  const float factor = dt * model.GetRotationSpeed();
+  self.SetPositionAndRotation(position, hx::math::Slerp(self.rotation(), look, factor));
+}
+
+void EnemyView::OnDied(UnitModel& /*unitModel*/) { hx::Destroy(&gameObject(), kDeathDelay); }
+
+void EnemyView::OnTriggerEnter(hx::Collider& other) { HandleContact(other.gameObject()); }
+
+void EnemyView::HandleContact(hx::GameObject& other) {
+  if (other.CompareTag(tags::kTrap)) model.SetHealth(0);
+}
+
+}  // namespace hexpress

@@ -1,0 +1,52 @@
+// EnemyView: a unit called up by a pickup, tied to the parcel kind that called it. While
+// the courier carries that kind it walks after the courier; when the parcel is gone it walks
+// off to a random spawn point, and it comes back whenever the courier takes that kind again.
+// Only a body tagged "Trap" kills it; a dead enemy stands still and vanishes two seconds
+// later. It does the courier no harm of its own.
+#pragma once
+
+#include "game/units/UnitView.h"
+
+namespace hx {
+class Collider;
+}
+
+namespace hexpress {
+
+class EnemyView : public UnitView {
+  HX_TYPE(EnemyView, UnitView)
+
+ public:
+  static constexpr float kReachDistance = 1;
+  static constexpr float kDeathDelay = 2;
+
+  hx::Transform* Target() const { return _target.Get(); }
+  void SetTarget(hx::Transform* target) {
+    if (_target.Get() != target) _target = target;
+  }
+
+  void SetPosition();
+  void SetTargetPlayer();
+  void SetTargetOther();
+  void OnPlayerGetParcel(const ParcelConfig* _parcel);
+  void OnPlayerLostParcel(const ParcelConfig* _parcel);
+  // One chase step: move along the own forward axis, then turn toward the target.
+  void Chase(float dt);
+
+  void OnDied(UnitModel& unitModel) override;
+  void AddRigidBody() override { UnitView::AddRigidBody(); }
+
+  void OnTriggerEnter(hx::Collider& other) override;
+  // A contact with another object: a trap kills.
+  void HandleContact(hx::GameObject& other);
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  hx::Ref<hx::Transform> _target;
+  hx::Ref<hx::Component> _controller;
+};
+
+}  // namespace hexpress

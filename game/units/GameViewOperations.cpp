@@ -1,0 +1,70 @@
+// GameView's operations: the units that the scene does not hold. The courier gets its unit
+// model at start-up; every pickup outside the tutorial calls up one enemy of the parcel's
+// kind, when the settings allow enemies.
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "game/core/ApplicationContext.h"
+#include "game/core/GameView.h"
+#include "game/units/EnemyView.h"
+#include "game/units/PlayerView.h"
+
+namespace hexpress {
+
+void GameView::CreatePlayerView() {
+  hx::Log("GameView. CreatePlayerView.");
+  playerView = player ? player->GetComponent<PlayerView>() : nullptr;
+  // A scene without a courier view (a bare test scene) has no one to give a model to.
+  if (!playerView) return;
+  ApplicationContext* ctx = app();
+  GlobalConfigs* configs = ctx ? ctx->globalConfigs.Get() : nullptr;
+  UnitModel courier;
+  courier.SetConfig(configs ? configs->defaultPlayerConfig : nullptr);
+  playerView->SetModel(courier);
+}
+
+PlayerView* GameView::GetPlayerView() const { return playerView.Get(); }
+
+void GameView::Start() {
+  ApplicationContext* ctx = app();
+  if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
+    controller->ON_PLAYER_GET_PARCEL.Add(this, &GameView::OnPlayerGetParcel);
+    _controller = controller;
+  }
+}
+
+void GameView::OnDestroy() {
+  if (auto* controller = static_cast<GameController*>(_controller.Get()))
+    controller->ON_PLAYER_GET_PARCEL.Remove(this, &GameView::OnPlayerGetParcel);
+}
+
+void GameView::OnPlayerGetParcel(const ParcelConfig* _parcelConfig) {
+  ApplicationContext* ctx = app();
+  if (!ctx || !ctx->gameSettings || !ctx->gameSettings->spawnEnemies) return;
+  if (ctx->controller && ctx->controller->IsTutorial()) return;
+  CreateEnemyView(_parcelConfig);
+}
+
+EnemyView* GameView::CreateEnemyView(const ParcelConfig* _parcelConfig) {
+  hx::Log("GameView. CreateEnemyView.");
+  UnitModel enemy;
+  enemy.SetConfig(ParcelModel(_parcelConfig).GetEnemyConfig());
+  if (!enemy.Config()) {
+    hx::LogError("GameView. Warning. Enemy Config has not been set in Parcel's Config. Parcel ID: " +
+                 (_parcelConfig ? _parcelConfig->ID : std::string()));
+    return nullptr;
+  }
+  hx::GameObject* object = gameObject().scene().CreateObject(enemy.GetID());
+  auto* view = object->AddComponent<EnemyView>();
+  view->SetModel(enemy);
+  view->parcelModel.SetConfig(_parcelConfig);
+  return view;
+}
+
+hx::Transform* GameView::GetEnemySpawnPoint() const {
+  if (enemySpawnPoints.empty()) return nullptr;
+  const int index = hx::Random::Range(0, static_cast<int>(enemySpawnPoints.size()));
+  return enemySpawnPoints[static_cast<size_t>(index)].Get();
+}
+
+}  // namespace hexpress

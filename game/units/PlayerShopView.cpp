@@ -1,0 +1,18 @@
+// PlayerShopView: the trigger box and the shop pose.
+#include "game/units/PlayerShopView.h"
+
+#include "engine/physics/BoxCollider.h"
+
+namespace hexpress {
+
+void PlayerShopView::AddCollider() {
+  auto* box = gameObject().AddComponent<hx::BoxCollider>();
+  box->isTrigger = true;
+  box->center = {0, 0.5f, 0};
+}
+
+void PlayerShopView::Start() {
+  if (UnitAnimationControl* animation = Animation()) animation->SetIsInShop(true);
+}
+
+}  // namespace hexpress
