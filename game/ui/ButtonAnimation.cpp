@@ -1,4 +1,5 @@
-// ButtonAnimation: press, release and pulse tweens of the element's local scale.
+// ButtonAnimation: press, release and pulse tweens of the element's local scale, and the
+// hand-off of pointer events to a button on the same object.
 #include "game/ui/ButtonAnimation.h"
 
 #include "engine/core/GameObject.h"
@@ -6,24 +7,67 @@
 
 namespace hexpress {
 
-void ButtonAnimation::Awake() { _rectTransform = GetComponent<hx::RectTransform>(); }
+void ButtonAnimation::Awake() {
+  _rectTransform = GetComponent<hx::RectTransform>();
+  FindButton();
+}
 
 void ButtonAnimation::OnEnable() { PlayPulsAnimation(); }
 
-bool ButtonAnimation::_isButtonIntaractable() {
-  if (!_buttonCached) _buttonCached = GetComponent<hx::Button>();
-  if (!_buttonCached) return !_depensOnInteactability;
-  return _buttonCached->interactable;
+void ButtonAnimation::OnDestroy() {
+  if (hx::Button* b = _followedButton.Get()) {
+    b->onPressed.Remove(this, &ButtonAnimation::OnButtonPressed);
+    b->onReleased.Remove(this, &ButtonAnimation::OnButtonReleased);
+  }
 }
 
-void ButtonAnimation::OnPointerPressed(const hx::PointerEventData&) {
+hx::Button* ButtonAnimation::FindButton() {
+  if (!_buttonCached) _buttonCached = GetComponent<hx::Button>();
+  hx::Button* b = _buttonCached.Get();
+  if (b && _followedButton.Get() != b) {
+    _followedButton = b;
+    b->onPressed.Add(this, &ButtonAnimation::OnButtonPressed);
+    b->onReleased.Add(this, &ButtonAnimation::OnButtonReleased);
+  }
+  return b;
+}
+
+bool ButtonAnimation::_isButtonIntaractable() {
+  hx::Button* b = FindButton();
+  if (!b) return !_depensOnInteactability;
+  return b->interactable;
+}
+
+void ButtonAnimation::OnPointerPressed(const hx::PointerEventData& e) {
+  // The button animates us through its pressed event, which it raises only when it can be
+  // pressed.
+  if (hx::Button* b = FindButton()) {
+    b->OnPointerPressed(e);
+    return;
+  }
+  OnButtonPressed();
+}
+
+void ButtonAnimation::OnPointerReleased(const hx::PointerEventData& e) {
+  if (hx::Button* b = FindButton()) {
+    b->OnPointerReleased(e);
+    return;
+  }
+  OnButtonReleased();
+}
+
+void ButtonAnimation::OnPointerClicked(const hx::PointerEventData& e) {
+  if (hx::Button* b = FindButton()) b->OnPointerClicked(e);
+}
+
+void ButtonAnimation::OnButtonPressed() {
   if (!_isButtonIntaractable() || !_rectTransform) return;
   hx::Transform& t = _rectTransform->transform();
   hx::Tweens::Get().Kill(t);
   hx::Tweens::Get().ScaleTo(t, hx::Vec3(1) * _toScaleIn, _animationDurationIn).SetEase(hx::Ease::InOutQuad);
 }
 
-void ButtonAnimation::OnPointerReleased(const hx::PointerEventData&) {
+void ButtonAnimation::OnButtonReleased() {
   if (!_isButtonIntaractable() || !_rectTransform) return;
   hx::Transform& t = _rectTransform->transform();
   hx::Tweens::Get().Kill(t);

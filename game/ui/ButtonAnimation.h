@@ -2,6 +2,11 @@
 // while pressed, springs back when released, and pulses once whenever it becomes active or
 // the game draws attention to it. Scales are absolute (a press always heads for 0.9, a
 // release or pulse always ends at 1), so interrupted animations never drift.
+//
+// The UI hands a pointer to one handler per object. Beside a button, this component follows
+// the button's own pressed and released events, and passes on any pointer event it receives
+// itself to the button, so the button clicks and the element animates whichever of the two
+// comes first on the object.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,8 +31,11 @@ class ButtonAnimation : public hx::Component, public hx::PointerHandler {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDestroy() override;
   void OnPointerPressed(const hx::PointerEventData& e) override;
   void OnPointerReleased(const hx::PointerEventData& e) override;
+  void OnPointerClicked(const hx::PointerEventData& e) override;
+  bool HandsOverDrags() const override { return _buttonCached.Get() != nullptr; }
 
   static void Describe(auto& t) {
     t.Field("_depensOnInteactability", &ButtonAnimation::_depensOnInteactability);
@@ -40,6 +48,11 @@ class ButtonAnimation : public hx::Component, public hx::PointerHandler {
   }
 
  private:
+  // The button on this object, looked up while none is cached; following its events.
+  hx::Button* FindButton();
+  void OnButtonPressed();
+  void OnButtonReleased();
+
   bool _depensOnInteactability = true;
   hx::Ref<hx::Button> _buttonCached;
   float _animationDurationIn = 0.05f;   // seconds of the press shrink
@@ -49,6 +62,7 @@ class ButtonAnimation : public hx::Component, public hx::PointerHandler {
   float _toScaleOut = 1.2f;
   float _amplitude = 1;  // overshoot of the spring on release and at the end of a pulse
   hx::Ref<hx::RectTransform> _rectTransform;
+  hx::Ref<hx::Button> _followedButton;  // whose pressed and released events this listens to
 };
 
 }  // namespace hexpress

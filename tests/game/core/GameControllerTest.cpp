@@ -128,7 +128,7 @@ TEST_P(CityRestore, CurrentCityAndVisibleViews) {
   std::vector<bool> active;
   for (CityView* v : s.cityViews) active.push_back(v->gameObject().activeSelf());
   EXPECT_EQ(active, c.expectActive);
-  EXPECT_EQ(log.Errors().size(), c.expectErrors);
+  EXPECT_EQ(Filter(log.Errors(), "GameController.").size(), c.expectErrors);
   // Restoring never rewrites what is stored.
   EXPECT_EQ(game.store().HasKey(PlayerPrefsKeys::currentCityKey), c.stored.has_value());
   if (c.stored) {

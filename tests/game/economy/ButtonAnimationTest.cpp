@@ -1,13 +1,18 @@
 // Button feedback through real frames: the pulse on enable, the press shrink and release
 // spring with the default timings and eases, the interactability rules, a press cutting a
-// pulse short, and a component removed while its pulse runs.
+// pulse short, a component removed while its pulse runs, and real pointer presses routed by
+// the UI system to a button that carries the feedback, in either component order.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/render/Draw2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ui/ButtonAnimation.h"
 
 namespace hexpress {
@@ -141,6 +146,67 @@ TEST_F(ButtonFeedback, RemovedMidPulseLeavesTheObjectAlone) {
   // The first half finishes on the transform; the second half belonged to the component.
   EXPECT_NEAR(Scale(), 1.2f, 1e-5);
 }
+
+// ---- Through the UI system ----
+
+class RoutedPresses : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    ui.SetScreenSize({1080, 1920});
+    hx::GameObject* canvas = engine.scene().CreateObject("Canvas");
+    canvas->AddComponent<hx::Canvas>();
+    object = engine.scene().CreateObject("Shop button", &canvas->transform());
+    auto* rect = object->AddComponent<hx::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->sizeDelta = {200, 200};
+    rect->SetAnchoredPosition({540, 960});
+    object->AddComponent<hx::Image>();
+    const bool animationFirst = GetParam();
+    if (animationFirst) object->AddComponent<ButtonAnimation>();
+    button = object->AddComponent<hx::Button>();
+    if (!animationFirst) object->AddComponent<ButtonAnimation>();
+    button->onClick.Add([this] { ++clicks; });
+    for (int i = 0; i < 12; ++i) Frame();  // the enable pulse is over
+  }
+  void TearDown() override { hx::Draw2D::Clear(); }
+  void Frame() {
+    engine.Frame(kDt);
+    hx::Draw2D::Clear();
+  }
+  float Scale() const { return object->transform().localScale().x; }
+  void Feed(hx::UiPointerEvent::Type type, hx::Vec2 at) { ui.Feed({type, 0, at}); }
+
+  hx::Engine engine;
+  hx::Tweens tweens{engine};
+  hx::UiSystem ui{engine};
+  hx::GameObject* object = nullptr;
+  hx::Button* button = nullptr;
+  int clicks = 0;
+};
+
+TEST_P(RoutedPresses, ShrinksOnPressSpringsOnReleaseAndStillClicks) {
+  Feed(hx::UiPointerEvent::Type::Pressed, {540, 960});
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_NEAR(Scale(), 0.9f, 1e-5);
+  Feed(hx::UiPointerEvent::Type::Released, {545, 962});
+  EXPECT_EQ(clicks, 1);
+  for (int i = 0; i < 8; ++i) Frame();
+  EXPECT_NEAR(Scale(), 1.0f, 1e-5);
+}
+
+TEST_P(RoutedPresses, ANonInteractableButtonNeitherShrinksNorClicks) {
+  button->interactable = false;
+  Feed(hx::UiPointerEvent::Type::Pressed, {540, 960});
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_NEAR(Scale(), 1.0f, 1e-5);
+  Feed(hx::UiPointerEvent::Type::Released, {540, 960});
+  EXPECT_EQ(clicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RoutedPresses, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& tc) {
+                           return std::string(tc.param ? "AnimationFirst" : "ButtonFirst");
+                         });
 
 }  // namespace
 }  // namespace hexpress
