@@ -280,19 +280,22 @@ void PhysicsWorld::Impl::CheckBodySettings(BodyProxy& b) {
 void PhysicsWorld::Impl::SyncBody(BodyProxy& b) {
   Rigidbody& rb = *b.body;
   Transform& t = rb.transform();
-  const Vec3 p = t.position();
-  const Quat q = t.rotation();
   if (b.shapeDirty) {
     space.DestroyBody(b, &rb);
-    b.position = p;
-    b.rotation = q;
+    b.position = t.position();
+    b.rotation = t.rotation();
     space.BuildBody(b, rb, layers);
     rb.centerOfMass_ = b.centerOfMass;
     b.shapeDirty = false;
-  } else if (p != b.position || q != b.rotation) {
-    b.position = p;
-    b.rotation = q;
-    space.TeleportBody(b);
+  } else if (b.inWorld) {
+    // (A kinematic body without solid colliders is nothing in Bullet: only its colliders move.)
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    if (p != b.position || q != b.rotation) {
+      b.position = p;
+      b.rotation = q;
+      space.TeleportBody(b);
+    }
   }
   space.ApplyRequests(b, rb);
 }

@@ -110,8 +110,9 @@ void TriggerPairs::Send(Handle self, Handle other, bool enter) {
   if (auto* go = static_cast<GameObject*>(Object::Resolve(bodyObject))) SendTo(*go, self, other, enter);
 }
 
+// Objects being destroyed or deactivated hear nothing, even from the leaves their own end causes.
 void TriggerPairs::SendTo(GameObject& target, Handle self, Handle other, bool enter) {
-  if (target.destroying()) return;
+  if (target.destroying() || !target.activeInHierarchy()) return;
   targets_.clear();
   for (const auto& comp : target.components()) targets_.push_back(comp->GetHandle());
   for (Handle h : targets_) {
