@@ -1,7 +1,8 @@
 // The icon drawings. Every icon is drawn on a 128-pixel cell in pixel coordinates (origin
 // top-left, y down): bright fills, an outline in a darker shade of the same colour, and a
-// soft highlight, the look of a casual phone game. The order of kIcons is the index order
-// and must only ever grow at the end.
+// soft highlight, the look of a casual phone game. Nothing comes closer than four pixels to
+// a cell's edge, so filtering a small icon never picks up its neighbour. The order of
+// kIcons is the index order and must only ever grow at the end.
 #include "engine/ui/BuiltinIcons.h"
 
 #include <stb/stb_image_write.h>
@@ -62,10 +63,10 @@ void Carton(P& p, V at, float s) {
 }
 
 void Delivered(P& p) {
-  Carton(p, V(-4, -6), 0.92f);
-  const V c(92, 92);
-  p.FillOutlined(P::Circle(c, 26), Rgb(0x3CCB5A), Rgb(0x1B7A33), kLine);
-  p.Fill(P::Stroke({V(79, 93), V(88, 102), V(105, 83)}, 5), Rgb(0xFFFFFF));
+  Carton(p, V(0, -4), 0.92f);
+  const V c(90, 90);
+  p.FillOutlined(P::Circle(c, 24), Rgb(0x3CCB5A), Rgb(0x1B7A33), kLine);
+  p.Fill(P::Stroke({V(78, 91), V(87, 100), V(102, 82)}, 5), Rgb(0xFFFFFF));
 }
 
 void Box(P& p) { Carton(p, V(0, 0), 1.0f); }
@@ -83,13 +84,13 @@ void Envelope(P& p) {
 
 void Pizza(P& p) {
   const P::Shape cheese = P::Grow(P::Polygon({V(24, 34), V(104, 34), V(64, 110)}), 5);
-  const P::Shape crust = P::Capsule(V(22, 30), V(106, 30), 12);
+  const P::Shape crust = P::Capsule(V(24, 30), V(104, 30), 12);
   p.Fill(P::Grow(P::Union(cheese, crust), kLine), Rgb(0x9A5418));
   p.Fill(cheese, Rgb(0xFFD23F));
   p.Fill(P::Intersect(cheese, P::Circle(V(70, 86), 7)), Rgb(0xFFE680));
   for (V at : {V(48, 52), V(80, 50), V(64, 78)}) p.FillOutlined(P::Circle(at, 9), Rgb(0xE8433A), Rgb(0xA51F1F), 2);
   p.Fill(crust, Rgb(0xE39A48));
-  p.Fill(P::Capsule(V(28, 26), V(100, 26), 3), Rgb(0xF7C27E));
+  p.Fill(P::Capsule(V(30, 26), V(98, 26), 3), Rgb(0xF7C27E));
 }
 
 void Cake(P& p) {
@@ -138,9 +139,9 @@ void Shop(P& p) {
 }
 
 void Tower(P& p) {
-  const P::Shape tall = P::Box(V(40, 18), V(94, 114), 7);
+  const P::Shape tall = P::Box(V(40, 22), V(94, 114), 7);
   const P::Shape low = P::Box(V(12, 58), V(46, 114), 6);
-  const P::Shape mast = P::Capsule(V(67, 6), V(67, 18), 3);
+  const P::Shape mast = P::Capsule(V(67, 12), V(67, 22), 3);
   p.Fill(P::Grow(P::Union(P::Union(tall, low), mast), kLine), Rgb(0x23428C));
   p.Fill(mast, Rgb(0xFF6B6B));
   p.Fill(low, Rgb(0x9CC3FF));
@@ -148,22 +149,22 @@ void Tower(P& p) {
   Sheen(p, tall, 0.3f);
   for (int r = 0; r < 6; ++r)
     for (int c = 0; c < 3; ++c) {
-      const V at(49 + 14 * static_cast<float>(c), 28 + 14 * static_cast<float>(r));
+      const V at(49 + 14 * static_cast<float>(c), 31 + 13.5f * static_cast<float>(r));
       p.Fill(P::Box(at, at + V(9, 9), 2), Rgb(0xE2F2FF));
     }
   for (int r = 0; r < 3; ++r) p.Fill(P::Box(V(20, 68 + 14 * static_cast<float>(r)), V(36, 76 + 14 * static_cast<float>(r)), 2), Rgb(0xE2F2FF));
 }
 
 void Plane(P& p) {
-  const P::Shape body = P::Capsule(V(64, 14), V(64, 110), 11);
-  const P::Shape wings = P::Grow(P::Polygon({V(64, 44), V(112, 72), V(112, 80), V(64, 68), V(16, 80), V(16, 72)}), 3);
-  const P::Shape tail = P::Grow(P::Polygon({V(64, 94), V(86, 108), V(86, 112), V(64, 106), V(42, 112), V(42, 108)}), 2);
+  const P::Shape body = P::Capsule(V(64, 22), V(64, 104), 10);
+  const P::Shape wings = P::Grow(P::Polygon({V(64, 46), V(110, 72), V(110, 80), V(64, 68), V(18, 80), V(18, 72)}), 3);
+  const P::Shape tail = P::Grow(P::Polygon({V(64, 90), V(84, 102), V(84, 106), V(64, 101), V(44, 106), V(44, 102)}), 2);
   p.Fill(P::Grow(P::Union(P::Union(body, wings), tail), kLine), Rgb(0x1F5AA8));
   p.Fill(wings, Rgb(0x4DA3FF));
   p.Fill(tail, Rgb(0x4DA3FF));
   p.Fill(body, Rgb(0xF5F9FF));
-  p.Fill(P::Capsule(V(64, 22), V(64, 31), 5.5f), Rgb(0x7FD4FF));
-  p.Fill(P::Capsule(V(60, 40), V(60, 96), 2), Rgb(0xFFFFFF));
+  p.Fill(P::Capsule(V(64, 28), V(64, 37), 5), Rgb(0x7FD4FF));
+  p.Fill(P::Capsule(V(60, 46), V(60, 92), 2), Rgb(0xFFFFFF));
 }
 
 void Star(P& p) {
@@ -206,14 +207,14 @@ void Check(P& p) {
 
 void Upgrade(P& p) {
   const P::Shape arrow =
-      P::Grow(P::Polygon({V(64, 12), V(110, 60), V(84, 60), V(84, 112), V(44, 112), V(44, 60), V(18, 60)}), 4);
+      P::Grow(P::Polygon({V(64, 16), V(108, 60), V(84, 60), V(84, 110), V(44, 110), V(44, 60), V(20, 60)}), 4);
   p.FillOutlined(arrow, Rgb(0x5CD65C), Rgb(0x23802E), kLine);
   Sheen(p, arrow, 0.4f);
 }
 
 void Bolt(P& p) {
   const P::Shape bolt =
-      P::Grow(P::Polygon({V(78, 8), V(26, 70), V(58, 70), V(46, 120), V(102, 52), V(70, 52), V(86, 8)}), 3);
+      P::Grow(P::Polygon({V(76, 14), V(30, 70), V(60, 70), V(50, 114), V(100, 54), V(70, 54), V(84, 14)}), 3);
   p.FillOutlined(bolt, Rgb(0xFFD23F), Rgb(0xC26A00), kLine);
   Sheen(p, bolt, 0.45f);
 }

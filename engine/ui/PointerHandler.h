@@ -34,11 +34,13 @@ class PointerHandler {
 };
 
 // The raw pointer input the UI system is fed: one per press, move while pressed, or release.
+// A cancelled release (the system took the touch away) ends the capture without a click.
 struct UiPointerEvent {
   enum class Type { Pressed, Dragged, Released };
   Type type = Type::Pressed;
   int pointerId = 0;
   Vec2 position{0, 0};
+  bool canceled = false;
 };
 
 }  // namespace hx

@@ -111,8 +111,8 @@ void PointerRouter::Release(Capture& c, const UiPointerEvent& e, const UiTree& t
     return;
   }
   if (press) {
-    AsHandler(press)->OnPointerReleased(Data(e, delta, done.pressPosition));
-    const UiNode* hit = tree.Hit(e.position);
+    AsHandler(press)->OnPointerReleased(Data(e, delta, done.pressPosition, e.canceled));
+    const UiNode* hit = e.canceled ? nullptr : tree.Hit(e.position);
     if (Live(done.press) && hit && FindPointerHandler(&hit->graphic->transform()) == press)
       AsHandler(press)->OnPointerClicked(Data(e, delta, done.pressPosition));
   }

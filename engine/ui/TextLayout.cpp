@@ -54,6 +54,13 @@ size_t ParseSpriteTag(std::string_view s, size_t i, std::string_view& value) {
 }  // namespace
 
 void TextLayout::Parse(std::string_view text, Font& font, const FontBucket& bucket, const SpriteSet* sprites) {
+  // Room for a HUD counter's usual text at once, so a count that gains a digit mid-game
+  // does not have to grow the buffers then.
+  if (items_.capacity() < 32) {
+    items_.reserve(32);
+    quads_.reserve(32);
+    lines_.reserve(4);
+  }
   items_.clear();
   missing_.clear();
   const float spriteHeight = font.ascent() - font.descent();

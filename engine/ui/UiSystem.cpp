@@ -2,14 +2,24 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollView.h"
 
 namespace hx {
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) { engine_.AddSystem(this); }
-UiSystem::~UiSystem() { engine_.RemoveSystem(this); }
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  engine_.AddSystem(this);
+  Input::SetPointerOverUiQuery([this](Vec2 p) { return IsPointerOverUi(p); });
+}
+
+UiSystem::~UiSystem() {
+  engine_.RemoveSystem(this);
+  Input::SetPointerOverUiQuery(nullptr);
+}
 
 UiSystem* UiSystem::Current() {
   Engine* e = Engine::Current();
@@ -18,10 +28,10 @@ UiSystem* UiSystem::Current() {
 
 Vec2 UiSystem::screenSize() const {
   if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;
-  return Vec2(1080, 1920);
+  return Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
-void UiSystem::LayoutNow() { tree_.Rebuild(screenSize()); }
+void UiSystem::LayoutNow() { tree_.Rebuild(engine_.scene(), screenSize()); }
 
 void UiSystem::Feed(const UiPointerEvent& e) {
   // Against what is on screen now: game code may have moved things since the last layout.
@@ -37,13 +47,25 @@ Graphic* UiSystem::Raycast(Vec2 screen) {
   return n ? n->graphic : nullptr;
 }
 
-void UiSystem::OnInput() {}
+void UiSystem::OnInput() {
+  for (const PointerEvent& p : Input::PointerEvents()) {
+    UiPointerEvent e;
+    e.type = p.type == PointerEvent::Type::Pressed   ? UiPointerEvent::Type::Pressed
+             : p.type == PointerEvent::Type::Dragged ? UiPointerEvent::Type::Dragged
+                                                     : UiPointerEvent::Type::Released;
+    e.pointerId = p.pointerId;
+    e.position = p.position;
+    e.canceled = p.canceled;
+    Feed(e);
+  }
+}
 
 void UiSystem::OnLateFrame(float) {
   // Interface motion runs on unscaled time, so a slowed game still scrolls at finger speed.
   const float dt = Time::UnscaledDeltaTime();
   const auto& views = ScrollView::Enabled();
-  for (size_t i = 0; i < views.size(); ++i) views[i]->Tick(dt);
+  for (size_t i = 0; i < views.size(); ++i)
+    if (&views[i]->gameObject().scene() == &engine_.scene()) views[i]->Tick(dt);
   LayoutNow();
 }
 

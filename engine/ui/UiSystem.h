@@ -1,12 +1,12 @@
-// UiSystem: the interface's part in the frame. At the late moment it advances the scroll
-// views and lays out every canvas; at the draw moment it queues every canvas's graphics
-// into the 2D pass in hierarchy order. Pointer events (pressed, dragged, released) are fed
-// to it, and it routes them to the top-most element under the pointer with capture (see
-// PointerHandler). Input code asks IsPointerOverUi before treating a press as a tap on the
-// 3D city.
+// UiSystem: the interface's part in the frame. At the input moment it takes the frame's
+// pointer events from Input (or a test feeds them) and routes them to the top-most element
+// under the pointer, with capture (see PointerHandler); at the late moment it advances the
+// scroll views and lays out every canvas; at the draw moment it queues every canvas's
+// graphics into the 2D pass in hierarchy order. It answers Input's "is this point over the
+// UI" question, so a press on a button does not also tap the 3D city below.
 //
-// Register it after the tween system, so that rectangles tweened this frame are laid out
-// and drawn this frame.
+// Create it after the input system and the tween system, so that it sees this frame's
+// pointer events and lays out rectangles tweened this frame.
 #pragma once
 
 #include "engine/core/System.h"
@@ -34,8 +34,8 @@ class UiSystem : public System {
   // Pixels a press may move before a scroll view around a button takes the drag over.
   float dragThreshold = 12;
 
-  // The screen the canvases fill: the render module's screen size unless set here (zero
-  // goes back to it).
+  // The screen the canvases fill: Screen's size (the window's, or a phone's when
+  // headless) unless set here; zero goes back to Screen's.
   void SetScreenSize(Vec2 pixels) { screenOverride_ = pixels; }
   Vec2 screenSize() const;
 

@@ -41,11 +41,11 @@ bool IsNested(const Canvas& c) {
 
 }  // namespace
 
-void UiTree::Rebuild(Vec2 screen) {
+void UiTree::Rebuild(const Scene& scene, Vec2 screen) {
   nodes_.clear();
   canvases_.clear();
   for (Canvas* c : Canvas::Enabled())
-    if (!IsNested(*c)) canvases_.push_back(c);
+    if (&c->gameObject().scene() == &scene && !IsNested(*c)) canvases_.push_back(c);
   // Stable by sort order, without the buffer std::stable_sort would allocate.
   for (size_t i = 1; i < canvases_.size(); ++i)
     for (size_t j = i; j > 0 && canvases_[j - 1]->sortOrder > canvases_[j]->sortOrder; --j)

@@ -15,6 +15,7 @@ namespace hx {
 class Canvas;
 class Graphic;
 class RectTransform;
+class Scene;
 class Transform;
 
 struct UiNode {
@@ -27,8 +28,9 @@ struct UiNode {
 
 class UiTree {
  public:
-  // Lays every enabled canvas out for a screen of this size and lists its graphics.
-  void Rebuild(Vec2 screen);
+  // Lays every enabled canvas of `scene` out for a screen of this size and lists its
+  // graphics.
+  void Rebuild(const Scene& scene, Vec2 screen);
   const std::vector<UiNode>& nodes() const { return nodes_; }
   // The top-most hittable graphic under a screen point, or nullptr.
   const UiNode* Hit(Vec2 screen) const;

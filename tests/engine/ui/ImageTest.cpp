@@ -1,0 +1,166 @@
+// Image geometry as queued into the 2D pass: the fill amount clamped to [0, 1], straight
+// fills that cut the quad (and its texture coordinates) from the chosen side, a radial
+// fill that covers the right share of the rectangle from its start, and nine-slice panels
+// whose corners keep their size.
+#include <cmath>
+
+#include "engine/ui/BuiltinIcons.h"
+#include "tests/engine/ui/UiTestUtil.h"
+
+namespace hx::test {
+namespace {
+
+// A 200x100 image with its lower-left corner at (100, 100).
+struct ImageScene {
+  UiBench ui;
+  Image* image;
+  ImageScene() {
+    RectTransform* rt = ui.Element("Bar", nullptr, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}});
+    image = rt->gameObject().AddComponent<Image>();
+    image->sprite = BuiltinIcons::Reference(Icon::Panel);
+  }
+  // Lays out and queues one frame's drawing; returns the vertices.
+  std::vector<Vertex2D> Queue() {
+    Draw2D::Clear();
+    ui.ui.LayoutNow();
+    ui.ui.OnDraw();
+    std::vector<Vertex2D> v(Draw2D::Vertices(), Draw2D::Vertices() + Draw2D::QueuedVertices());
+    Draw2D::Clear();
+    return v;
+  }
+};
+
+Rect Bounds(const std::vector<Vertex2D>& v) {
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (const Vertex2D& x : v) lo = glm::min(lo, x.position), hi = glm::max(hi, x.position);
+  return Rect::FromMinMax(lo, hi);
+}
+
+float Area(const std::vector<Vertex2D>& v) {
+  float a = 0;
+  for (size_t i = 0; i + 2 < v.size(); i += 3) {
+    const Vec2 p = v[i + 1].position - v[i].position, q = v[i + 2].position - v[i].position;
+    a += std::abs(p.x * q.y - p.y * q.x) * 0.5f;
+  }
+  return a;
+}
+
+TEST(Image, FillAmountIsClamped) {
+  ImageScene s;
+  for (auto [given, kept] : {std::pair{1.5f, 1.0f}, {-0.25f, 0.0f}, {0.4f, 0.4f}, {NAN, 0.0f}}) {
+    s.image->SetFillAmount(given);
+    EXPECT_EQ(s.image->fillAmount(), kept) << given;
+  }
+}
+
+struct FillCase {
+  FillMethod method;
+  FillOrigin origin;
+  float amount;
+  Rect covered;  // on screen
+};
+
+class StraightFillTable : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(StraightFillTable, CutsTheQuadFromTheOrigin) {
+  const FillCase& c = GetParam();
+  ImageScene s;
+  s.image->sprite.clear();  // a flat quad: one quad to check
+  s.image->fillMethod = c.method;
+  s.image->fillOrigin = c.origin;
+  s.image->SetFillAmount(c.amount);
+  const std::vector<Vertex2D> v = s.Queue();
+  ASSERT_EQ(v.size(), 6u);
+  const Rect b = Bounds(v);
+  ExpectNear(b.min, c.covered.min);
+  ExpectNear(b.size, c.covered.size);
+  // Texture coordinates follow the cut: the uv at the cut edge is the covered fraction.
+  for (const Vertex2D& x : v) {
+    const Vec2 t = (x.position - Vec2(100, 100)) / Vec2(200, 100);
+    ExpectNear(x.uv, t, 1e-4f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Image, StraightFillTable,
+    ::testing::Values(FillCase{FillMethod::Horizontal, FillOrigin::Left, 0.25f, {{100, 100}, {50, 100}}},
+                      FillCase{FillMethod::Horizontal, FillOrigin::Right, 0.25f, {{250, 100}, {50, 100}}},
+                      FillCase{FillMethod::Vertical, FillOrigin::Bottom, 0.5f, {{100, 100}, {200, 50}}},
+                      FillCase{FillMethod::Vertical, FillOrigin::Top, 0.3f, {{100, 170}, {200, 30}}},
+                      FillCase{FillMethod::None, FillOrigin::Left, 0.1f, {{100, 100}, {200, 100}}}));
+
+TEST(Image, EmptyFillDrawsNothing) {
+  ImageScene s;
+  s.image->fillMethod = FillMethod::Horizontal;
+  s.image->SetFillAmount(0);
+  EXPECT_TRUE(s.Queue().empty());
+}
+
+TEST(Image, RadialFillCoversItsShareFromTheStart) {
+  struct Case {
+    FillOrigin origin;
+    bool clockwise;
+    float amount;
+    Vec2 inside;   // a point the fill reaches
+    Vec2 outside;  // one it does not
+  };
+  // The rectangle is (100,100)-(300,200), centre (200,150).
+  const Case cases[] = {
+      {FillOrigin::Bottom, true, 0.25f, {150, 120}, {250, 120}},  // from the bottom, clockwise: lower-left
+      {FillOrigin::Bottom, false, 0.25f, {250, 120}, {150, 120}},
+      {FillOrigin::Top, true, 0.5f, {250, 150}, {150, 150}},       // from the top, clockwise: the right half
+      {FillOrigin::Left, true, 0.75f, {150, 180}, {150, 120}},
+  };
+  for (const Case& c : cases) {
+    ImageScene s;
+    s.image->sprite.clear();
+    s.image->fillMethod = FillMethod::Radial360;
+    s.image->fillOrigin = c.origin;
+    s.image->fillClockwise = c.clockwise;
+    s.image->SetFillAmount(c.amount);
+    const std::vector<Vertex2D> v = s.Queue();
+    EXPECT_NEAR(Area(v), 200 * 100 * c.amount, 1) << int(c.origin) << " " << c.amount;
+    auto covers = [&](Vec2 p) {
+      for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        const Vec2 a = v[i].position, b = v[i + 1].position, d = v[i + 2].position;
+        auto side = [&](Vec2 u, Vec2 w) { return (w.x - u.x) * (p.y - u.y) - (w.y - u.y) * (p.x - u.x); };
+        const float s1 = side(a, b), s2 = side(b, d), s3 = side(d, a);
+        if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(covers(c.inside)) << int(c.origin);
+    EXPECT_FALSE(covers(c.outside)) << int(c.origin);
+  }
+}
+
+TEST(Image, SlicedPanelKeepsItsCorners) {
+  ImageScene s;
+  s.image->sliced = true;
+  s.image->pixelsPerUnit = 2;  // a 52-pixel border is 26 units
+  s.image->GetComponent<RectTransform>()->sizeDelta = {300, 120};
+  const std::vector<Vertex2D> v = s.Queue();
+  ASSERT_EQ(v.size(), 9u * 6u);
+  // The first quad is the lower-left corner, drawn at border size whatever the panel's size.
+  const Rect corner = Bounds(std::vector<Vertex2D>(v.begin(), v.begin() + 6));
+  ExpectNear(corner.min, {100, 100});
+  ExpectNear(corner.size, {26, 26});
+  ExpectNear(Bounds(v).size, {300, 120});
+  // Smaller than its two borders: the corners shrink together and still meet.
+  s.image->GetComponent<RectTransform>()->sizeDelta = {40, 40};
+  const std::vector<Vertex2D> tiny = s.Queue();
+  ExpectNear(Bounds(tiny).size, {40, 40});
+  ExpectNear(Bounds(std::vector<Vertex2D>(tiny.begin(), tiny.begin() + 6)).size, {20, 20});
+}
+
+TEST(Image, PreserveAspectFitsTheSpriteInside) {
+  ImageScene s;
+  s.image->sprite = BuiltinIcons::Reference(Icon::Gem);  // square
+  s.image->preserveAspect = true;
+  const Rect b = Bounds(s.Queue());
+  ExpectNear(b.min, {150, 100});
+  ExpectNear(b.size, {100, 100});
+}
+
+}  // namespace
+}  // namespace hx::test
