@@ -1,6 +1,10 @@
 // Trigger contacts as objects pass through each other: exactly one enter and one leave, at
 // the step the boxes start and stop overlapping; which kinds of collider meet; tags
 // compared on contact; contacts of a body made of child colliders.
+#include <set>
+#include <utility>
+
+#include "engine/core/Random.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace hx::test {
@@ -168,6 +172,64 @@ TEST_F(PhysicsTest, TriggerOnABodyDoesNotMeetTheBodysOwnColliders) {
   Box("parcel", Vec3(1.2f, 0, 0));  // static: met only by the body's trigger
   Run(2);
   EXPECT_EQ(Contacts(), (Lines{"courier enter parcel"}));
+}
+
+// Keeps the pairs its object is in, from its own callbacks: the set game code would see.
+class PairBook : public Component {
+  HX_TYPE(PairBook, Component)
+
+ public:
+  std::set<std::pair<std::string, std::string>>* touching = nullptr;
+  Vec3 velocity{0};
+  void FixedUpdate() override {
+    Vec3 p = transform().position() + velocity * Time::DeltaTime();
+    for (int axis : {0, 2})
+      if (std::abs(p[axis]) > 4) velocity[axis] = -velocity[axis];
+    transform().SetPosition(p);
+  }
+  void OnTriggerEnter(Collider& other) override {
+    if (name() < other.name()) {
+      EXPECT_TRUE(touching->insert({name(), other.name()}).second) << "entered twice";
+    }
+  }
+  void OnTriggerExit(Collider& other) override {
+    if (name() < other.name()) {
+      EXPECT_EQ(touching->erase({name(), other.name()}), 1u) << "left without entering";
+    }
+  }
+};
+
+TEST_F(PhysicsTest, CrowdOfMovingTriggersTouchesExactlyWhenTheBoxesOverlap) {
+  Random::Seed(7);
+  std::set<std::pair<std::string, std::string>> touching;
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 40; ++i) {
+    GameObject* b = Box("b" + std::to_string(100 + i), Vec3(Random::Range(-4.f, 4.f), 0, Random::Range(-4.f, 4.f)));
+    b->GetComponent<BoxCollider>()->isTrigger = true;
+    Body(b, true);
+    auto* book = b->AddComponent<PairBook>();
+    book->touching = &touching;
+    float a = Random::Range(0.f, 6.2832f);
+    book->velocity = Random::Range(0.5f, 3.f) * Vec3(std::cos(a), 0, std::sin(a));
+    boxes.push_back(b);
+  }
+  int overlapping = 0;
+  for (int step = 0; step < 300; ++step) {
+    Run(1);
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        Vec3 d = glm::abs(boxes[i]->transform().position() - boxes[j]->transform().position());
+        float gap = std::max(d.x, d.z);  // unit boxes overlap while both offsets are below 1
+        if (std::abs(gap - 1) < 1e-3f) continue;  // grazing: either answer is right
+        bool expected = gap < 1;
+        bool reported = touching.count({boxes[i]->name(), boxes[j]->name()}) > 0;
+        ASSERT_EQ(reported, expected) << boxes[i]->name() << "-" << boxes[j]->name() << " at step " << step
+                                      << ", offsets " << Str(d);
+        overlapping += expected;
+      }
+  }
+  EXPECT_GT(overlapping, 1000) << "the crowd should be dense enough to test anything";
+  EXPECT_EQ(world.touchingPairCount(), touching.size());
 }
 
 }  // namespace
