@@ -383,6 +383,20 @@ TEST_P(CheatGesture, PopupsOpenAfterThreeSecondsOfExactlyThreeTouches) {
   for (const std::string& id : game.s().popups->opened) EXPECT_EQ(id, "cheat_popup");
 }
 
+TEST(ShopButton, OpensTheShopOnceWiredOnTheFirstFrame) {
+  GameHarness game;
+  game.Load();
+  game.s().shopButton->onClick.Raise();
+  EXPECT_TRUE(game.s().popups->opened.empty()) << "not wired before the first frame";
+  game.Frame();
+  game.s().shopButton->onClick.Raise();
+  EXPECT_EQ(game.s().popups->opened, std::vector<std::string>{"shop_popup"});
+  // The controller leaves the button when it goes; a later click reaches no dead handler.
+  game.engine().scene().Destroy(&game.s().controller->gameObject());
+  game.Frame();
+  EXPECT_EQ(game.s().shopButton->onClick.Count(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheatGesture,
     ::testing::Values(GestureCase{"ThreeSeconds", true, 0.25f, {{16, 3}}, {12}},

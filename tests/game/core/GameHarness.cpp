@@ -163,6 +163,10 @@ bool GameHarness::Build(hx::Scene& scene) {
   scene_.topScreenElements = scene.CreateObject("Top", &hud->transform())->AddComponent<hx::RectTransform>();
   scene_.topScreenElements->SetAnchoredPosition(kTopHudStart);
   scene_.hud->topScreenElements = scene_.topScreenElements;
+  hx::GameObject* shop = scene.CreateObject("Shop button", &hud->transform());
+  shop->AddComponent<hx::RectTransform>();
+  scene_.shopButton = shop->AddComponent<hx::Button>();
+  scene_.hud->openShopButton = scene_.shopButton;
 
   hx::GameObject* cities = scene.CreateObject("Cities");
   for (const CityConfig* city : {&content.city1, &content.city2, &content.soon}) {

@@ -102,6 +102,7 @@ struct GameScene {
   hx::GameObject* player = nullptr;
   std::vector<CityView*> cityViews;  // city1, city2, soon
   GameHud* hud = nullptr;
+  hx::Button* shopButton = nullptr;
   BalanceView* balanceView = nullptr;
   // The counters' labels: cash, gems, parcels; numbers and icons.
   hx::Label* cashText = nullptr;
