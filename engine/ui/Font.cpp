@@ -11,7 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/data/AssetDatabase.h"
 
 namespace hx {
 
@@ -48,13 +48,17 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     LogError("Font: cannot read " + path);
     return nullptr;
   }
+  return FromBytes(path, std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+std::shared_ptr<Font> Font::FromBytes(const std::string& name, std::vector<unsigned char> bytes) {
   std::shared_ptr<Font> f(new Font());
-  f->path_ = path;
-  f->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  f->path_ = name;
+  f->impl_->data = std::move(bytes);
   auto& d = f->impl_->data;
   const int offset = d.empty() ? -1 : stbtt_GetFontOffsetForIndex(d.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&f->impl_->info, d.data(), offset)) {
-    LogError("Font: " + path + " is not a TrueType font");
+    LogError("Font: " + name + " is not a TrueType font");
     return nullptr;
   }
   f->impl_->emScale = stbtt_ScaleForMappingEmToPixels(&f->impl_->info, 1.0f);
@@ -66,10 +70,23 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
   return f;
 }
 
+namespace {
+
+// A font file under the content root; nullptr and `why` when it cannot be read.
+std::shared_ptr<Font> FromContentRoot(std::string_view path, std::string& why) {
+  const ContentRoot& root = AssetDatabase::Default().content();
+  std::string key, bytes;
+  if (!root.Normalize(path, key, why) || !root.Read(key, bytes, why)) return nullptr;
+  return Font::FromBytes(root.DisplayPath(key), std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
+
+}  // namespace
+
 Font* Font::Default() {
   static std::shared_ptr<Font> font = [] {
+    std::string why;
+    if (auto f = FromContentRoot("fonts/Comfortaa-Bold.ttf", why)) return f;
     const std::string candidates[] = {
-        SpriteLibrary::contentRoot() + "/fonts/Comfortaa-Bold.ttf",
         "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
         "/usr/share/fonts/truetype/baloo/Baloo2-Bold.ttf",
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -88,11 +105,10 @@ Font* Font::FromContent(std::string_view path) {
   static std::vector<std::pair<std::string, std::shared_ptr<Font>>> loaded;
   for (const auto& [p, f] : loaded)
     if (p == path) return f.get();
-  std::shared_ptr<Font> f;
-  if (path.find("..") != std::string_view::npos || path.empty() || path.front() == '/')
-    LogError("Font: font path " + std::string(path) + " is outside the content root");
-  else
-    f = Load(SpriteLibrary::contentRoot() + "/" + std::string(path));
+  std::string why;
+  std::shared_ptr<Font> f = FromContentRoot(path, why);
+  if (!f && !why.empty())
+    LogError("Font: cannot read " + AssetDatabase::Default().content().DisplayPath(path) + ": " + why);
   loaded.emplace_back(std::string(path), f);
   return f.get();
 }

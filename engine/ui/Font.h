@@ -4,8 +4,9 @@
 // above it, and draws that bucket's glyphs scaled to fit. Metrics are in em units (1 = the
 // font size), so laying text out never depends on which bucket draws it.
 //
-// The default font is the rounded, bold Comfortaa (Debian package fonts-comfortaa), with a
-// plainer bold font as the fallback.
+// The default font is the rounded, bold Comfortaa: content/fonts/Comfortaa-Bold.ttf when
+// the content ships it (a browser build has no system fonts), else the system's copy from
+// the Debian package fonts-comfortaa, else a plainer bold font.
 #pragma once
 
 #include <array>
@@ -52,6 +53,8 @@ class Font {
 
   // nullptr and one error line when the file cannot be read or is not a font.
   static std::shared_ptr<Font> Load(const std::string& path);
+  // From the bytes of a font file; `name` names it in error lines.
+  static std::shared_ptr<Font> FromBytes(const std::string& name, std::vector<unsigned char> bytes);
   // The game's rounded bold font, found once; nullptr and one error line when no usable
   // font is installed.
   static Font* Default();

@@ -1,9 +1,12 @@
 // Sprite references to sprites, with the loaded images and atlases kept for the run.
 #include "engine/ui/SpriteLibrary.h"
 
+#include <stb/stb_image.h>
+
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/BuiltinIcons.h"
 
@@ -12,7 +15,6 @@ namespace hx {
 namespace {
 
 struct State {
-  std::string root = "content";
   std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>> atlases;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;  // null: unreadable
 };
@@ -20,18 +22,6 @@ struct State {
 State& S() {
   static State s;
   return s;
-}
-
-bool EscapesRoot(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.front() == '\\') return true;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == "..") return true;
-    start = end + 1;
-  }
-  return false;
 }
 
 const SpriteAtlas* FindAtlas(std::string_view name) {
@@ -43,9 +33,6 @@ const SpriteAtlas* FindAtlas(std::string_view name) {
 }
 
 }  // namespace
-
-void SpriteLibrary::SetContentRoot(std::string directory) { S().root = std::move(directory); }
-const std::string& SpriteLibrary::contentRoot() { return S().root; }
 
 void SpriteLibrary::AddAtlas(std::shared_ptr<const SpriteAtlas> atlas) {
   if (!atlas) return;
@@ -72,14 +59,30 @@ bool SpriteLibrary::Find(std::string_view reference, Sprite& out) {
 
 std::shared_ptr<Texture> SpriteLibrary::LoadTexture(std::string_view path) {
   State& s = S();
-  auto it = s.textures.find(path);
+  const ContentRoot& root = AssetDatabase::Default().content();
+  std::string key, bytes, why;
+  // Known by the normal form of the path, so "a/./b.png" and "a/b.png" are one image; a
+  // refused path is remembered as given, so it is reported once.
+  const bool inside = root.Normalize(path, key, why);
+  if (!inside) key = std::string(path);
+  auto it = s.textures.find(key);
   if (it != s.textures.end()) return it->second;
   std::shared_ptr<Texture> t;
-  if (EscapesRoot(path))
-    LogError("SpriteLibrary: image path " + std::string(path) + " is outside the content root");
-  else
-    t = Texture::Load(s.root + "/" + std::string(path));
-  s.textures.emplace(std::string(path), t);
+  if (!inside || !root.Read(key, bytes, why)) {
+    LogError("SpriteLibrary: cannot read image " + root.DisplayPath(key) + ": " + why);
+  } else {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                        &w, &h, &n, 4);
+    if (!px) {
+      LogError("SpriteLibrary: " + root.DisplayPath(key) + " is not an image: " +
+               (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+    } else {
+      t = Texture::FromPixels(w, h, std::vector<uint8_t>(px, px + size_t(w) * size_t(h) * 4));
+      stbi_image_free(px);
+    }
+  }
+  s.textures.emplace(std::move(key), t);
   return t;
 }
 

@@ -1,7 +1,7 @@
 // SpriteLibrary: turns the sprite references that scene data and game code use into
 // sprites. A reference is either "atlas:sprite" (a registered atlas; "icons" is the
 // built-in icon atlas) or an image path under the content root ("sprites/panel.png"), read
-// once and shared. Paths never leave the content root.
+// once through the asset database's content root and shared. Paths never leave the root.
 #pragma once
 
 #include <memory>
@@ -15,10 +15,6 @@ namespace hx {
 
 class SpriteLibrary {
  public:
-  // Where image paths resolve ("content" unless the app says otherwise).
-  static void SetContentRoot(std::string directory);
-  static const std::string& contentRoot();
-
   // Makes an atlas reachable as "<atlas name>:<sprite name>"; a later one of the same
   // name replaces it.
   static void AddAtlas(std::shared_ptr<const SpriteAtlas> atlas);
@@ -27,8 +23,8 @@ class SpriteLibrary {
   // so that it can say which element asked.
   static bool Find(std::string_view reference, Sprite& out);
 
-  // An image under the content root, read on first use; nullptr (and one error line from
-  // the reader) when it cannot be read.
+  // An image under the content root, read on first use; nullptr and one error line when it
+  // cannot be read.
   static std::shared_ptr<Texture> LoadTexture(std::string_view path);
 };
 

@@ -4,7 +4,10 @@
 // whose corners keep their size.
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/ui/BuiltinIcons.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "tests/engine/ui/UiTestUtil.h"
 
 namespace hx::test {
@@ -160,6 +163,49 @@ TEST(Image, PreserveAspectFitsTheSpriteInside) {
   const Rect b = Bounds(s.Queue());
   ExpectNear(b.min, {150, 100});
   ExpectNear(b.size, {100, 100});
+}
+
+}  // namespace
+}  // namespace hx::test
+
+namespace hx::test {
+namespace {
+
+TEST(Image, SpritesFromContentFilesAndAtlases) {
+  AssetDatabase::Default().SetContentDirectory(std::string(HX_SOURCE_DIR) + "/content");
+  Sprite s;
+  ASSERT_TRUE(SpriteLibrary::Find("sprites/icons.png", s));
+  EXPECT_EQ(s.size, Vec2(640, 512));
+  EXPECT_EQ(SpriteLibrary::LoadTexture("sprites/./icons.png"), SpriteLibrary::LoadTexture("sprites/icons.png"))
+      << "read once, shared";
+  ASSERT_TRUE(SpriteLibrary::Find("icons:gem", s));
+  ExpectNear(s.uvMin, BuiltinIcons::Get(Icon::Gem).uvMin);
+  LogCapture log;
+  EXPECT_FALSE(SpriteLibrary::Find("../CMakeLists.txt", s));
+  EXPECT_FALSE(s);
+  EXPECT_FALSE(SpriteLibrary::Find("icons:no-such-icon", s));
+  EXPECT_FALSE(SpriteLibrary::Find("atlas-nobody-made:x", s));
+  EXPECT_EQ(log.Errors().size(), 1u) << "the refused path says why; lookups that name nothing are for the caller";
+}
+
+TEST(Image, MissingSpriteDrawsFlatColourAndLogsOnce) {
+  LogCapture log;
+  ImageScene s;
+  s.image->sprite = "icons:unicorn";
+  s.image->color = Color{1, 0, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<Vertex2D> v = s.Queue();
+    ASSERT_EQ(v.size(), 6u);
+  }
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"Image Bar: no sprite icons:unicorn; drawing flat colour"});
+  size_t n = 0;
+  const Draw2D::Batch* b = nullptr;
+  s.ui.ui.LayoutNow();
+  s.ui.ui.OnDraw();
+  b = Draw2D::Batches(n);
+  ASSERT_EQ(n, 1u);
+  EXPECT_EQ(b[0].texture, nullptr);
+  Draw2D::Clear();
 }
 
 }  // namespace
