@@ -258,6 +258,7 @@ void BulletSpace::BuildBody(BodyProxy& b, Rigidbody& rb, const LayerMatrix& laye
   body->setUserIndex2(static_cast<int>(b.serial));
 
   const ProxyKind kind = kinematic ? ProxyKind::KinematicSolid : ProxyKind::DynamicSolid;
+  // One Bullet object holds all of a body's solids: it takes the first one's layer.
   const int layer = first ? first->layer : 0;
   int mask = FilterMask(kind, layer, layers);
   if (kinematic) {

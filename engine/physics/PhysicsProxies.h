@@ -59,7 +59,6 @@ struct ColliderProxy {
 
 struct BodyProxy {
   Rigidbody* body = nullptr;
-  Handle handle;
   uint32_t serial = 0;
   size_t index = 0;
 

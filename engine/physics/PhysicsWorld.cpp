@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -132,7 +133,6 @@ void PhysicsWorld::Add(Rigidbody& body) {
   if (body.world_) return;
   auto p = std::make_unique<BodyProxy>();
   p->body = &body;
-  p->handle = body.GetHandle();
   p->serial = impl_->nextSerial++;
   p->index = impl_->bodies.size();
   body.world_ = this;

@@ -174,6 +174,17 @@ TEST_F(PhysicsTest, TriggerOnABodyDoesNotMeetTheBodysOwnColliders) {
   EXPECT_EQ(Contacts(), (Lines{"courier enter parcel"}));
 }
 
+TEST_F(PhysicsTest, BodyAsleepInsideATriggerStaysInside) {
+  Ground();
+  Trigger("zone", Vec3(0, 1, 0), Vec3(3, 2, 3));
+  GameObject* crate = Box("crate", Vec3(0, 4, 0));
+  Rigidbody* rb = Body(crate);
+  RunSeconds(6);
+  ASSERT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(Contacts(), (Lines{"zone enter crate"}));
+  EXPECT_EQ(world.touchingPairCount(), 1u);
+}
+
 // Keeps the pairs its object is in, from its own callbacks: the set game code would see.
 class PairBook : public Component {
   HX_TYPE(PairBook, Component)
