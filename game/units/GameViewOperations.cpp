@@ -4,9 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/GameView.h"
 #include "game/units/EnemyView.h"
+#include "game/units/Layers.h"
 #include "game/units/PlayerView.h"
 
 namespace hexpress {
@@ -26,6 +28,10 @@ void GameView::CreatePlayerView() {
 PlayerView* GameView::GetPlayerView() const { return playerView.Get(); }
 
 void GameView::Start() {
+  if (hx::PhysicsWorld* world = hx::PhysicsWorld::Get()) {
+    world->IgnoreLayerCollision(layers::kEnemies, layers::kEnemies);
+    world->IgnoreLayerCollision(layers::kEnemies, layers::kCourier);
+  }
   ApplicationContext* ctx = app();
   if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
     controller->ON_PLAYER_GET_PARCEL.Add(this, &GameView::OnPlayerGetParcel);
