@@ -156,8 +156,9 @@ int main(int argc, char** argv) {
     drawMs += std::chrono::duration<double, std::milli>(l2 - l1).count();
   }
   const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
-  std::printf("elements=%d labels=%d graphics=%zu vertices=%zu layout_ms=%.4f draw_ms=%.4f\n", g_elements, g_labels,
-              ui.tree().nodes().size(), vertices, layoutMs / 500, drawMs / 500);
+  std::printf("elements=%d labels=%d graphics=%zu vertices=%zu layout_ms=%.4f draw_ms=%.4f frames=%d allocs=%llu%s\n",
+              g_elements, g_labels, ui.tree().nodes().size(), vertices, layoutMs / 500, drawMs / 500, frames,
+              static_cast<unsigned long long>(allocs), AllocCounter::Installed() ? "" : " (counter not linked)");
   std::printf("RESULT ms_per_frame=%.4f allocs_per_frame=%.3f\n", ms, static_cast<double>(allocs) / frames);
   return 0;
 }

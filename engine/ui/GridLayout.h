@@ -23,7 +23,7 @@ class GridLayout : public LayoutGroup {
   }
 
   void PlaceChildren(const Rect& rect) override;
-  // Columns used for `count` children inside a rectangle this wide (padding included).
+  // Columns used inside a rectangle this wide (padding included).
   int ColumnsFor(float width) const;
 };
 

@@ -1,6 +1,7 @@
 // RawImage: a whole texture in the element's rectangle, without atlas or slicing: a render
 // target's picture (a 3D preview of a vehicle), or an image file under the content root.
-// uvRect picks the part shown, so a texture can scroll or be cropped.
+// uvRect picks the part shown, so a texture can scroll or be cropped. A render target is
+// shown with SetTexture(target.texture()).
 #pragma once
 
 #include <memory>

@@ -65,7 +65,7 @@ Vec2 ScrollView::PointerLocal(Vec2 screen) const {
 bool ScrollView::Bounds(Rect& view, Rect& box) const {
   auto* rt = GetComponent<RectTransform>();
   RectTransform* c = content.Get();
-  if (!rt || !c) return false;
+  if (!rt || !c || !rt->laidOut() || !c->laidOut()) return false;  // no rectangles yet
   view = rt->rect();
   Vec3 corners[4];
   c->GetWorldCorners(corners);

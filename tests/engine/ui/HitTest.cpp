@@ -63,6 +63,8 @@ const HitCase kHitCases[] = {
     {"outside the mask", {950, 800}, nullptr, ""},
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+
 class HitTable : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(HitTable, TopMostElementUnderThePointer) {

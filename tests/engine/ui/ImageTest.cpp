@@ -63,6 +63,10 @@ struct FillCase {
   Rect covered;  // on screen
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << "method " << int(c.method) << " origin " << int(c.origin) << " amount " << c.amount;
+}
+
 class StraightFillTable : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(StraightFillTable, CutsTheQuadFromTheOrigin) {

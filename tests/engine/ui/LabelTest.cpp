@@ -98,6 +98,8 @@ struct AlignCase {
   int y;  // 1 top, 0 middle, -1 bottom
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << "alignment " << int(c.alignment); }
+
 class AlignTable : public ::testing::TestWithParam<AlignCase> {};
 
 TEST_P(AlignTable, PutsTheTextWhereTheAlignmentSays) {

@@ -45,6 +45,8 @@ const AnchorCase kAnchorCases[] = {
      {540, 2350}, {{0, 2200}, {1080, 150}}},
 };
 
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
+
 class AnchorTable : public ::testing::TestWithParam<AnchorCase> {};
 
 TEST_P(AnchorTable, PlacesTheElementInScreenPixels) {
@@ -68,6 +70,10 @@ struct ScaleCase {
   float match;
   float expected;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.screen.x << "x" << c.screen.y << " match " << c.match;
+}
 
 class CanvasScaleTable : public ::testing::TestWithParam<ScaleCase> {};
 

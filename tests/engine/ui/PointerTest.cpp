@@ -19,6 +19,8 @@ struct ClickCase {
   int pressed;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
 class ClickTable : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(ClickTable, ClicksOnlyOnAPressAndReleaseOverTheButton) {
