@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
 
   hx::AssetDatabase db(root.string());
   hx::LogCapture log;
-  std::vector<double> loadMs;
+  std::vector<double> loadMs, unloadMs;
   size_t built = 0;
   for (int i = 0; i < loads; ++i) {
     hx::Scene scene;
@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
     if (!ok) break;
     built = scene.objectCount();
     loadMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    scene.DestroyAll();
+    scene.DestroyAll();  // what a reload pays first; shown for reference, not a goal of this layer
+    unloadMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
   }
 
   const hx::Template* squad = db.LoadTemplate("templates/squad.json");
@@ -178,8 +179,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench-data: the generated data did not load cleanly\n");
     return 1;
   }
-  std::printf("scene: %d objects, %zu built, %zu components, %.0f KiB; %d loads (min %.2f ms)\n", objects, built,
-              built * 4, sceneText.size() / 1024.0, loads, *std::min_element(loadMs.begin(), loadMs.end()));
+  std::printf("scene: %d objects, %zu built, %zu components, %.0f KiB; %d loads (min %.2f ms); DestroyAll median %.2f ms\n",
+              objects, built, built * 4, sceneText.size() / 1024.0, loads, *std::min_element(loadMs.begin(), loadMs.end()),
+              Median(unloadMs));
   std::printf("template: %zu objects; %d instantiations (min %.2f us)\n", squad->storage().objectCount(), instances,
               *std::min_element(instUs.begin(), instUs.end()));
   std::printf("RESULT load_ms=%.2f instantiate_us=%.2f\n", Median(loadMs), Median(instUs));

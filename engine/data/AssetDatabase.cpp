@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -102,6 +103,18 @@ void AssetDatabase::ReportAt(const DataPath* site, const std::string& key, std::
   else LogError(line);
 }
 
+// A file that names a missing asset many times (a map of tiles, say) is told once per load.
+void AssetDatabase::ReportMissing(const DataPath* site, const std::string& key, std::string_view why) {
+  if (site && !missingReported_.insert(site->file() + '\n' + key).second) return;
+  ReportAt(site, key, why);
+}
+
+void AssetDatabase::ForgetMissingReports(const std::string& file) {
+  const std::string prefix = file + '\n';
+  for (auto it = missingReported_.begin(); it != missingReported_.end();)
+    it = it->rfind(prefix, 0) == 0 ? missingReported_.erase(it) : std::next(it);
+}
+
 const Record* AssetDatabase::LoadRecord(std::string_view path) { return RecordFor(path, nullptr); }
 
 const Record* AssetDatabase::LoadRecordOfType(std::string_view path, const TypeInfo& type) {
@@ -145,7 +158,7 @@ const Record* AssetDatabase::RecordFor(std::string_view path, const DataPath* si
 AssetDatabase::RecordFile* AssetDatabase::LoadRecordFile(const std::string& key, const DataPath* site) {
   std::unique_ptr<RecordFile>& slot = records_[key];
   if (slot) {
-    if (slot->state == State::Missing) ReportAt(site, key, slot->why);
+    if (slot->state == State::Missing) ReportMissing(site, key, slot->why);
     return slot->state == State::Loading || slot->state == State::Loaded ? slot.get() : nullptr;
   }
   slot = std::make_unique<RecordFile>();
@@ -154,7 +167,7 @@ AssetDatabase::RecordFile* AssetDatabase::LoadRecordFile(const std::string& key,
   std::string text, error;
   if (!content_.Read(key, text, file.why)) {
     file.state = State::Missing;
-    ReportAt(site, key, file.why);
+    ReportMissing(site, key, file.why);
     return nullptr;
   }
   Json doc;
@@ -269,7 +282,7 @@ const Template* AssetDatabase::TemplateFor(std::string_view path, const DataPath
   if (slot) {
     switch (slot->state) {
       case State::Loaded: return slot->tpl.get();
-      case State::Missing: ReportAt(site, key, slot->why); return nullptr;
+      case State::Missing: ReportMissing(site, key, slot->why); return nullptr;
       case State::Broken: return nullptr;
       case State::Loading: {
         // A field may point at a template still being built (it is complete before anything
@@ -290,7 +303,7 @@ const Template* AssetDatabase::TemplateFor(std::string_view path, const DataPath
   std::string text, error;
   if (!content_.Read(key, text, entry.why)) {
     entry.state = State::Missing;
-    ReportAt(site, key, entry.why);
+    ReportMissing(site, key, entry.why);
     return nullptr;
   }
   Json doc;
@@ -346,6 +359,7 @@ bool AssetDatabase::LoadScene(Scene& scene, std::string_view path) {
     return false;
   }
   if (scene.path().empty()) scene.SetPath(std::string(path));
+  ForgetMissingReports(display);  // a scene read again reports again
   size_t batch = scene.BeginBatch();
   ObjectBuilder builder(*this, scene);
   for (size_t i = 0; i < objects->size(); ++i) builder.Build(V((*objects)[i]), nullptr, list.Index(i));

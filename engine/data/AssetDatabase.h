@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Record.h"
@@ -74,12 +75,15 @@ class AssetDatabase {
   RecordFile* LoadRecordFile(const std::string& key, const DataPath* site);
   void ReadRecords(RecordFile& file, const JsonValue& doc);
   void ReportAt(const DataPath* site, const std::string& key, std::string_view message) const;
+  void ReportMissing(const DataPath* site, const std::string& key, std::string_view why);
+  void ForgetMissingReports(const std::string& file);
   void Retire();
 
   ContentRoot content_;
   std::unordered_map<std::string, std::unique_ptr<RecordFile>> records_;
   std::unordered_map<std::string, std::unique_ptr<TemplateEntry>> templates_;
   std::vector<std::string> loadingTemplates_;  // the chain of templates being built, for cycles
+  std::unordered_set<std::string> missingReported_;  // "<referring file>\n<missing asset>"
   std::vector<std::unique_ptr<RecordFile>> retiredRecords_;
   std::vector<std::unique_ptr<TemplateEntry>> retiredTemplates_;
 };

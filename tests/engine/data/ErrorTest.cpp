@@ -227,6 +227,29 @@ TEST(DataErrorsMore, AFewLinesCannotAskForMillionsOfObjects) {
   EXPECT_EQ(t5->root()->transform().childCount(), 9u);
 }
 
+// A missing file named many times by one file is one line, and a scene read again says so again.
+TEST(DataErrorsMore, AMissingFileIsToldOncePerLoad) {
+  RegisterDataTestTypes();
+  AssetDatabase db(FixtureRoot());
+  db.content().AddFile("scenes/s.json", R"({"objects": [
+    {"template": "templates/gone.json", "components": [{"type": "Probe", "item": "records/gone.json#a"}]},
+    {"template": "templates/gone.json", "components": [{"type": "Probe", "items": ["records/gone.json#b"]}]}]})");
+  const std::vector<std::string> expected = {
+      "data/scenes/s.json: objects[0].template: data/templates/gone.json: no such file",
+      "data/scenes/s.json: objects[0].components[0].item: data/records/gone.json: no such file"};
+  for (int load = 0; load < 2; ++load) {
+    LogCapture log;
+    Scene scene;
+    EXPECT_TRUE(db.LoadScene(scene, "scenes/s.json"));
+    EXPECT_EQ(log.Errors(), expected) << "load " << load;
+    EXPECT_EQ(scene.roots().size(), 2u);
+    scene.DestroyAll();
+  }
+  LogCapture log;
+  EXPECT_EQ(db.LoadTemplate("templates/gone.json"), nullptr);  // code asking is told every time
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"data/templates/gone.json: no such file"});
+}
+
 // Faults of the records' own files: against the record file, once, the rest of it usable.
 struct RecordCase {
   const char* name;
