@@ -59,21 +59,24 @@ int BuildCity(Scene& scene) {
   int count = 0;
   const Color grass = math::FromHex(0x8fd16a), road = math::FromHex(0xc9c3b8), plaza = math::FromHex(0xf2d98c);
   const Color walls[3] = {math::FromHex(0xf7efe2), math::FromHex(0xffb7a1), math::FromHex(0x9fd3f0)};
-  const Color roof = math::FromHex(0xe8685a), trunk = math::FromHex(0x9a6a44), leaves = math::FromHex(0x4fb35a);
+  const Color roofs[2] = {math::FromHex(0xe8685a), math::FromHex(0x5b8fd9)};
+  const Color trunk = math::FromHex(0x9a6a44), leaves = math::FromHex(0x4fb35a), chimney = math::FromHex(0x8a8f99);
   auto parcel = ParcelTexture();
 
   // Hexagon ground: flat sides facing +-z, 3.2 m across corners.
   const float across = 3.2f, r = across * 0.5f;
   const float dx = 1.5f * r, dz = std::sqrt(3.0f) * r;
-  const int cols = 22, rows = 24;
+  const int cols = 24, rows = 24;
   for (int c = 0; c < cols; ++c)
     for (int k = 0; k < rows; ++k) {
       const float x = (float(c) - cols / 2) * dx;
       const float z = (float(k) - rows / 2) * dz + ((c & 1) ? dz * 0.5f : 0.0f);
       const bool isRoad = (c % 4 == 1) || (k % 5 == 2);
       const bool isPlaza = !isRoad && Hash(c, k, 1) < 0.08f;
+      // Flat ground shades nothing that the camera sees: it only receives.
       Add(scene, "HexPrism", {x, -0.25f, z}, {across * 0.98f, 0.5f, across * 0.98f},
-          isRoad ? road : (isPlaza ? plaza : grass));
+          isRoad ? road : (isPlaza ? plaza : grass))
+          ->castShadows = false;
       ++count;
       if (isRoad) {
         if (Hash(c, k, 2) < 0.25f) {  // a parcel waiting on the road
@@ -84,20 +87,24 @@ int BuildCity(Scene& scene) {
         continue;
       }
       const float h = Hash(c, k, 4);
-      if (!isPlaza && h < 0.55f) {  // a house with a roof
-        const float height = 1.2f + 2.6f * Hash(c, k, 5);
-        const float w = 1.4f + 0.5f * Hash(c, k, 6);
-        const float yaw = Hash(c, k, 7) < 0.5f ? 0.0f : 30.0f;
-        Add(scene, "Box", {x, height * 0.5f, z}, {w, height, w}, walls[int(Hash(c, k, 8) * 2.99f)], yaw);
-        Add(scene, "Cone", {x, height + 0.45f, z}, {w * 1.35f, 0.9f, w * 1.35f}, roof, yaw + 45);
-        Add(scene, "Box", {x + w * 0.51f, 0.35f, z}, {0.05f, 0.7f, 0.4f}, trunk, yaw);  // a door
-        count += 3;
+      if (!isPlaza && h < 0.55f) {  // a house: walls, a gable roof, a door, a chimney
+        const float height = 1.2f + 1.8f * Hash(c, k, 5);
+        const float w = 1.5f + 0.4f * Hash(c, k, 6), d = 1.3f + 0.5f * Hash(c, k, 9);
+        const float yaw = Hash(c, k, 7) < 0.5f ? 0.0f : 60.0f;
+        const Quat q = math::FromEuler({0, yaw, 0});
+        auto at = [&](Vec3 local) { return Vec3(x, 0, z) + math::Rotate(q, local); };
+        Add(scene, "Box", at({0, height * 0.5f, 0}), {w, height, d}, walls[int(Hash(c, k, 8) * 2.99f)], yaw);
+        Add(scene, "Wedge", at({0, height + 0.4f, 0}), {w + 0.3f, 0.8f, d + 0.3f}, roofs[int(Hash(c, k, 12) * 1.99f)],
+            yaw);
+        Add(scene, "Box", at({0, 0.4f, -d * 0.5f - 0.02f}), {0.4f, 0.8f, 0.06f}, trunk, yaw);
+        Add(scene, "Box", at({w * 0.25f, height + 0.7f, d * 0.2f}), {0.22f, 0.6f, 0.22f}, chimney, yaw);
+        count += 4;
       } else {  // trees
         for (int t = 0; t < 2; ++t) {
           const float ox = (Hash(c, k, 10 + t) - 0.5f) * 1.6f, oz = (Hash(c, k, 20 + t) - 0.5f) * 1.6f;
-          const float s = 0.7f + 0.5f * Hash(c, k, 30 + t);
-          Add(scene, "Cylinder", {x + ox, 0.35f * s, z + oz}, {0.18f * s, 0.7f * s, 0.18f * s}, trunk);
-          Add(scene, t ? "Sphere" : "Cone", {x + ox, 1.05f * s, z + oz}, {0.9f * s, 1.0f * s, 0.9f * s}, leaves);
+          const float sc = 0.7f + 0.5f * Hash(c, k, 30 + t);
+          Add(scene, "Cylinder", {x + ox, 0.35f * sc, z + oz}, {0.18f * sc, 0.7f * sc, 0.18f * sc}, trunk);
+          Add(scene, t ? "Sphere" : "Cone", {x + ox, 1.05f * sc, z + oz}, {0.9f * sc, 1.0f * sc, 0.9f * sc}, leaves);
           count += 2;
         }
       }

@@ -3,7 +3,7 @@
 // cost of a frame. Ends with one RESULT line.
 //
 //   hexpress-bench-render [--window WxH] [--frames N] [--screenshot out.png] [--shadow-map N]
-//                         [--no-msaa] [--no-shadows]
+//                         [--hard-shadows] [--no-msaa] [--no-shadows]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   int width = 540, height = 960, frames = 300;
   bool msaa = true, shadows = true;
   int shadowMap = 0;
+  bool soft = true;
   std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -33,12 +34,14 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (a == "--shadow-map" && i + 1 < argc) {
       shadowMap = std::atoi(argv[++i]);
+    } else if (a == "--hard-shadows") {
+      soft = false;
     } else if (a == "--no-msaa") {
       msaa = false;
     } else if (a == "--no-shadows") {
       shadows = false;
     } else {
-      std::fprintf(stderr, "usage: %s [--window WxH] [--frames N] [--screenshot out.png] [--shadow-map N] [--no-msaa] [--no-shadows]\n",
+      std::fprintf(stderr, "usage: %s [--window WxH] [--frames N] [--screenshot out.png] [--shadow-map N] [--hard-shadows] [--no-msaa] [--no-shadows]\n",
                    argv[0]);
       return 2;
     }
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
   hx::Renderer renderer;
   renderer.options().msaaSamples = msaa ? 4 : 0;
   renderer.options().shadows = shadows;
+  renderer.options().softShadows = soft;
   if (shadowMap > 0) renderer.options().shadowMapSize = shadowMap;
   engine.AddSystem(&renderer);
   hx::WindowOptions wo;

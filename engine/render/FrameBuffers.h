@@ -1,6 +1,9 @@
-// FrameBuffers: the screen frame the renderer draws into before it reaches the window: a
-// multisampled colour and depth pair, resolved into a plain colour texture that the 2D
-// pass draws over, screenshots read from and the window gets a copy of. Renderer-internal.
+// FrameBuffers: the screen frame the renderer draws the 3D scene into: a multisampled colour
+// and depth pair, resolved straight into the window's back buffer, where the 2D pass then
+// draws and screenshots read from before the swap. On GL ES a multisampled buffer can only
+// be resolved into one of the same format, so there the resolve goes through a plain
+// texture first. Without multisampling the scene goes to a plain pair, copied the same way.
+// Renderer-internal.
 #pragma once
 
 #include <cstdint>
@@ -18,23 +21,19 @@ class FrameBuffers {
   void Ensure(int width, int height, int samples);
   // Where the 3D scene is drawn (the multisampled pair, or the resolved one without MSAA).
   void BindScene();
-  // Multisampled to plain; then the resolved frame stays bound for the 2D pass.
-  void Resolve();
-  // Copies the resolved frame to the window's framebuffer.
-  void BlitToWindow();
-  // The resolved frame's framebuffer, for reading pixels.
-  uint32_t resolvedFramebuffer() const { return resolveFbo_; }
+  // Puts the scene into the window's back buffer and leaves that bound for the 2D pass.
+  void ResolveToWindow();
   int width() const { return width_; }
   int height() const { return height_; }
   int samples() const { return samples_; }
-  bool ready() const { return resolveFbo_ != 0; }
+  bool ready() const { return sceneFbo_ != 0; }
   void Release();
 
  private:
   int width_ = 0, height_ = 0, samples_ = 0, requestedSamples_ = -1;
   uint32_t generation_ = 0;
-  uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-  uint32_t resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
+  uint32_t sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // renderbuffers, multisampled or not
+  uint32_t resolveFbo_ = 0, resolveColor_ = 0;                // GL ES with multisampling only
 };
 
 }  // namespace hx

@@ -13,7 +13,7 @@ class Light : public Component {
 
  public:
   Color color{1.0f, 0.96f, 0.88f, 1};
-  float intensity = 1;
+  float intensity = 0.7f;  // with the default ambient, a sunlit top face shows its own colour
   bool shadows = true;
   float shadowStrength = 0.6f;  // 0: no shadow, 1: shadowed ground gets ambient light only
 

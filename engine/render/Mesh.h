@@ -25,8 +25,8 @@ class Mesh {
   // default, which in our left-handed space makes cross(c - a, b - a) its outward normal.
   static std::shared_ptr<Mesh> FromTriangles(std::string name, std::vector<MeshVertex> vertices,
                                              bool flatNormals = true);
-  // One of the generated shapes by name (Box, HexPrism, Cylinder, Cone, Sphere, Capsule,
-  // Quad, Plane), shared between every renderer that asks; nullptr for another name.
+  // One of the generated shapes by name (Box, HexPrism, Cylinder, Cone, Pyramid, Wedge,
+  // Sphere, Capsule, Quad, Plane), shared between every renderer that asks; nullptr for another name.
   static std::shared_ptr<Mesh> Primitive(std::string_view name);
   ~Mesh();
   Mesh(const Mesh&) = delete;

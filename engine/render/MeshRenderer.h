@@ -19,7 +19,8 @@ class MeshRenderer : public Component {
   HX_TYPE(MeshRenderer, Component)
 
  public:
-  // A generated shape (Box, HexPrism, Cylinder, Cone, Sphere, Capsule, Quad, Plane) or a
+  // A generated shape (Box, HexPrism, Cylinder, Cone, Pyramid, Wedge, Sphere, Capsule,
+  // Quad, Plane) or a
   // Wavefront .obj file under the content root.
   std::string mesh = "Box";
   Color color;

@@ -5,8 +5,9 @@
 //
 // Sizes follow the one-unit convention: Box 1x1x1; HexPrism 1 across corners (corners on
 // the x axis, flat sides facing +z and -z), 1 tall; Cylinder and Cone 1 wide and 1 tall;
-// Sphere 1 wide; Capsule 1 wide and 2 tall; Quad 1x1 in the xy plane facing -z (towards a
-// camera looking along +z); Plane 1x1 in the xz plane facing up. All centred on the origin.
+// Pyramid a 1x1 square base and 1 tall; Wedge a 1x1x1 gable roof, its ridge along z at the
+// top; Sphere 1 wide; Capsule 1 wide and 2 tall; Quad 1x1 in the xy plane facing -z (towards
+// a camera looking along +z); Plane 1x1 in the xz plane facing up. All centred on the origin.
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -58,30 +59,50 @@ std::vector<MeshVertex> Box() {
   return b.v;
 }
 
-// A prism or a cone around the y axis: `sides` corners at radius 0.5, from y = -0.5 to 0.5;
-// the top shrinks to a point for a cone.
-std::vector<MeshVertex> Prism(int sides, bool cone) {
+// A prism or a cone around the y axis: `sides` corners at radius `radius`, the first at
+// angle `phase` (radians) from +x, from y = -0.5 to 0.5; the top shrinks to a point for a
+// cone. Caps are fans from the first corner: fewer triangles than fans from the centre.
+std::vector<MeshVertex> Prism(int sides, bool cone, float radius = 0.5f, float phase = 0) {
   Builder b;
-  const Vec3 top(0, 0.5f, 0), bottom(0, -0.5f, 0);
+  const Vec3 apex(0, 0.5f, 0);
   auto corner = [&](int i, float y) {
-    float a = kTau * float(i) / float(sides);
-    return Vec3(0.5f * std::cos(a), y, 0.5f * std::sin(a));
+    float a = phase + kTau * float(i) / float(sides);
+    return Vec3(radius * std::cos(a), y, radius * std::sin(a));
   };
   auto planar = [](Vec3 p) { return Vec2(p.x + 0.5f, p.z + 0.5f); };
+  for (int i = 1; i + 1 < sides; ++i) {
+    Vec3 b0 = corner(0, -0.5f), b1 = corner(i, -0.5f), b2 = corner(i + 1, -0.5f);
+    b.Tri(b0, b1, b2, planar(b0), planar(b1), planar(b2), Vec3(0, -1, 0));
+    if (!cone) {
+      Vec3 t0 = corner(0, 0.5f), t1 = corner(i, 0.5f), t2 = corner(i + 1, 0.5f);
+      b.Tri(t0, t1, t2, planar(t0), planar(t1), planar(t2), Vec3(0, 1, 0));
+    }
+  }
   for (int i = 0; i < sides; ++i) {
     Vec3 b0 = corner(i, -0.5f), b1 = corner(i + 1, -0.5f);
-    Vec3 t0 = corner(i, 0.5f), t1 = corner(i + 1, 0.5f);
     float u0 = float(i) / float(sides), u1 = float(i + 1) / float(sides);
-    b.Tri(bottom, b0, b1, planar(bottom), planar(b0), planar(b1), Vec3(0, -1, 0));
     if (cone) {
-      b.Tri(top, b0, b1, {0.5f * (u0 + u1), 1}, {u0, 0}, {u1, 0});
+      b.Tri(apex, b0, b1, {0.5f * (u0 + u1), 1}, {u0, 0}, {u1, 0});
     } else {
-      b.Tri(top, t0, t1, planar(top), planar(t0), planar(t1), Vec3(0, 1, 0));
+      Vec3 t0 = corner(i, 0.5f), t1 = corner(i + 1, 0.5f);
       Vec3 out = (b0 + b1) * 0.5f;
       out.y = 0;
       b.Quad(b0, b1, t1, t0, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}, out);
     }
   }
+  return b.v;
+}
+
+// A gable roof: a triangular prism with its ridge along z.
+std::vector<MeshVertex> Wedge() {
+  Builder b;
+  const Vec3 l0(-0.5f, -0.5f, -0.5f), r0(0.5f, -0.5f, -0.5f), t0(0, 0.5f, -0.5f);
+  const Vec3 l1(-0.5f, -0.5f, 0.5f), r1(0.5f, -0.5f, 0.5f), t1(0, 0.5f, 0.5f);
+  b.Tri(l0, r0, t0, {0, 0}, {1, 0}, {0.5f, 1}, {0, 0, -1});
+  b.Tri(l1, r1, t1, {0, 0}, {1, 0}, {0.5f, 1}, {0, 0, 1});
+  b.Quad(l0, l1, t1, t0, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1, 0});
+  b.Quad(r0, r1, t1, t0, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {1, 1, 0});
+  b.Quad(l0, r0, r1, l1, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, -1, 0});
   return b.v;
 }
 
@@ -145,10 +166,12 @@ std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
   std::vector<MeshVertex> v;
   if (name == "Box") v = Box();
   else if (name == "HexPrism") v = Prism(6, false);
-  else if (name == "Cylinder") v = Prism(14, false);
-  else if (name == "Cone") v = Prism(12, true);
-  else if (name == "Sphere") v = RoundShape(12, 4, 0);
-  else if (name == "Capsule") v = RoundShape(12, 3, 0.5f);
+  else if (name == "Cylinder") v = Prism(10, false);
+  else if (name == "Cone") v = Prism(8, true);
+  else if (name == "Pyramid") v = Prism(4, true, std::sqrt(0.5f), kTau / 8);
+  else if (name == "Wedge") v = Wedge();
+  else if (name == "Sphere") v = RoundShape(8, 3, 0);
+  else if (name == "Capsule") v = RoundShape(8, 3, 0.5f);
   else if (name == "Quad") v = Flat(false);
   else if (name == "Plane") v = Flat(true);
   else return nullptr;

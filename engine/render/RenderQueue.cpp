@@ -45,6 +45,7 @@ void RenderQueue::Refresh() {
     for (MeshRenderer* r : all) items_.push_back(Item{nullptr, nullptr, r, false, false, false, {}, 0});
   }
   bool sorted = true;
+  Vec2 range(1e30f, -1e30f);
   for (size_t i = 0; i < items_.size(); ++i) {
     Item& it = items_[i];
     MeshRenderer& r = *it.renderer;
@@ -58,8 +59,11 @@ void RenderQueue::Refresh() {
     const float scale = std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
                                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
     it.radius = it.mesh->boundsRadius() * scale;
+    range.x = std::min(range.x, it.center.y - it.radius);
+    range.y = std::max(range.y, it.center.y + it.radius);
     if (i > 0 && Before(it, items_[i - 1])) sorted = false;
   }
+  heightRange_ = items_.empty() ? Vec2(0) : range;
   if (!sorted) std::stable_sort(items_.begin(), items_.end(), Before);
 }
 

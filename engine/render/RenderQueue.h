@@ -53,6 +53,8 @@ class RenderQueue {
                       std::vector<DrawBatch>& batches, Vec2& depthRange);
 
   size_t size() const { return items_.size(); }
+  // Lowest and highest world y of every renderer's bounds (as of the last Refresh).
+  Vec2 heightRange() const { return heightRange_; }
 
  private:
   struct Item {
@@ -70,6 +72,7 @@ class RenderQueue {
                    bool mergeTextures);
 
   std::vector<Item> items_;
+  Vec2 heightRange_{0, 0};
   uint64_t version_ = ~uint64_t(0);
   struct Far {
     float distance;

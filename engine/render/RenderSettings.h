@@ -12,7 +12,9 @@ struct Environment {
   Color skyHorizonColor{0.80f, 0.91f, 0.98f, 1};
   Color groundColor{0.72f, 0.80f, 0.70f, 1};  // below the horizon, far away
   // Light from the sky above and bounced from the ground below (a hemisphere).
-  Color ambientSkyColor{0.58f, 0.66f, 0.78f, 1};
+  // With the default sun these keep a lit top face at about its authored colour and a wall
+  // turned away from the sun bright enough to read.
+  Color ambientSkyColor{0.50f, 0.54f, 0.62f, 1};
   Color ambientGroundColor{0.42f, 0.40f, 0.36f, 1};
   bool fog = true;
   Color fogColor{0.80f, 0.91f, 0.98f, 1};

@@ -39,6 +39,9 @@ Renderer* current = nullptr;
 
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
+// Cells per side of the sky's screen grid.
+constexpr int kSkyGrid = 24;
+
 // Light projection [-1, 1] to shadow texture [0, 1].
 const Mat4 kShadowBias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
 
@@ -50,7 +53,7 @@ struct Renderer::Gpu {
   struct Lit {
     GlShader shader;
     int viewProjection, shadowMatrix, normalOffset, mainTexture, shadowMap, sunDirection, sunColor, ambientSky,
-        ambientGround, cameraPosition, fogColor, fogRange, shadowFade, shadowParams, receiveShadows;
+        ambientGround, cameraPosition, fogColor, fog, shadowFade, shadowParams, receiveShadows;
     bool Build(const char* name, const std::string& defines) {
       if (!shader.Build(name, shaders::kLitVertex, shaders::kLitFragment, defines)) return false;
       viewProjection = shader.Uniform("uViewProjection");
@@ -64,7 +67,7 @@ struct Renderer::Gpu {
       ambientGround = shader.Uniform("uAmbientGround");
       cameraPosition = shader.Uniform("uCameraPosition");
       fogColor = shader.Uniform("uFogColor");
-      fogRange = shader.Uniform("uFogRange");
+      fog = shader.Uniform("uFog");
       shadowFade = shader.Uniform("uShadowFade");
       shadowParams = shader.Uniform("uShadowParams");
       receiveShadows = shader.Uniform("uReceiveShadows");
@@ -78,7 +81,7 @@ struct Renderer::Gpu {
     int viewProjection;
   } ud{};
   struct {
-    int inverseViewProjection, cameraPosition, skyTop, skyHorizon, ground, sunDirection, sunColor;
+    int inverseViewProjection, cameraPosition, skyTop, skyHorizon, ground, sunDirection, sunColor, grid;
   } us{};
   uint32_t instanceBuffer = 0;
   size_t instanceCapacity = 0;
@@ -149,6 +152,7 @@ struct Renderer::Gpu {
       us.ground = sky.Uniform("uGround");
       us.sunDirection = sky.Uniform("uSunDirection");
       us.sunColor = sky.Uniform("uSunColor");
+      us.grid = sky.Uniform("uGrid");
     }
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
@@ -212,6 +216,13 @@ struct Renderer::Gpu {
   void SetFrameUniforms(const Environment& env, Vec3 toSun, Vec3 sunColor, float shadowStrength) {
     const Vec3 ambSky = Rgb(env.ambientSkyColor), ambGround = Rgb(env.ambientGroundColor), fog = Rgb(env.fogColor);
     const float texel = shadow.size() > 0 ? 1.0f / float(shadow.size()) : 0.0f;
+    // Both ramps as distance * x + y: 0 at their start, 1 at their end.
+    auto ramp = [](float start, float end) {
+      const float span = std::max(end - start, 1e-3f);
+      return Vec2(1.0f / span, -start / span);
+    };
+    const Vec2 fogLine = env.fog ? ramp(env.fogStart, env.fogEnd) : Vec2(0, 0);
+    const Vec2 fadeLine = ramp(env.shadowDistance * 0.8f, env.shadowDistance);
     for (Lit* l : {&plain, &textured}) {
       l->shader.Use();
       glUniform1i(l->mainTexture, 0);
@@ -223,8 +234,8 @@ struct Renderer::Gpu {
       glUniform3fv(l->ambientSky, 1, glm::value_ptr(ambSky));
       glUniform3fv(l->ambientGround, 1, glm::value_ptr(ambGround));
       glUniform3fv(l->fogColor, 1, glm::value_ptr(fog));
-      glUniform2f(l->fogRange, env.fog ? env.fogStart : 1e9f, env.fog ? env.fogEnd : 2e9f);
-      glUniform2f(l->shadowFade, env.shadowDistance * 0.8f, env.shadowDistance);
+      glUniform2fv(l->fog, 1, glm::value_ptr(fogLine));
+      glUniform2fv(l->shadowFade, 1, glm::value_ptr(fadeLine));
       glUniform2f(l->shadowParams, texel, std::clamp(shadowStrength, 0.0f, 1.0f));
     }
     glActiveTexture(GL_TEXTURE1);
@@ -278,7 +289,7 @@ void Renderer::DrawFrame() {
                                    : glm::normalize(Vec3(0.45f, -0.80f, 0.40f));
   const Vec3 toSun = -sunForward;
   const Color sc = sunLight ? sunLight->color : Color{1.0f, 0.96f, 0.88f, 1};
-  const float intensity = sunLight ? sunLight->intensity : 1.0f;
+  const float intensity = sunLight ? sunLight->intensity : 0.7f;
   const Vec3 sunColor = Rgb(sc) * intensity;
   const float shadowStrength = sunLight ? sunLight->shadowStrength : 0.6f;
 
@@ -303,7 +314,7 @@ void Renderer::DrawFrame() {
   Mat4 lightViewProjection(1);
   if (g.shadowsOn) {
     const int mapSize = std::clamp(options_.shadowMapSize, 256, 4096);
-    ShadowView sv = ShadowMap::Fit(*mainCamera, sunForward, env.shadowDistance, mapSize);
+    ShadowView sv = ShadowMap::Fit(*mainCamera, sunForward, env.shadowDistance, g.queue.heightRange(), mapSize);
     Vec2 casterDepth(sv.depth.x, sv.depth.x);
     g.queue.CollectCasters(sv.lightView, sv.lo, sv.hi, g.instances, g.casterBatches, casterDepth);
     lightViewProjection = ShadowMap::Projection(sv, casterDepth) * sv.lightView;
@@ -329,7 +340,11 @@ void Renderer::DrawFrame() {
 
   if (g.shadowsOn) {
     g.shadow.BeginDraw();
-    glDisable(GL_CULL_FACE);  // flat quads cast too
+    // Back faces are culled here too: it halves the triangles the rasteriser sets up, and
+    // a flat quad facing away from the sun is rare enough to not cast.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     g.depth.Use();
@@ -389,10 +404,11 @@ void Renderer::DrawFrame() {
       glUniform3fv(g.us.ground, 1, glm::value_ptr(ground));
       glUniform3fv(g.us.sunDirection, 1, glm::value_ptr(toSun));
       glUniform3fv(g.us.sunColor, 1, glm::value_ptr(sunColor));
+      glUniform1i(g.us.grid, kSkyGrid);
       glBindVertexArray(g.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDrawArrays(GL_TRIANGLES, 0, kSkyGrid * kSkyGrid * 6);
       ++stats_.drawCalls;
-      ++stats_.triangles;
+      stats_.triangles += kSkyGrid * kSkyGrid * 2;
       glDepthMask(GL_TRUE);
     }
     if (v.transparentCount) {
@@ -414,9 +430,8 @@ void Renderer::DrawFrame() {
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
 
-  g.frame.Resolve();
+  g.frame.ResolveToWindow();
   stats_.drawCalls += g.sprites.Draw(sw, sh, g.white, stats_.triangles);
-  g.frame.BlitToWindow();
   g.drewFrame = true;
 }
 
@@ -426,7 +441,7 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   width = g.frame.width();
   height = g.frame.height();
   std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.resolvedFramebuffer());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);  // the back buffer, before the swap
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

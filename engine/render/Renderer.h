@@ -49,7 +49,8 @@ class Renderer : public System {
   Environment& defaultEnvironment() { return defaultEnvironment_; }
   const Environment& environment() const;
 
-  // The last drawn frame, top row first, RGBA8; false when nothing was drawn yet.
+  // The last drawn frame, top row first, RGBA8; false when nothing was drawn yet. Read it
+  // before the window presents the frame: after the swap the back buffer is undefined.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
   // The last drawn frame as a PNG file.
   bool SaveScreenshot(const std::string& path);

@@ -25,15 +25,14 @@ uniform vec3 uSunColor;       // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
-uniform vec2 uFogRange;       // start, end
-uniform vec2 uShadowFade;     // camera distance where shadows start and finish fading out
 uniform float uReceiveShadows;
 flat out vec4 vColor;
 flat out vec3 vAmbient;
 flat out vec3 vSun;
+flat out float vReceives;
 out vec2 vUv;
-out vec4 vShadow;             // shadow map position, and how much the shadow counts
-out float vFog;
+out vec3 vShadow;             // position in the shadow map
+out vec3 vFromCamera;         // per pixel: big faces need fog and shadow fade by the pixel
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -47,13 +46,10 @@ void main() {
   vColor = iColor;
   vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vSun = uSunColor * diffuse;
+  vReceives = diffuse > 0.0 ? uReceiveShadows : 0.0;
   vUv = aUv;
-  float dist = distance(world.xyz, uCameraPosition);
-  float fade = clamp((dist - uShadowFade.x) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
-  vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
-  vShadow.w = diffuse > 0.0 ? uReceiveShadows * (1.0 - fade) : 0.0;
-  float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-  vFog = fog * fog * (3.0 - 2.0 * fog);
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+  vFromCamera = world.xyz - uCameraPosition;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -64,13 +60,16 @@ uniform sampler2D uMainTexture;
 #endif
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
+uniform vec2 uFog;            // scale and offset: fog amount = distance * x + y, clamped
+uniform vec2 uShadowFade;     // the same for the shadow's fade with distance
 uniform vec2 uShadowParams;   // texel size, strength
 flat in vec4 vColor;
 flat in vec3 vAmbient;
 flat in vec3 vSun;
+flat in float vReceives;
 in vec2 vUv;
-in vec4 vShadow;
-in float vFog;
+in vec3 vShadow;
+in vec3 vFromCamera;
 layout(location = 0) out vec4 fragColor;
 
 float Lit(vec3 p) {
@@ -94,10 +93,15 @@ void main() {
 #else
   vec4 base = vColor;
 #endif
+  float dist = length(vFromCamera);
   float lit = 1.0;
-  if (vShadow.w > 0.001) lit = mix(1.0, Lit(vShadow.xyz), vShadow.w);
+  if (vReceives > 0.5) {
+    float fade = clamp(dist * uShadowFade.x + uShadowFade.y, 0.0, 1.0);
+    if (fade < 1.0) lit = mix(Lit(vShadow), 1.0, fade);
+  }
   vec3 color = base.rgb * (vAmbient + vSun * mix(1.0 - uShadowParams.y, 1.0, lit));
-  fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+  float fog = clamp(dist * uFog.x + uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), base.a);
 }
 )";
 
@@ -118,30 +122,30 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
-// A triangle covering the screen at the far plane; the view ray of each pixel picks the
-// gradient, so the horizon sits where the camera sees it.
+// A grid over the screen at the far plane. The gradient is worked out per grid vertex from
+// that vertex's view ray, so the horizon sits where the camera sees it while the pixels only
+// interpolate a colour (per-pixel powers cost a software renderer dearly).
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
-out vec3 vFar;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-  vFar = far.xyz / far.w;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-in vec3 vFar;
-layout(location = 0) out vec4 fragColor;
+uniform int uGrid;  // cells per side
+out vec3 vColor;
 void main() {
-  vec3 dir = normalize(vFar - uCameraPosition);
+  int quad = gl_VertexID / 6;
+  int corner = gl_VertexID - quad * 6;
+  // Two triangles per cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+  int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+  int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  int gx = quad - (quad / uGrid) * uGrid + cx;
+  int gy = quad / uGrid + cy;
+  vec2 p = vec2(float(gx), float(gy)) / float(uGrid) * 2.0 - 1.0;
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
   float up = dir.y;
   vec3 color;
   if (up >= 0.0) {
@@ -151,8 +155,17 @@ void main() {
   }
   // A soft glow around the sun.
   float toSun = max(dot(dir, uSunDirection), 0.0);
-  color += uSunColor * (pow(toSun, 64.0) * 0.35 + pow(toSun, 8.0) * 0.08);
-  fragColor = vec4(color, 1.0);
+  color += uSunColor * (pow(toSun, 48.0) * 0.3 + pow(toSun, 6.0) * 0.08);
+  vColor = color;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor, 1.0);
 }
 )";
 

@@ -1,6 +1,8 @@
 // ShadowMap: the sun's depth picture and how it is placed. Fit() frames the part of the
-// main camera's view within the shadow distance, as seen from the sun, snapped to whole
-// texels so shadow edges stay still while the camera glides. Renderer-internal.
+// main camera's view within the shadow distance and within the height the scene occupies
+// (a camera looking down sees the ground long before the shadow distance), as seen from
+// the sun, snapped to whole texels so shadow edges stay still while the camera glides.
+// Renderer-internal.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,7 @@ class ShadowMap {
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
 
-  static ShadowView Fit(const Camera& camera, Vec3 lightForward, float distance, int mapSize);
+  static ShadowView Fit(const Camera& camera, Vec3 lightForward, float distance, Vec2 heightRange, int mapSize);
   // Light projection for a fitted view once the casters' depth range is known.
   static Mat4 Projection(const ShadowView& view, Vec2 casterDepth);
 

@@ -1,0 +1,308 @@
+// The renderer drawing real frames (SDL's offscreen driver, Mesa's software GL) of a small
+// fixture built in code, checked by pixels: a red box where the camera projects it, the sky
+// gradient where rays leave the scene, a shadow behind the box darker than open ground, the
+// nearer of two boxes in front, fog swallowing a far box, the 2D pass with blending and
+// clipping, a camera drawing into a render target shown through the 2D pass, and batching
+// counted in draw calls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/app/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+
+namespace hx {
+namespace {
+
+constexpr int kWidth = 270, kHeight = 480;
+
+struct Rgb {
+  float r, g, b;
+  float Luma() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
+};
+
+class Frame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    window = Window::Open(o, nullptr).release();
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(window, nullptr) << "no offscreen GL window";
+    engine.AddSystem(&renderer);
+  }
+  void TearDown() override {
+    engine.RemoveSystem(&renderer);
+    renderer.ReleaseGpu();
+  }
+
+  MeshRenderer* Add(const char* mesh, Vec3 at, Vec3 scale, Color color) {
+    GameObject* o = engine.scene().CreateObject(mesh);
+    o->transform().SetPosition(at);
+    o->transform().SetLocalScale(scale);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->color = color;
+    return r;
+  }
+  // Ground, a red box in the middle, a sun from the upper left and a camera a few metres
+  // back looking slightly down, so the upper part of the picture is sky.
+  void BuildFixture() {
+    Add("Box", {0, -0.5f, 10}, {60, 1, 60}, {0.8f, 0.8f, 0.8f, 1});
+    Add("Box", {0, 1, 0}, {1, 2, 1}, {1, 0, 0, 1});
+    GameObject* sun = engine.scene().CreateObject("Sun");
+    sun->transform().SetRotation(math::LookRotation(sunForward));
+    sun->AddComponent<Light>();
+    GameObject* cam = engine.scene().CreateObject("Camera");
+    cam->transform().SetPosition({0, 3, -8});
+    cam->transform().LookAt(Vec3(0, 1, 0));
+    camera = cam->AddComponent<Camera>();
+    camera->isMain = true;
+  }
+  void Draw() {
+    engine.Frame(1.0f / 60);
+    ASSERT_TRUE(renderer.ReadPixels(pixels, width, height));
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+  }
+  // Pixel (x, y) counted from the bottom-left, like screen points.
+  Rgb At(Vec2 p) const {
+    const int x = int(p.x), y = int(p.y);
+    EXPECT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << "pixel " << x << "," << y << " is off screen";
+    const uint8_t* px = &pixels[(size_t(height - 1 - std::clamp(y, 0, height - 1)) * size_t(width) +
+                                 size_t(std::clamp(x, 0, width - 1))) * 4];
+    return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f};
+  }
+  Rgb AtWorld(Vec3 p) const { return At(Vec2(camera->WorldToScreenPoint(p))); }
+
+  static inline Window* window = nullptr;
+  const Vec3 sunForward = glm::normalize(Vec3(1, -1, 0.3f));
+  Engine engine;
+  Renderer renderer;
+  Camera* camera = nullptr;
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+TEST_F(Frame, TheScreenIsTheDrawableSize) {
+  EXPECT_EQ(Screen::width(), window->drawableWidth());
+  EXPECT_EQ(Screen::height(), window->drawableHeight());
+  EXPECT_EQ(Screen::width(), kWidth);
+}
+
+TEST_F(Frame, TheBoxIsRedWhereTheCameraProjectsIt) {
+  BuildFixture();
+  Draw();
+  const Rgb c = AtWorld({0, 1, -0.5f});  // the middle of the face towards the camera
+  EXPECT_GT(c.r, 0.3f);
+  EXPECT_LT(c.g, c.r * 0.25f);
+  EXPECT_LT(c.b, c.r * 0.25f);
+  // Beside the box, a few pixels off its edge, is the grey ground.
+  const Rgb g = AtWorld({1.5f, 0, -1.5f});
+  EXPECT_NEAR(g.r, g.g, 0.03f);
+  EXPECT_NEAR(g.g, g.b, 0.06f);
+}
+
+TEST_F(Frame, RaysThatMissEverythingShowTheSkyGradient) {
+  BuildFixture();
+  renderer.defaultEnvironment().skyTopColor = {0.1f, 0.3f, 0.9f, 1};
+  renderer.defaultEnvironment().skyHorizonColor = {0.9f, 0.95f, 1.0f, 1};
+  Draw();
+  const Environment& e = renderer.environment();
+  int checked = 0;
+  for (float fy : {0.99f, 0.95f, 0.9f}) {
+    for (float fx : {0.1f, 0.5f, 0.9f}) {
+      const Vec2 p(fx * kWidth, fy * kHeight);
+      const float up = camera->ScreenPointToRay(p).direction.y;
+      ASSERT_GT(up, 0.05f) << "the fixture's camera must see sky at " << fy;
+      const float t = std::pow(up, 0.55f);
+      const Rgb want{e.skyHorizonColor.r + (e.skyTopColor.r - e.skyHorizonColor.r) * t,
+                     e.skyHorizonColor.g + (e.skyTopColor.g - e.skyHorizonColor.g) * t,
+                     e.skyHorizonColor.b + (e.skyTopColor.b - e.skyHorizonColor.b) * t};
+      const Rgb got = At(p);
+      EXPECT_NEAR(got.r, want.r, 0.03f) << fx << "," << fy;
+      EXPECT_NEAR(got.g, want.g, 0.03f) << fx << "," << fy;
+      EXPECT_NEAR(got.b, want.b, 0.03f) << fx << "," << fy;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 9);
+  // Higher up is bluer.
+  EXPECT_LT(At({kWidth / 2.0f, kHeight - 2.0f}).r, At({kWidth / 2.0f, kHeight * 0.86f}).r);
+}
+
+TEST_F(Frame, GroundBehindTheBoxFromTheSunIsShadowed) {
+  BuildFixture();
+  Draw();
+  // Where the sun's ray through the box's middle (1.5 m up) meets the ground...
+  const Vec3 q(0, 1.5f, 0);
+  const Vec3 shadowed = q + sunForward * (q.y / -sunForward.y);
+  // ...and the same ground 3 m nearer the camera, clear of the box's shadow.
+  const Vec3 lit = shadowed + Vec3(0, 0, -3);
+  const float inShadow = AtWorld(shadowed).Luma(), inSun = AtWorld(lit).Luma();
+  EXPECT_LT(inShadow, inSun * 0.8f) << "shadow " << inShadow << " sun " << inSun;
+  EXPECT_GT(inShadow, inSun * 0.3f) << "shadows are soft and lit by the sky, never black";
+
+  renderer.options().shadows = false;
+  Draw();
+  EXPECT_NEAR(AtWorld(shadowed).Luma(), AtWorld(lit).Luma(), 0.02f) << "without shadows the ground is even";
+}
+
+TEST_F(Frame, TheNearerBoxHidesTheFartherOne) {
+  BuildFixture();
+  // The blue box is created first, so the big yellow one behind it is drawn after it in the
+  // same batch: only the depth test keeps blue in front.
+  Add("Box", {-1.5f, 0.5f, -1}, {1, 1, 1}, {0, 0, 1, 1});
+  Add("Box", {-1.5f, 1, 3}, {3, 2, 1}, {1, 1, 0, 1});
+  Draw();
+  const Rgb c = AtWorld({-1.5f, 0.5f, -1.5f});
+  EXPECT_GT(c.b, 0.25f);
+  EXPECT_LT(c.r, c.b * 0.3f);
+  const Rgb y = AtWorld({-2.6f, 1.8f, 2.5f});  // the yellow box where blue does not cover it
+  EXPECT_GT(y.r, 0.3f);
+  EXPECT_GT(y.g, 0.3f);
+  EXPECT_LT(y.b, y.r * 0.3f);
+}
+
+TEST_F(Frame, FarAwayThingsFadeIntoTheFog) {
+  BuildFixture();
+  renderer.defaultEnvironment().fogColor = {0.2f, 0.9f, 0.2f, 1};
+  renderer.defaultEnvironment().fogStart = 20;
+  renderer.defaultEnvironment().fogEnd = 60;
+  Add("Box", {0, 1, 10}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});   // near: its own colour
+  Add("Box", {6, 4, 90}, {8, 8, 1}, {0.9f, 0.1f, 0.1f, 1});   // beyond the fog's end
+  Draw();
+  const Rgb nearBox = AtWorld({0, 1, 9.5f});
+  EXPECT_GT(nearBox.r, nearBox.g * 2);
+  const Rgb farBox = AtWorld({6, 4, 89.5f});
+  EXPECT_NEAR(farBox.r, 0.2f, 0.02f);
+  EXPECT_NEAR(farBox.g, 0.9f, 0.02f);
+}
+
+TEST_F(Frame, The2DPassBlendsAndClipsOverTheScene) {
+  BuildFixture();
+  // An opaque green square; half-transparent white over the red box; a blue quad clipped
+  // to its left half.
+  Draw2D::Quad(nullptr, {10, 10}, {40, 40}, {0, 0}, {1, 1}, {0, 1, 0, 1});
+  const Vec2 box = Vec2(camera->WorldToScreenPoint({0, 1, -0.5f}));
+  Draw2D::Quad(nullptr, box - Vec2(4), box + Vec2(4), {0, 0}, {1, 1}, {1, 1, 1, 0.5f});
+  Draw2D::Quad(nullptr, {100, 10}, {140, 40}, {0, 0}, {1, 1}, {0, 0, 1, 1}, ClipRect{100, 10, 20, 30});
+  // A textured quad: a 2x1 texture, black left and white right, top row first.
+  auto tex = Texture::FromPixels(2, 1, {0, 0, 0, 255, 255, 255, 255, 255});
+  tex->SetSmooth(false);
+  Draw2D::Quad(tex.get(), {200, 10}, {240, 40}, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  engine.Frame(1.0f / 60);
+  // Nothing in the queue reaches the next frame.
+  EXPECT_EQ(Draw2D::QueuedVertices(), 0u);
+  ASSERT_TRUE(renderer.ReadPixels(pixels, width, height));
+  const Rgb g = At({25, 25});
+  EXPECT_GT(g.g, 0.99f);
+  EXPECT_LT(g.r, 0.01f);
+  const Rgb pink = At(box);
+  EXPECT_GT(pink.r, 0.6f);
+  EXPECT_GT(pink.g, 0.45f);  // red under half white
+  EXPECT_LT(pink.g, 0.8f);
+  EXPECT_GT(At({110, 25}).b, 0.99f);
+  EXPECT_LT(At({130, 25}).b, 0.9f) << "clipped away";
+  EXPECT_LT(At({205, 25}).Luma(), 0.01f);
+  EXPECT_GT(At({235, 25}).Luma(), 0.99f);
+}
+
+TEST_F(Frame, ACameraDrawsIntoARenderTargetTheUiCanShow) {
+  BuildFixture();
+  GameObject* o = engine.scene().CreateObject("Minimap camera");
+  o->transform().SetPosition({0, 50, 0});
+  o->transform().SetEulerAngles({-90, 0, 0});  // looking straight up: nothing but its clear
+  auto* mini = o->AddComponent<Camera>();
+  mini->clearFlags = CameraClear::SolidColor;
+  mini->backgroundColor = {1, 0, 1, 1};
+  auto target = RenderTarget::Create(32, 32);
+  mini->SetTargetTexture(target);
+  engine.Frame(1.0f / 60);  // the target gets drawn
+  EXPECT_EQ(Camera::main(), camera) << "a target camera does not take over the screen";
+  Draw2D::Quad(target->texture().get(), {50, 300}, {100, 350}, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  Draw();
+  const Rgb m = At({75, 325});
+  EXPECT_GT(m.r, 0.99f);
+  EXPECT_LT(m.g, 0.01f);
+  EXPECT_GT(m.b, 0.99f);
+  EXPECT_LT(At({kWidth / 2.0f, kHeight - 2.0f}).g, 0.99f);
+  EXPECT_GT(At({kWidth / 2.0f, kHeight - 2.0f}).g, 0.5f) << "the screen still shows the main camera's sky";
+}
+
+TEST_F(Frame, ObjectsSharingMeshAndTextureAreOneDrawCall) {
+  BuildFixture();
+  renderer.options().shadows = false;
+  for (int i = 0; i < 200; ++i)
+    Add("Box", {float(i % 20) * 0.3f - 3, 0.1f, float(i / 20) * 0.3f + 1}, {0.2f, 0.2f, 0.2f},
+        {float(i % 7) / 7, 0.5f, float(i % 3) / 3, 1});
+  struct Step {
+    const char* what;
+    int drawCalls;  // scene batches + the sky
+  };
+  Draw();
+  EXPECT_EQ(renderer.stats().drawCalls, 1 + 1) << "ground, red box and 200 boxes: one batch";
+  auto tex = Texture::FromPixels(1, 1, {200, 200, 200, 255});
+  MeshRenderer::All()[5]->SetTexture(tex);
+  Draw();
+  EXPECT_EQ(renderer.stats().drawCalls, 2 + 1) << "a textured box";
+  Add("Sphere", {2, 1, 2}, {1, 1, 1}, {});
+  Draw();
+  EXPECT_EQ(renderer.stats().drawCalls, 3 + 1) << "a sphere";
+  renderer.options().shadows = true;
+  Draw();
+  EXPECT_EQ(renderer.stats().drawCalls, 3 + 2 + 1) << "shadow casters: one per mesh";
+  const int64_t boxTris = 12, triangles = renderer.stats().triangles;
+  EXPECT_GE(triangles, 202 * boxTris + int64_t(Mesh::Primitive("Sphere")->triangleCount()));
+}
+
+TEST_F(Frame, ScreenshotsAreThePixelsOfTheFrame) {
+  BuildFixture();
+  Draw();
+  const auto file = std::filesystem::temp_directory_path() / "hx_render_shot.png";
+  ASSERT_TRUE(renderer.SaveScreenshot(file.string()));
+  auto png = Texture::Load(file.string());
+  ASSERT_NE(png, nullptr);
+  ASSERT_EQ(png->width(), kWidth);
+  ASSERT_EQ(png->height(), kHeight);
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(png->pixels()[i + c], pixels[i + c]) << "byte " << i + c;
+  std::filesystem::remove(file);
+}
+
+TEST(HeadlessRenderer, WithoutAContextNothingIsDrawnAndTheQueueIsDropped) {
+  ASSERT_FALSE(RenderContext::available());
+  Engine engine;
+  Renderer renderer;
+  engine.AddSystem(&renderer);
+  Draw2D::Quad(nullptr, {0, 0}, {5, 5}, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(Draw2D::QueuedVertices(), 0u);
+  EXPECT_EQ(renderer.stats().drawCalls, 0);
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  EXPECT_FALSE(renderer.ReadPixels(px, w, h));
+  engine.RemoveSystem(&renderer);
+}
+
+}  // namespace
+}  // namespace hx
