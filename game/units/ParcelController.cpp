@@ -44,7 +44,10 @@ void ParcelController::Update() {
   if (hx::Transform* destination = _parcelDestination.Get()) _lastDestination = destination->position();
   const float dt = hx::Time::DeltaTime();
   Animation += dt;
-  if (Animation > _flightTime) {
+  // Arrived once the time is used up. At exactly the flight time the wrap below would send
+  // the parcel back to its start with nothing announced, and with a steady frame time that
+  // sums to it exactly (42 frames of 1/60 s) it would do so for ever: so equal counts too.
+  if (Animation >= _flightTime) {
     hx::Destroy(&gameObject());
     _inFlight = false;
     ApplicationContext* ctx = app();
