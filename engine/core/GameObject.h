@@ -58,6 +58,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  size_t ownerIndex_ = 0;  // slot in the scene's owning list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

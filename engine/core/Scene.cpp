@@ -21,6 +21,7 @@ Scene::~Scene() {
 GameObject* Scene::NewObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* go = objects_.back().get();
+  go->ownerIndex_ = objects_.size() - 1;
   if (parent && &parent->gameObject().scene() == this) {
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
@@ -235,6 +236,12 @@ void Scene::DestroyComponentNow(Component* c) {
 
 void Scene::DestroyNow(GameObject* object) {
   if (object->destroyPending_) return;
+  RunDestroyCallbacks(object);
+  if (Object::Resolve(object->GetHandle())) Delete(object);
+}
+
+// OnDisable for the whole subtree first, then OnDestroy, as the objects go together.
+void Scene::RunDestroyCallbacks(GameObject* object) {
   std::vector<GameObject*> subtree;
   CollectSubtree(*object, subtree);
   std::vector<Handle> handles;
@@ -252,7 +259,6 @@ void Scene::DestroyNow(GameObject* object) {
       if (c->awake_) c->OnDestroy();
       RoutineRunner::Instance().StopAll(*c);
     }
-  if (Object::Resolve(object->GetHandle())) Delete(object);
 }
 
 // Unlinks and deletes an object and everything below it.
@@ -264,11 +270,15 @@ void Scene::Delete(GameObject* object) {
   if (r != roots_.end()) roots_.erase(r);
   for (GameObject* go : subtree)
     for (auto& c : go->components_) RemoveActive(c.get());
-  // Children first, so no transform outlives its parent's child list.
+  // Children first, so no transform outlives its parent's child list. The owning list has
+  // no order of its own (scene order is the root list), so a swap keeps deletion O(1).
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    GameObject* go = *it;
-    auto pos = std::find_if(objects_.begin(), objects_.end(), [go](const auto& p) { return p.get() == go; });
-    if (pos != objects_.end()) objects_.erase(pos);
+    size_t i = (*it)->ownerIndex_;
+    if (i != objects_.size() - 1) {
+      std::swap(objects_[i], objects_.back());
+      objects_[i]->ownerIndex_ = i;
+    }
+    objects_.pop_back();
   }
 }
 
@@ -277,8 +287,9 @@ void Scene::DestroyAll() {
   std::vector<Handle> roots;
   for (GameObject* r : roots_) roots.push_back(r->GetHandle());
   for (Handle h : roots)
-    if (auto* go = static_cast<GameObject*>(Object::Resolve(h))) DestroyNow(go);
-  // Objects created by destruction callbacks go too, without further callbacks.
+    if (auto* go = static_cast<GameObject*>(Object::Resolve(h))) RunDestroyCallbacks(go);
+  // Everything goes at once; objects created by destruction callbacks go too, without
+  // further callbacks.
   for (auto& o : objects_) o->destroyPending_ = true;
   roots_.clear();
   objects_.clear();

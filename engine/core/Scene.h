@@ -71,6 +71,7 @@ class Scene {
   void OnParentChanged(GameObject& object);
   void OnActivationChanged(const std::vector<GameObject*>& changed);
   void DestroyNow(GameObject* object);
+  void RunDestroyCallbacks(GameObject* object);
   void DestroyComponentNow(Component* component);
   void Delete(GameObject* object);
   GameObject* CloneTree(const GameObject& src, Transform* parent, std::unordered_map<uint32_t, Handle>& map,
