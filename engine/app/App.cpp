@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Dump.h"
 #include "engine/data/SceneFiles.h"
@@ -110,6 +111,7 @@ bool App::SetUp() {
   m.engine = std::make_unique<Engine>();
   AssetDatabase::Default().SetContentDirectory(options_.contentDir);
   InstallSceneLoader(*m.engine);
+  TypeRegistry::Register<Transform>();
   RegisterPhysicsTypes();
   RegisterUiTypes();
   m.physics = std::make_unique<PhysicsWorld>(*m.engine);
