@@ -65,6 +65,7 @@ class RecordingRadarIcon : public hx::Component, public RadarIconControl {
   void SetTarget(hx::Transform* t) override { target = t; }
   void SetIconText(const std::string& richText) override { text = richText; }
   hx::GameObject* GetGlobalVisNode() const override { return vis.Get(); }
+  static void Describe(auto& t) { t.Field("vis", &RecordingRadarIcon::vis); }  // copied with the template
 };
 
 class RecordingPop : public hx::Component, public ScaleOutAnimation {
