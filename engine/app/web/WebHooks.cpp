@@ -47,9 +47,9 @@ void AppendNumber(std::string& out, const char* key, double value) {
 extern "C" {
 
 // {"frames":N,"fps":F,"tick_ms":T,"start_ms":S,"first_frame_ms":M,"running":true,
-//  "input":{"touches":N,"pointer_x":X,"pointer_y":Y,"pointer_down":B},
+//  "input":{"touches":N,"x":X,"y":Y,"primary_down":B},
 //  "stats":{"key":"value",...}}; the stats values are the app's callbacks' text as is, the
-// pointer is in drawable pixels from the bottom-left corner.
+// input position is in drawable pixels from the bottom-left corner.
 // The text stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* hexpress_stats_json() {
   static std::string json;
@@ -61,13 +61,15 @@ EMSCRIPTEN_KEEPALIVE const char* hexpress_stats_json() {
   AppendNumber(json, "start_ms", f.startMs);
   AppendNumber(json, "first_frame_ms", f.firstFrameMs);
   json += f.running ? "\"running\":true," : "\"running\":false,";
-  // What the engine's input saw on the last frame: shows touches reaching the game.
-  const hx::Vec2 pointer = hx::Input::mousePosition();
+  // What the engine's input saw on the last frame: shows touches and the mouse reaching
+  // the game. Touch 0 when a finger is down, else the mouse.
+  const bool touching = hx::Input::touchCount() > 0;
+  const hx::Vec2 at = touching ? hx::Input::GetTouch(0).position : hx::Input::mousePosition();
   json += "\"input\":{";
   AppendNumber(json, "touches", hx::Input::touchCount());
-  AppendNumber(json, "pointer_x", pointer.x);
-  AppendNumber(json, "pointer_y", pointer.y);
-  json += hx::Input::GetMouseButton(0) ? "\"pointer_down\":true}," : "\"pointer_down\":false},";
+  AppendNumber(json, "x", at.x);
+  AppendNumber(json, "y", at.y);
+  json += hx::Input::GetMouseButton(0) ? "\"primary_down\":true}," : "\"primary_down\":false},";
   json += "\"stats\":{";
   bool first = true;
   if (const hx::web::StatList* stats = hx::web::AppStats()) {

@@ -8,7 +8,7 @@
 // single follow-up copy.
 //
 // Hooks for tests and the developer console:
-//   Module.hexpressStats()     frame figures and the app's stats, an object
+//   Module.hexpressStats()     frame figures and the app's stats, an object (null before the start)
 //   Module.hexpressStore       getInt(key, default), setInt(key, value), persistent()
 //   Module.hexpressFlushed()   a promise that settles when no copy is running or due
 
@@ -56,7 +56,9 @@ Module['hexpressFlushed'] = function () {
   return new Promise(function (resolve) { hxFlushWaiters.push(resolve); });
 };
 
+// null until the program runs.
 Module['hexpressStats'] = function () {
+  if (!runtimeInitialized) return null;
   return JSON.parse(UTF8ToString(Module['_hexpress_stats_json']()));
 };
 Module['hexpressStore'] = {
