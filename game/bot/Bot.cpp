@@ -40,7 +40,7 @@ bool Bot::Refresh() {
   controller_ = nullptr;
   senders_.clear();
   receivers_.clear();
-  down_ = based_ = false;
+  Release();  // a finger left on the glass across a reload is lifted first
   goal_ = Goal::None;
   auto* ctx = hx::FindObjectOfType<ApplicationContext>();
   GameController* controller = ctx ? ctx->controller.Get() : nullptr;

@@ -45,6 +45,8 @@ class Bot {
 
   // Looks at the scene as it stands after a frame and moves the finger for the next one.
   void Step();
+  // Lifts the finger: the courier stops at the next step.
+  void LiftFinger() { Release(); }
   // The input source to install (the bot's finger).
   BotInput& input() { return input_; }
 
