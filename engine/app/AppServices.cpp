@@ -29,6 +29,7 @@ struct AppServices::Impl {
   SdlInput sdlInput;
   Renderer renderer;
   std::unique_ptr<Window> window;
+  bool screenshotPending = false;  // F12 was pressed
 };
 
 AppServices::AppServices(Engine& engine, const AppOptions& options) : impl_(std::make_unique<Impl>()) {
@@ -71,17 +72,22 @@ bool AppServices::PollEvents() {
   Impl& m = *impl_;
   if (!m.window) return true;
   const bool keepGoing = m.window->PollEvents();
-  if (m.window->TakeScreenshotRequest()) {
+  // Saved when this frame is presented: until it is drawn, the back buffer holds nothing.
+  if (m.window->TakeScreenshotRequest()) m.screenshotPending = true;
+  return keepGoing;
+}
+
+void AppServices::Present() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  if (m.screenshotPending) {
+    m.screenshotPending = false;
     char name[64];
     std::time_t now = std::time(nullptr);
     std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&now));
     if (SaveScreenshot(name)) Log(std::string("App: saved ") + name);
   }
-  return keepGoing;
-}
-
-void AppServices::Present() {
-  if (impl_->window) impl_->window->Present();
+  m.window->Present();
 }
 
 void AppServices::PaceFrame(std::chrono::steady_clock::time_point frameStart) {

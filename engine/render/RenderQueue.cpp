@@ -77,15 +77,17 @@ void RenderQueue::Emit(const Item& item, std::vector<InstanceData>& instances, s
     if (last.first + last.count == index && last.mesh == item.mesh &&
         (mergeTextures || (last.texture == item.texture && last.receiveShadows == item.receiveShadows))) {
       ++last.count;
+      last.heightSum += item.center.y;
       return;
     }
   }
-  batches.push_back(DrawBatch{item.mesh, item.texture, item.receiveShadows, index, 1});
+  batches.push_back(DrawBatch{item.mesh, item.texture, item.receiveShadows, index, 1, item.center.y});
 }
 
 void RenderQueue::CollectView(const Frustum& frustum, Vec3 cameraPosition, std::vector<InstanceData>& instances,
                               std::vector<DrawBatch>& opaque, std::vector<DrawBatch>& transparent) {
   transparentScratch_.clear();
+  const size_t firstOpaque = opaque.size();
   for (uint32_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
     if (!frustum.Intersects(it.center, it.radius)) continue;
@@ -95,6 +97,9 @@ void RenderQueue::CollectView(const Frustum& frustum, Vec3 cameraPosition, std::
     }
     Emit(it, instances, opaque, false);
   }
+  std::sort(opaque.begin() + long(firstOpaque), opaque.end(), [](const DrawBatch& a, const DrawBatch& b) {
+    return a.heightSum / float(a.count) > b.heightSum / float(b.count);
+  });
   std::sort(transparentScratch_.begin(), transparentScratch_.end(),
             [](const Far& a, const Far& b) { return a.distance > b.distance; });
   for (const Far& f : transparentScratch_) Emit(items_[f.item], instances, transparent, false);

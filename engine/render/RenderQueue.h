@@ -27,6 +27,7 @@ struct DrawBatch {
   bool receiveShadows;
   uint32_t first;  // into the frame's instance array
   uint32_t count;
+  float heightSum;  // of the instances' centres: the opaque draw order's key
 };
 
 // Six planes (xyz normal pointing inside, w distance) of a view-projection's clip volume.
@@ -42,8 +43,10 @@ class RenderQueue {
   // flags and world bounds. Once per frame, before any Collect.
   void Refresh();
 
-  // Instances of one camera's view: opaque batches in mesh/material order, then
-  // transparent ones (colour alpha below 1) far to near.
+  // Instances of one camera's view: opaque batches, those standing highest first, so that
+  // what stands on the ground is drawn before the ground it hides (the depth test then
+  // skips the hidden ground instead of shading it twice); then transparent ones (colour
+  // alpha below 1) far to near.
   void CollectView(const Frustum& frustum, Vec3 cameraPosition, std::vector<InstanceData>& instances,
                    std::vector<DrawBatch>& opaque, std::vector<DrawBatch>& transparent);
   // Shadow casters whose bounds reach the light-space box [lo, hi] (x and y only; every

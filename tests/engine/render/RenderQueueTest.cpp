@@ -103,6 +103,17 @@ TEST_F(Queue, ObjectsOutsideTheViewAreLeftOut) {
   EXPECT_EQ(opaque[0].count, 2u);
 }
 
+TEST_F(Queue, WhatStandsHigherIsDrawnBeforeTheGroundBelowIt) {
+  for (int i = 0; i < 5; ++i) Add("HexPrism", {float(i) - 2, -0.25f, 10});
+  Add("Box", {0, 1, 11});
+  Add("Cone", {1, 2.5f, 11});
+  Collect();
+  ASSERT_EQ(opaque.size(), 3u);
+  EXPECT_EQ(opaque[0].mesh, Mesh::Primitive("Cone").get());
+  EXPECT_EQ(opaque[1].mesh, Mesh::Primitive("Box").get());
+  EXPECT_EQ(opaque[2].mesh, Mesh::Primitive("HexPrism").get());
+}
+
 TEST_F(Queue, TransparentInstancesComeFarToNear) {
   Add("Box", {0, 0, 5}, {1, 0, 0, 0.5f});
   Add("Box", {0, 0, 30}, {0, 1, 0, 0.5f});
