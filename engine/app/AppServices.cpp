@@ -1,5 +1,5 @@
-// Wiring of the engine services for one run: the input system and the renderer join the
-// engine's frame; a windowed run opens the window and feeds its events to input. Headless,
+// Wiring of the engine services for one run: the input system, clicks on colliders and the
+// renderer join the engine's frame; a windowed run opens the window and feeds its events to input. Headless,
 // no SDL or GL call is ever made: the renderer sees no context and only drops the 2D queue,
 // and Screen keeps a phone's 1080x1920 so layout maths match a device.
 #include "engine/app/AppServices.h"
@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/ColliderClicks.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
@@ -27,6 +28,7 @@ struct AppServices::Impl {
   const AppOptions* options;
   InputSystem input;
   SdlInput sdlInput;
+  ColliderClicks clicks;
   Renderer renderer;
   std::unique_ptr<Window> window;
   bool screenshotPending = false;  // F12 was pressed
@@ -39,6 +41,7 @@ AppServices::AppServices(Engine& engine, const AppOptions& options) : impl_(std:
   RegisterInputTypes();
   Assets::SetContentRoot(options.contentDir);
   engine.AddSystem(&impl_->input);
+  engine.AddSystem(&impl_->clicks);
   engine.AddSystem(&impl_->renderer);
   if (options.headless) {
     // The default window size stands for "not given": a headless run is a 1080x1920 phone.
@@ -50,6 +53,7 @@ AppServices::AppServices(Engine& engine, const AppOptions& options) : impl_(std:
 AppServices::~AppServices() {
   Impl& m = *impl_;
   m.engine->RemoveSystem(&m.renderer);
+  m.engine->RemoveSystem(&m.clicks);
   m.engine->RemoveSystem(&m.input);
   if (m.window) m.renderer.ReleaseGpu();
   m.window.reset();
