@@ -201,10 +201,8 @@ void Bot::Steer(hx::Vec3 direction) {
   // the way a player reads the screen.
   const hx::Transform& frame = courier_->transform();
   hx::Vec2 push{glm::dot(direction, frame.right()), glm::dot(direction, frame.forward())};
-  if (glm::dot(push, push) < 1e-4f) {
-    Release();
-    return;
-  }
+  // Right on the spot: hold the finger still rather than lift and press it again.
+  if (glm::dot(push, push) < 1e-4f) return;
   push = glm::normalize(push);
   if (!down_) {
     base_ = {hx::Screen::width() * 0.5f, hx::Screen::height() * 0.3f};

@@ -1,0 +1,134 @@
+// The first city as a player sees it, played by the automatic player: the cost of a frame,
+// optionally with a crowd of enemies called up at the start, and the heap allocations of
+// frames in which nothing was created or destroyed (quiet frames: walking, chasing,
+// turning, counting, with no parcel, piece or enemy coming or going).
+//
+//   hexpress-bench-game [--frames N] [--warmup N] [--enemies N] [--seed S] [--window WxH]
+//
+// Headless unless --window is given (then it draws into a window, for fps and draw calls;
+// run it under xvfb-run without a display). Ends with one line:
+//   RESULT mode=... enemies=N frames=F ms_per_frame=M p50_ms=.. p99_ms=.. fps=..
+//          quiet_frames=Q allocs_per_quiet_frame=A max_allocs_quiet_frame=X
+//          allocs_per_frame=B deliveries=D enemies_alive_end=E [draw_calls=.. triangles=..]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/core/AllocCounter.h"
+#include "engine/core/Api.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/input/InputSystem.h"
+#include "game/bot/BenchEnemies.h"
+#include "game/bot/Bot.h"
+#include "game/core/RegisterGameCoreTypes.h"
+#include "game/units/RegisterUnitTypes.h"
+
+namespace {
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 3600, warmup = 300, enemies = 0;
+  unsigned long seed = 1;
+  std::string window;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--warmup")) warmup = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--enemies")) enemies = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--seed")) seed = std::strtoul(argv[i + 1], nullptr, 10);
+    if (!std::strcmp(argv[i], "--window")) window = argv[i + 1];
+  }
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "hexpress-bench-game";
+  std::filesystem::remove_all(data);
+
+  hx::App app;
+  hx::AppOptions& o = app.options();
+  o.headless = window.empty();
+  if (!window.empty() && std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height) != 2) return 2;
+  o.frames = warmup + frames + 1;
+  o.seed = seed;
+  o.seedSet = true;
+  o.dataDir = data.string();
+  if (const char* content = std::getenv("HEXPRESS_CONTENT")) o.contentDir = content;
+  hexpress::Bot bot;
+  bot.verbose = false;
+  app.OnSetUp([] {
+    RegisterGameCoreTypes();
+    hexpress::RegisterUnitTypes();
+  });
+  bool called = enemies == 0;
+  app.OnFrame([&] {
+    if (!called) called = hexpress::CallUpEnemies(enemies) > 0;
+    if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &bot.input())
+      input->SetSource(&bot.input());
+    bot.Step();
+  });
+  if (!app.SetUp()) return 1;
+
+  std::vector<double> ms;
+  ms.reserve(static_cast<size_t>(frames));
+  uint64_t allocs = 0, quietAllocs = 0, maxQuiet = 0;
+  int quiet = 0;
+  int frame = 0;
+  // Every spawn and every game event writes a log line; lines are kept here, off stderr.
+  hx::LogCapture log(false);
+  bool lastQuiet = false;
+  const auto wallStart = std::chrono::steady_clock::now();
+  auto measuredStart = wallStart;
+  for (;;) {
+    const bool measure = frame >= warmup;
+    if (frame == warmup) measuredStart = std::chrono::steady_clock::now();
+    const uint32_t liveBefore = hx::Object::LiveCount();
+    const size_t linesBefore = log.Lines().size();
+    const uint64_t a0 = hx::AllocCounter::Count();
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool more = app.Tick();
+    const auto t1 = std::chrono::steady_clock::now();
+    const uint64_t spent = hx::AllocCounter::Count() - a0;
+    if (measure && frame < warmup + frames) {
+      ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      allocs += spent;
+      // Quiet: nothing came or went, no event was told, in this frame or the one before (a
+      // new object's first frame still sets itself up).
+      const bool calm = hx::Object::LiveCount() == liveBefore && log.Lines().size() == linesBefore;
+      const bool wasQuiet = lastQuiet;
+      lastQuiet = calm;
+      if (calm && wasQuiet) {
+        ++quiet;
+        quietAllocs += spent;
+        maxQuiet = std::max(maxQuiet, spent);
+        if (spent && std::getenv("HEXPRESS_BENCH_TRACE")) std::printf("quiet frame %d allocs %llu\n", frame, (unsigned long long)spent);
+      }
+    }
+    ++frame;
+    if (!more) break;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - measuredStart).count();
+  double total = 0;
+  for (double m : ms) total += m;
+  const size_t n = ms.size();
+  log.Clear();
+  std::printf(
+      "RESULT mode=%s enemies=%d frames=%zu ms_per_frame=%.4f p50_ms=%.4f p99_ms=%.4f fps=%.1f quiet_frames=%d "
+      "allocs_per_quiet_frame=%.3f max_allocs_quiet_frame=%llu allocs_per_frame=%.2f deliveries=%d "
+      "enemies_alive_end=%d\n",
+      window.empty() ? "headless" : "window", enemies, n, n ? total / static_cast<double>(n) : 0.0,
+      Percentile(ms, 0.5), Percentile(ms, 0.99), wall > 0 ? static_cast<double>(n) / wall : 0.0, quiet,
+      quiet ? static_cast<double>(quietAllocs) / quiet : 0.0, static_cast<unsigned long long>(maxQuiet),
+      n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0, bot.deliveries(), bot.enemies());
+  std::fflush(stdout);
+  app.TearDown();
+  std::filesystem::remove_all(data);
+  return 0;
+}
