@@ -12,6 +12,7 @@
 
 #include "bench/render/CityFixture.h"
 #include "engine/app/Window.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 
@@ -73,17 +74,21 @@ int main(int argc, char** argv) {
     window->Present();
   }
   auto t0 = std::chrono::steady_clock::now();
+  const uint64_t a0 = hx::AllocCounter::Count();
   for (int i = 0; i < frames; ++i) {
     engine.Frame(1.0f / 60);
     renderer.Finish();
     window->Present();
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double allocs = double(hx::AllocCounter::Count() - a0) / frames;
   if (!screenshot.empty()) renderer.SaveScreenshot(screenshot);
   const auto& s = renderer.stats();
-  std::printf("RESULT width=%d height=%d objects=%d fps=%.1f ms_per_frame=%.3f draw_calls=%d triangles=%lld\n",
-              window->drawableWidth(), window->drawableHeight(), objects, frames / seconds, seconds * 1000 / frames,
-              s.drawCalls, static_cast<long long>(s.triangles));
+  std::printf(
+      "RESULT width=%d height=%d objects=%d fps=%.1f ms_per_frame=%.3f draw_calls=%d triangles=%lld "
+      "allocs_per_frame=%.2f\n",
+      window->drawableWidth(), window->drawableHeight(), objects, frames / seconds, seconds * 1000 / frames, s.drawCalls,
+      static_cast<long long>(s.triangles), allocs);
   engine.RemoveSystem(&renderer);
   renderer.ReleaseGpu();
   return 0;

@@ -294,12 +294,15 @@ void Renderer::DrawFrame() {
   const float shadowStrength = sunLight ? sunLight->shadowStrength : 0.6f;
 
   // Cameras: targets first, then the screen, each group by depth.
+  // An insertion sort: stable, and unlike std::stable_sort it needs no scratch buffer.
   g.cameras.assign(Camera::All().begin(), Camera::All().end());
-  std::stable_sort(g.cameras.begin(), g.cameras.end(), [](const Camera* a, const Camera* b) {
+  auto before = [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture() != nullptr, tb = b->targetTexture() != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
+  };
+  for (size_t i = 1; i < g.cameras.size(); ++i)
+    for (size_t j = i; j > 0 && before(g.cameras[j], g.cameras[j - 1]); --j) std::swap(g.cameras[j], g.cameras[j - 1]);
 
   g.queue.Refresh();
   g.instances.clear();
