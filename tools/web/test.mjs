@@ -5,9 +5,11 @@
 //
 // Checks marked [game] need parts the game provides and skip, saying why, until it does:
 //   - content/scenes/game.json, the scene the program opens (first frame, no error lines);
-//   - stats (App::AddStat) COURIER_KEYS with the courier's ground position, for the drag;
-//   - a --bot flag that plays by itself, and a `deliveries` stat, for a delivery;
-//   - COUNTER_KEYS stats of the stored counters, for the reload check.
+//   - a courier the camera follows, for the drag (and, when the game reports them, stats
+//     COURIER_KEYS with its ground position);
+//   - a --bot flag that plays by itself and reports a `deliveries` stat, for a delivery;
+//   - COUNTER_KEYS stats of stored counters (reported with --bot), for the reload check;
+//   - an audio device, for audio resuming on the first touch.
 // Everything else checks the engine and the page: touch and mouse reaching the engine's
 // input, the canvas filling a phone's screen with the pixel ratio capped, audio resumed by
 // the first touch, stored settings surviving a reload through IndexedDB.
@@ -22,7 +24,7 @@ import { decodePng, pixelVariety, pixelDifference } from './png.mjs';
 import { startServer } from './server.mjs';
 
 const COURIER_KEYS = ['courier_x', 'courier_z'];
-const COUNTER_KEYS = ['deliveries', 'coins', 'gems'];
+const COUNTER_KEYS = ['cash', 'gems'];
 
 const [buildDir, sourceDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const require = createRequire(path.join(buildDir, 'node_modules', 'x.js'));
@@ -220,7 +222,7 @@ await check('a wide screen gets a centred portrait column', async () => {
   }
 });
 
-await check('audio resumes on the first touch', async () => {
+await check('[game] audio resumes on the first touch', async () => {
   const { page, cdp } = first;
   const before = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null));
   if (before === null) throw new Skip('the game opens no audio device yet');
@@ -234,47 +236,82 @@ await check('audio resumes on the first touch', async () => {
 });
 
 await check('[game] a touch drag moves the courier', async () => {
-  const s0 = (await stats(first.page)).stats;
-  const missing = COURIER_KEYS.filter((k) => !(k in s0));
-  if (missing.length) throw new Skip(`the game reports no courier position yet (stats ${missing.join(', ')})`);
+  if (!hasScene) throw new Skip('content/scenes/game.json does not exist yet');
   const { page, cdp } = first;
+  const s0 = (await stats(page)).stats;
+  // The camera follows the courier, so walking shows as the whole view moving; what moves
+  // on its own over the same time is the baseline.
+  const idleFrom = await canvasPixels(page);
+  await page.waitForTimeout(1000);
   const before = await canvasPixels(page);
-  await drag(cdp, page, [270, 600], [270, 400]);
-  await page.waitForTimeout(700);
-  await touch(cdp, 'touchEnd', []);
-  await framesLater(page, 5);
-  const s1 = (await stats(page)).stats;
+  const idle = pixelDifference(idleFrom, before);
+  await drag(cdp, page, [270, 700], [270, 600], 20);
+  await page.waitForTimeout(800);
   const after = await canvasPixels(page);
-  const dx = Number(s1[COURIER_KEYS[0]]) - Number(s0[COURIER_KEYS[0]]);
-  const dz = Number(s1[COURIER_KEYS[1]]) - Number(s0[COURIER_KEYS[1]]);
-  const moved = Math.hypot(dx, dz);
+  await touch(cdp, 'touchEnd', []);
+  await framesLater(page, 3);
   const changed = pixelDifference(before, after);
-  expect(moved > 0.5, `the courier moved ${moved.toFixed(2)} m`);
-  expect(changed > 0.01, `the view changed in ${(changed * 100).toFixed(2)}% of the pixels`);
-  return `courier moved ${moved.toFixed(2)} m, ${(changed * 100).toFixed(1)}% of the pixels changed`;
+  expect(changed > 0.2 && changed > 4 * idle,
+    `the view changed in ${(changed * 100).toFixed(1)}% of the pixels (by itself: ${(idle * 100).toFixed(1)}%)`);
+  let where = '';
+  if (COURIER_KEYS.every((k) => k in s0)) {
+    const s1 = (await stats(page)).stats;
+    const moved = Math.hypot(...COURIER_KEYS.map((k) => Number(s1[k]) - Number(s0[k])));
+    expect(moved > 0.5, `the courier moved ${moved.toFixed(2)} m`);
+    where = `, courier moved ${moved.toFixed(2)} m`;
+  }
+  return `${(changed * 100).toFixed(1)}% of the pixels changed (by itself ${(idle * 100).toFixed(1)}%)${where}`;
 });
 
-let counters = null;
-let helpText = null;
+let bot = null;
 await check('[game] the bot makes a delivery', async () => {
   const help = await open({ query: '?--help', waitFrames: 0 });
-  await help.page.waitForTimeout(1500);
-  helpText = help.log.join('\n');
+  // The help text lists --help itself; it is printed line by line as the program starts.
+  for (let i = 0; i < 200 && !help.log.some((l) => /--help/.test(l)); i++) await help.page.waitForTimeout(50);
+  await help.page.waitForTimeout(200);
+  const helpText = help.log.join('\n');
   await help.close();
-  const s0 = (await stats(first.page)).stats;
   if (!/--bot\b/.test(helpText)) throw new Skip('the program has no --bot flag yet');
-  if (!('deliveries' in s0)) throw new Skip('the game reports no deliveries stat yet');
   const ctx = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true, isMobile: true });
-  const bot = await open({ query: '?--bot&--seed=1', context: ctx });
-  const start = Number((await stats(bot.page)).stats.deliveries);
-  await bot.page.waitForFunction((n) => Number(Module.hexpressStats().stats.deliveries) > n, start,
+  bot = await open({ query: '?--bot&--seed=1', context: ctx });
+  bot.ctx = ctx;
+  if (!('deliveries' in (await stats(bot.page)).stats)) throw new Skip('the game reports no deliveries stat with --bot yet');
+  const t0 = Date.now();
+  await bot.page.waitForFunction(() => Number(Module.hexpressStats().stats.deliveries) >= 1, null,
     { timeout: 120000, polling: 250 });
   const s = (await stats(bot.page)).stats;
-  await bot.page.evaluate(() => Module.hexpressFlushed());
-  counters = { ctx, values: Object.fromEntries(COUNTER_KEYS.filter((k) => k in s).map((k) => [k, s[k]])) };
-  await bot.page.close();
-  return `deliveries ${start} -> ${s.deliveries}; ` +
-    Object.entries(counters.values).map(([k, v]) => `${k}=${v}`).join(' ');
+  return `${s.deliveries} after ${((Date.now() - t0) / 1000).toFixed(1)} s; ` +
+    COUNTER_KEYS.filter((k) => k in s).map((k) => `${k}=${s[k]}`).join(' ');
+});
+
+await check('[game] stored counters are the same after a reload', async () => {
+  if (!bot) throw new Skip('no bot run (see the bot check)');
+  try {
+    const { page } = bot;
+    const read = async () => {
+      const s = (await stats(page)).stats;
+      return Object.fromEntries(COUNTER_KEYS.filter((k) => k in s).map((k) => [k, s[k]]));
+    };
+    let values = await read();
+    if (!Object.keys(values).length) throw new Skip(`the game reports none of ${COUNTER_KEYS.join(', ')}`);
+    // Coins of a delivery arrive after it: wait until the counters hold still for a second,
+    // and until what was read is what the store copied to IndexedDB.
+    for (let i = 0; i < 20; i++) {
+      await page.waitForTimeout(1000);
+      await page.evaluate(() => Module.hexpressFlushed());
+      const again = await read();
+      if (JSON.stringify(again) === JSON.stringify(values)) break;
+      values = again;
+    }
+    await page.reload();
+    await waitForFrames(page, 1, bot.pageErrors);
+    const back = await read();
+    const diff = Object.entries(values).filter(([k, v]) => back[k] !== v);
+    expect(diff.length === 0, diff.map(([k, v]) => `${k}: ${v} before, ${back[k]} after`).join('; '));
+    return Object.entries(values).map(([k, v]) => `${k}=${v}`).join(' ') + ' before and after';
+  } finally {
+    await bot.ctx.close();
+  }
 });
 
 await check('stored settings survive a reload (IndexedDB)', async () => {
@@ -297,20 +334,6 @@ await check('stored settings survive a reload (IndexedDB)', async () => {
     return `wrote ${value}, read ${back} after a reload`;
   } finally {
     await ctx.close();
-  }
-});
-
-await check('[game] stored counters are the same after a reload', async () => {
-  if (!counters) throw new Skip('no delivery was made (see the bot check)');
-  if (!Object.keys(counters.values).length) throw new Skip(`the game reports none of ${COUNTER_KEYS.join(', ')}`);
-  try {
-    const again = await open({ context: counters.ctx, waitFrames: 5 });
-    const s = (await stats(again.page)).stats;
-    const diff = Object.entries(counters.values).filter(([k, v]) => s[k] !== v);
-    expect(diff.length === 0, diff.map(([k, v]) => `${k}: ${v} before, ${s[k]} after`).join('; '));
-    return Object.entries(counters.values).map(([k, v]) => `${k}=${v}`).join(' ');
-  } finally {
-    await counters.ctx.close();
   }
 });
 
