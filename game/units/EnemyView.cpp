@@ -4,6 +4,7 @@
 #include "engine/core/Api.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/ApplicationContext.h"
 #include "game/units/Tags.h"
 
@@ -68,6 +69,16 @@ void EnemyView::Chase(float dt) {
   const hx::Quat look = hx::math::LookRotation(goal - position, hx::math::kUp);
   const float factor = dt * model.GetRotationSpeed();
   self.SetPositionAndRotation(position, hx::math::Slerp(self.rotation(), look, factor));
+}
+
+// An enemy has no solid collider (only the trigger volume that finds traps), so a held
+// dynamic body and a kinematic one behave alike: nothing is pushed, and positions are
+// written. The kinematic one stays out of the physics broadphase, though; a crowd of held
+// dynamic bodies on one spot (enemies called up together, or closing in on the courier)
+// would cost a pair test for every two of them each step.
+void EnemyView::AddRigidBody() {
+  UnitView::AddRigidBody();
+  if (auto* body = GetComponent<hx::Rigidbody>()) body->isKinematic = true;
 }
 
 void EnemyView::OnDied(UnitModel& /*unitModel*/) { hx::Destroy(&gameObject(), kDeathDelay); }

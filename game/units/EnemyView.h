@@ -34,7 +34,8 @@ class EnemyView : public UnitView {
   void Chase(float dt);
 
   void OnDied(UnitModel& unitModel) override;
-  void AddRigidBody() override { UnitView::AddRigidBody(); }
+  // The unit's physics body, made kinematic: see the definition.
+  void AddRigidBody() override;
 
   void OnTriggerEnter(hx::Collider& other) override;
   // A contact with another object: a trap kills.

@@ -43,8 +43,8 @@ void BuildUnitSkin(hx::Template& t, const char* name, bool enemyTrigger) {
   if (enemyTrigger) {
     auto* box = root->AddComponent<hx::BoxCollider>();
     box->isTrigger = true;
-    box->center = {0, 0.9f, 0};
-    box->size = {0.9f, 1.6f, 0.9f};
+    box->center = {0, 0.2f, 0};  // the feet: traps are stepped on
+    box->size = {0.4f, 0.3f, 0.4f};
     box->layer = layers::kEnemies;
   }
 }
@@ -254,7 +254,7 @@ bool UnitsFixture::Build(hx::Scene& scene) {
   body->useGravity = false;
   auto* reach = courier->AddComponent<hx::BoxCollider>();
   reach->isTrigger = true;
-  reach->center = {0, 0.9f, 0};
+  reach->center = {0, 0.8f, 0};
   reach->size = {1.2f, 1.6f, 1.2f};
   reach->layer = layers::kCourier;
   scene_.view->player = courier;
