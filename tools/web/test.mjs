@@ -71,7 +71,10 @@ const base = `http://127.0.0.1:${port}/hexpress.html`;
 const browser = await chromium.launch({
   executablePath: findChromium(),
   args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-    '--disable-quic', '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader'],
+    '--disable-quic',
+    // Audio must wait for a gesture, as on a phone; WebGL on the software renderer when
+    // there is no GPU (newer Chromium asks for this explicitly).
+    '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader'],
 });
 
 // A phone held upright unless told otherwise.
@@ -172,7 +175,14 @@ await check('touch reaches the engine in drawable pixels', async () => {
   expect(Math.abs(down.x - 270) <= 1 && Math.abs(down.y - 480) <= 1, `finger at (${down.x}, ${down.y}), wanted (270, 480)`);
   expect(Math.abs(moved.x - 300) <= 1 && Math.abs(moved.y - 720) <= 1, `moved to (${moved.x}, ${moved.y}), wanted (300, 720)`);
   expect(up.touches === 0, `touches after the finger left: ${up.touches}`);
-  return `down (${down.x}, ${down.y}), moved (${moved.x}, ${moved.y}), released`;
+  // Three fingers at once (the game has a three-finger gesture).
+  await touch(cdp, 'touchStart', [[100, 300], [200, 300], [300, 300]]);
+  await framesLater(page, 3);
+  const three = (await stats(page)).input;
+  await touch(cdp, 'touchEnd', []);
+  await framesLater(page, 3);
+  expect(three.touches === 3, `touches with three fingers down: ${three.touches}`);
+  return `down (${down.x}, ${down.y}), moved (${moved.x}, ${moved.y}), released; three fingers seen`;
 });
 
 await check('mouse stands in for touch 0 on a desktop', async () => {
@@ -294,8 +304,14 @@ await check('[game] stored counters are the same after a reload', async () => {
     };
     let values = await read();
     if (!Object.keys(values).length) throw new Skip(`the game reports none of ${COUNTER_KEYS.join(', ')}`);
-    // Coins of a delivery arrive after it: wait until the counters hold still for a second,
-    // and until what was read is what the store copied to IndexedDB.
+    // Counters still at zero would read the same from an empty store: wait for the coins
+    // of the delivery, which arrive after it.
+    await page.waitForFunction((keys) => keys.some((k) => Number(Module.hexpressStats().stats[k]) > 0),
+      COUNTER_KEYS, { timeout: 60000, polling: 250 })
+      .catch(() => { throw new Error(`${COUNTER_KEYS.join(', ')} stayed at zero for a minute after the delivery`); });
+    values = await read();
+    // Then until they hold still for a second, and what was read is what the store copied
+    // to IndexedDB.
     for (let i = 0; i < 20; i++) {
       await page.waitForTimeout(1000);
       await page.evaluate(() => Module.hexpressFlushed());
