@@ -2,6 +2,8 @@
 # Installs what is missing, builds everything and runs every test.
 #   tools/test.sh            the normal build (build/)
 #   tools/test.sh --asan     the AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
+# The normal run also builds the game for the browser and tests it in headless Chromium
+# (tools/web/test.sh); HX_SKIP_WEB=1 leaves that out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
@@ -13,5 +15,7 @@ if [ "${1:-}" = "--asan" ]; then
 fi
 "$root/tools/build.sh" "$dir" "${args[@]}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-cd "$dir"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+(cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
+if [ "${1:-}" != "--asan" ] && [ "${HX_SKIP_WEB:-0}" != "1" ]; then
+  "$root/tools/web/test.sh"
+fi
