@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -40,6 +41,28 @@ std::shared_ptr<Texture> ParcelTexture() {
     }
   return Texture::FromPixels(n, n, std::move(px));
 }
+
+// Walks to and fro along x, like the people of the city.
+class Walker : public Component {
+  HX_TYPE(Walker, Component)
+
+ public:
+  Vec3 origin{0};
+  float phase = 0;
+  void Update() override {
+    const float t = Time::TimeSinceStart() * 0.8f + phase;
+    transform().SetPosition(origin + Vec3(1.4f * std::sin(t), 0, 0));
+  }
+};
+
+// Glides along the street and back, as the game's camera follows the courier.
+class Glide : public Component {
+  HX_TYPE(Glide, Component)
+
+ public:
+  Vec3 origin{0};
+  void Update() override { transform().SetPosition(origin + Vec3(0, 0, 8 * std::sin(Time::TimeSinceStart() * 0.25f))); }
+};
 
 MeshRenderer* Add(Scene& scene, const char* mesh, Vec3 pos, Vec3 scale, Color color, float yaw = 0) {
   GameObject* o = scene.CreateObject(mesh);
@@ -109,9 +132,15 @@ int BuildCity(Scene& scene) {
         }
       }
     }
-  // The courier, in the middle of the street where the camera looks.
-  Add(scene, "Capsule", {0.9f, 0.5f, 0.6f}, {0.5f, 0.5f, 0.5f}, math::FromHex(0x3d7be0));
-  ++count;
+  // People walking the streets.
+  for (int i = 0; i < 40; ++i) {
+    const Vec3 at((Hash(i, 0, 40) - 0.5f) * 30, 0.5f, (Hash(i, 0, 41) - 0.5f) * 30);
+    MeshRenderer* person = Add(scene, "Capsule", at, {0.45f, 0.5f, 0.45f}, math::HsvToRgb(Hash(i, 0, 42), 0.6f, 0.9f));
+    auto* w = person->gameObject().AddComponent<Walker>();
+    w->origin = at;
+    w->phase = Hash(i, 0, 43) * 6.28f;
+    ++count;
+  }
 
   GameObject* sun = scene.CreateObject("Sun");
   sun->transform().SetLocalRotation(math::FromEuler({50, -35, 0}));
@@ -121,6 +150,7 @@ int BuildCity(Scene& scene) {
   cam->SetTag("MainCamera");
   cam->transform().SetLocalPosition({0.9f, 17, -13});
   cam->transform().LookAt(Vec3(0.9f, 0, 2.5f));
+  cam->AddComponent<Glide>()->origin = cam->transform().position();
   auto* camera = cam->AddComponent<Camera>();
   camera->fieldOfView = 50;
   camera->farClipPlane = 200;

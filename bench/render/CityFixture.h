@@ -1,6 +1,7 @@
 // A city-sized scene built in code for the render benchmark: about 2,000 low-poly objects
 // over a hexagon ground, ten materials, a sun with shadows and a portrait camera looking
-// down at the streets the way the game's camera does.
+// down at the streets the way the game's camera does. The camera glides along the street
+// and forty people walk to and fro, so shadows and culling see a moving city.
 #pragma once
 
 namespace hx {

@@ -26,7 +26,7 @@ class Renderer : public System {
   struct Options {
     int msaaSamples = 4;      // of the screen frame; 0 or 1 turns multisampling off
     bool shadows = true;
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;  // texels a side; enough for the few dozen metres a phone sees
     bool softShadows = true;  // four filtered shadow lookups per pixel instead of one
   };
 
