@@ -46,9 +46,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, SdlInput* inp
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  bool gles = false;
-  SDL_GLContext ctx = TryContext(w, false);
-  if (!ctx) {
+  bool gles = options.gles;
+  SDL_GLContext ctx = TryContext(w, gles);
+  if (!ctx && !gles) {
     gles = true;
     ctx = TryContext(w, true);
   }

@@ -17,6 +17,9 @@ struct WindowOptions {
   int height = 960;
   bool fullscreen = false;
   bool vsync = true;
+  // OpenGL ES 3.0 even where desktop GL exists: what a browser or a phone gets (tests of
+  // the shader subset use it).
+  bool gles = false;
   std::string title = "Hexpress";
 };
 

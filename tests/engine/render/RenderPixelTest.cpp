@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 
@@ -287,6 +288,68 @@ TEST_F(Frame, ScreenshotsAreThePixelsOfTheFrame) {
   for (size_t i = 0; i < pixels.size(); i += 4)
     for (int c = 0; c < 3; ++c) ASSERT_EQ(png->pixels()[i + c], pixels[i + c]) << "byte " << i + c;
   std::filesystem::remove(file);
+}
+
+// One frame of a fixture scene in a window of its own; its pixels, top row first.
+std::vector<uint8_t> DrawFixtureIn(const WindowOptions& options) {
+  auto window = Window::Open(options, nullptr);
+  if (!window) return {};
+  std::vector<uint8_t> px;
+  {
+    Engine engine;
+    Renderer renderer;
+    engine.AddSystem(&renderer);
+    Scene& s = engine.scene();
+    auto add = [&](const char* mesh, Vec3 at, Vec3 scale, Color color) {
+      GameObject* o = s.CreateObject(mesh);
+      o->transform().SetPosition(at);
+      o->transform().SetLocalScale(scale);
+      auto* r = o->AddComponent<MeshRenderer>();
+      r->mesh = mesh;
+      r->color = color;
+      return r;
+    };
+    add("Box", {0, -0.5f, 10}, {60, 1, 60}, {0.8f, 0.8f, 0.8f, 1});
+    add("Box", {0, 1, 0}, {1, 2, 1}, {1, 0, 0, 1});
+    add("Sphere", {-1.5f, 0.5f, 1}, {1, 1, 1}, {0.2f, 0.6f, 1, 1});
+    add("Cone", {1.5f, 0.5f, 2}, {1, 1, 1}, {1, 0.8f, 0.2f, 0.6f});  // transparent
+    add("Box", {0.8f, 0.3f, -1}, {0.5f, 0.5f, 0.5f}, {1, 1, 1, 1})
+        ->SetTexture(Texture::FromPixels(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+    GameObject* sun = s.CreateObject("Sun");
+    sun->transform().SetRotation(math::LookRotation(glm::normalize(Vec3(1, -1, 0.3f))));
+    sun->AddComponent<Light>();
+    GameObject* cam = s.CreateObject("Camera");
+    cam->transform().SetPosition({0, 3, -8});
+    cam->transform().LookAt(Vec3(0, 1, 0));
+    cam->AddComponent<Camera>();
+    Draw2D::Quad(nullptr, {10, 10}, {60, 40}, {0, 0}, {1, 1}, {0, 1, 0, 0.5f});
+    engine.Frame(1.0f / 60);
+    int w = 0, h = 0;
+    renderer.ReadPixels(px, w, h);
+    engine.RemoveSystem(&renderer);
+    renderer.ReleaseGpu();
+  }
+  return px;
+}
+
+TEST(GlesRenderer, TheShadersWorkAsGlslEs300AndDrawTheSamePicture) {
+  WindowOptions o;
+  o.width = kWidth;
+  o.height = kHeight;
+  const std::vector<uint8_t> core = DrawFixtureIn(o);
+  o.gles = true;
+  const std::vector<uint8_t> es = DrawFixtureIn(o);
+  ASSERT_FALSE(core.empty());
+  ASSERT_EQ(es.size(), core.size()) << "no OpenGL ES 3.0 context, or nothing drawn";
+  int worst = 0;
+  size_t differing = 0;
+  for (size_t i = 0; i < core.size(); ++i) {
+    if (i % 4 == 3) continue;  // alpha is not part of the picture
+    const int d = std::abs(int(core[i]) - int(es[i]));
+    worst = std::max(worst, d);
+    differing += d > 2;
+  }
+  EXPECT_LE(differing, core.size() / 1000) << "worst channel difference " << worst;
 }
 
 TEST(HeadlessRenderer, WithoutAContextNothingIsDrawnAndTheQueueIsDropped) {
