@@ -8,6 +8,8 @@
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
 #include "game/core/RegisterGameCoreTypes.h"
+#include "game/equipment/RegisterEquipmentTypes.h"
+#include "game/ui/UIRadarIconSettings.h"
 #include "game/units/RegisterUnitTypes.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
   app.OnSetUp([&] {
     RegisterGameCoreTypes();
     hexpress::RegisterUnitTypes();
+    hexpress::RegisterEquipmentTypes();
+    hexpress::RegisterRadarIconTypes();
     if (!botOn) return;
     app.AddStat("deliveries", [&] { return std::to_string(bot.deliveries()); });
     app.AddStat("cash", [&] { return std::to_string(bot.cash()); });

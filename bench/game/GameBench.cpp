@@ -28,6 +28,8 @@
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
 #include "game/core/RegisterGameCoreTypes.h"
+#include "game/equipment/RegisterEquipmentTypes.h"
+#include "game/ui/UIRadarIconSettings.h"
 #include "game/units/RegisterUnitTypes.h"
 
 namespace {
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
   app.OnSetUp([] {
     RegisterGameCoreTypes();
     hexpress::RegisterUnitTypes();
+    hexpress::RegisterEquipmentTypes();
+    hexpress::RegisterRadarIconTypes();
   });
   bool called = enemies == 0;
   app.OnFrame([&] {

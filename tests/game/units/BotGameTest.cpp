@@ -16,6 +16,8 @@
 #include "game/core/RegisterGameCoreTypes.h"
 #include "game/economy/BalanceView.h"
 #include "game/economy/TextFormats.h"
+#include "game/equipment/RegisterEquipmentTypes.h"
+#include "game/ui/UIRadarIconSettings.h"
 #include "game/units/EnemyView.h"
 #include "game/units/RegisterUnitTypes.h"
 
@@ -40,6 +42,8 @@ class BotGame : public ::testing::Test {
     app_.OnSetUp([] {
       RegisterGameCoreTypes();
       RegisterUnitTypes();
+      RegisterEquipmentTypes();
+      RegisterRadarIconTypes();
     });
     app_.OnFrame([this] {
       if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &bot_.input())

@@ -1,0 +1,160 @@
+// UnitAnimation: rest poses, the flags and their resets, and the per-frame motion. The
+// frame writes the walking or the standing motion first, then the shop swing, then the
+// wave, so the wave wins over the arm swing.
+#include "game/equipment/UnitAnimation.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace hexpress {
+
+namespace {
+// Arms held forward: the rest angles turned back a quarter about x.
+constexpr hx::Vec3 kHoldForward{-90, 0, 0};
+}  // namespace
+
+hx::Transform* UnitAnimation::Node(hx::Transform* (UnitSkinSettings::*get)() const) const {
+  UnitSkinSettings* settings = unitSkinSettings.Get();
+  return settings ? (settings->*get)() : nullptr;
+}
+
+void UnitAnimation::OnEnable() {
+  _dividerSpeedGlobal = 0.75f;
+  _dividerGlobal = 0.5f;
+  unitSkinSettings = GetComponent<UnitSkinSettings>();
+  if (!unitSkinSettings) {
+    hx::LogError("UnitAnimation. " + gameObject().name() + " has no UnitSkinSettings.");
+    return;
+  }
+  if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyAnimationNode)) {
+    _startBodyPosition = body->localPosition();
+    _startBodyRotation = body->localEulerAngles();
+  } else {
+    hx::LogError("UnitAnimation. " + gameObject().name() + " has no body animation node.");
+  }
+  if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode))
+    _startParcelPosition = parcel->localPosition();
+}
+
+// A skin switched off mid-stride goes back to rest, so the next enable reads the true
+// rest pose and not a moment of the hop.
+void UnitAnimation::OnDisable() {
+  ResetBodyAnimationNode();
+  ResetParcelNode();
+}
+
+void UnitAnimation::SetIsWalking(bool value) {
+  if (value == _isWalking) return;
+  _isWalking = value;
+  if (value) return;
+  ResetBodyAnimationNode();
+  ResetParcelNode();
+  // The arm swing stops with the walk; left alone the arms would stay where the stride
+  // left them. Held (parcel) and waving hands are posed by their own rules.
+  if (animateHands && !_hasParcel) ResetHand();
+}
+
+void UnitAnimation::SetHasParcel(bool value) { _hasParcel = value; }
+
+void UnitAnimation::SetIsWaving(bool value) {
+  if (value == _isWaving) return;
+  _isWaving = value;
+  if (!value) ResetHand();
+}
+
+void UnitAnimation::SetIsInShop(bool value) { _isInShop = value; }
+
+void UnitAnimation::OnUnitGetParcel() {
+  if (!animateHands) return;
+  if (hx::Transform* right = Node(&UnitSkinSettings::GetRightHandNode))
+    right->SetLocalEulerAngles(_startRHandRotation + kHoldForward);
+  if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode))
+    left->SetLocalEulerAngles(_startLHandRotation + kHoldForward);
+}
+
+void UnitAnimation::OnUnitLostParcel() {
+  if (!animateHands) return;
+  if (hx::Transform* right = Node(&UnitSkinSettings::GetRightHandNode)) right->SetLocalEulerAngles(_startRHandRotation);
+  if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode)) left->SetLocalEulerAngles(_startLHandRotation);
+}
+
+void UnitAnimation::ResetBodyAnimationNode() {
+  if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyAnimationNode)) {
+    body->SetLocalPosition(_startBodyPosition);
+    body->SetLocalEulerAngles(_startBodyRotation);
+  }
+}
+
+void UnitAnimation::ResetParcelNode() {
+  if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode)) {
+    parcel->SetLocalPosition(_startParcelPosition);
+    parcel->SetLocalEulerAngles(hx::Vec3(0));
+  }
+}
+
+void UnitAnimation::ResetHand() {
+  if (hx::Transform* right = Node(&UnitSkinSettings::GetRightHandNode)) right->SetLocalEulerAngles(hx::Vec3(0));
+  if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode)) left->SetLocalEulerAngles(hx::Vec3(0));
+}
+
+void UnitAnimation::RotateInShop() {
+  if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyNode))
+    body->SetLocalEulerAngles({0, _shopAmplRotY * std::cos(_shopSpeedRotY * index), 0});
+}
+
+void UnitAnimation::WaveHand() {
+  const float angle = _handAmplRotZ * std::cos(_handSpeedRotZ * index) + _handStartRotationY;
+  if (hx::Transform* right = Node(&UnitSkinSettings::GetRightHandNode)) right->SetLocalEulerAngles({0, 0, angle});
+  if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode)) left->SetLocalEulerAngles({0, 0, -angle});
+}
+
+void UnitAnimation::Update() {
+  index += hx::Time::DeltaTime();
+  const float t = _speed * index;
+  if (_isWalking)
+    Walk(t);
+  else
+    Stand();
+  if (_isInShop) RotateInShop();
+  if (_isWaving) WaveHand();
+}
+
+void UnitAnimation::Walk(float t) {
+  for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes)
+    if (VehicleAnimation* g = gear.Get(); g && !g->PlayVehicleAnimation()) g->SetPlayVehicleAnimation(true);
+  _koefGlobal = 1;
+  _koefSpeedGlobal = 1;
+  const float c = std::cos(t), s = std::sin(t);
+  if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyAnimationNode)) {
+    body->SetLocalPosition(_startBodyPosition + hx::Vec3(amplPosX * c, std::abs(amplPosY * s), 0));
+    body->SetLocalEulerAngles(_startBodyRotation + hx::Vec3(0, 0, _amplRotZ * c));
+    body->SetLocalScale(hx::Vec3(1));
+  }
+  if (animateHands && !_hasParcel) {
+    if (hx::Transform* right = Node(&UnitSkinSettings::GetRightHandNode))
+      right->SetLocalEulerAngles({-_amplRotXHand * c, 0, 0});
+    if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode))
+      left->SetLocalEulerAngles({_amplRotXHand * c, 0, 0});
+  }
+  if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode)) {
+    parcel->SetLocalPosition(_startParcelPosition + hx::Vec3(0.5f * amplPosX * c, 0.5f * std::abs(amplPosY * c), 0));
+    parcel->SetLocalEulerAngles({0, 0, -_amplRotZ * c});
+  }
+}
+
+void UnitAnimation::Stand() {
+  for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes)
+    if (VehicleAnimation* g = gear.Get(); g && g->PlayVehicleAnimation()) g->SetPlayVehicleAnimation(false);
+  _koefGlobal = _dividerGlobal;
+  _koefSpeedGlobal = _dividerSpeedGlobal;
+  if (_isInShop) return;
+  if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyAnimationNode))
+    body->SetLocalScale(hx::Vec3(1 + std::abs(_amplScale * std::cos(scaleSpeed * index))));
+  if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode))
+    parcel->SetLocalScale(hx::Vec3(1 + std::abs(_amplScale * std::sin(scaleSpeedParcel * index))));
+}
+
+}  // namespace hexpress

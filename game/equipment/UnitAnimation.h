@@ -1,0 +1,114 @@
+// UnitAnimation: the procedural body motion of a unit skin. Units have no authored walk
+// cycles; this component sits on the root of every unit skin, beside its UnitSkinSettings,
+// and moves the skin's nodes with sines and cosines of its own running clock. The unit
+// views choose the motion through a few flags: walking hops, sways and rolls the body and
+// swings the arms; standing pulses the body (and a carried parcel) in size; a unit in the
+// shop turns from side to side; a waving unit waves both hands; a carried parcel holds the
+// arms forward. Rolling gear listed in `vehicleNodes` rolls while the unit walks and is put
+// back to rest when it stops.
+//
+// All writes are local: positions, Euler angles in degrees and scales. The speeds are in
+// radians per second, the clock (`index`) in seconds.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "game/equipment/VehicleAnimation.h"
+#include "game/units/UnitPartners.h"
+#include "game/units/UnitSkinSettings.h"
+
+namespace hexpress {
+
+class UnitAnimation : public hx::Component, public UnitAnimationControl {
+  HX_TYPE(UnitAnimation, hx::Component)
+
+ public:
+  hx::Ref<UnitSkinSettings> unitSkinSettings;  // the node table of the same skin, taken on enable
+  bool animateHands = false;                   // this skin swings and poses its hands
+  float scaleSpeed = 5;                        // body pulse, radians per second
+  float scaleSpeedParcel = 7;                  // parcel pulse, radians per second
+  float amplPosX = 0.1f;                       // sideways sway of the walking body
+  float amplPosY = 0.5f;                       // height of the walking hop
+  float index = 0;                             // the clock: seconds since creation
+  std::vector<hx::Ref<VehicleAnimation>> vehicleNodes;  // the rolling gear of this skin
+
+  static void Describe(auto& t) {
+    t.Field("animateHands", &UnitAnimation::animateHands);
+    t.Field("_isWalking", &UnitAnimation::_isWalking);
+    t.Field("_amplScale", &UnitAnimation::_amplScale);
+    t.Field("amplPosX", &UnitAnimation::amplPosX);
+    t.Field("amplPosY", &UnitAnimation::amplPosY);
+    t.Field("_speed", &UnitAnimation::_speed);
+    t.Field("_amplRotZ", &UnitAnimation::_amplRotZ);
+    t.Field("_amplRotXHand", &UnitAnimation::_amplRotXHand);
+    t.Field("vehicleNodes", &UnitAnimation::vehicleNodes);
+  }
+
+  // The state flags. A write that does not change a flag does nothing.
+  bool IsWalking() const { return _isWalking; }
+  void SetIsWalking(bool value) override;
+  bool HasParcel() const { return _hasParcel; }
+  void SetHasParcel(bool value) override;
+  bool IsWaving() const { return _isWaving; }
+  void SetIsWaving(bool value) override;
+  bool IsInShop() const { return _isInShop; }
+  void SetIsInShop(bool value) override;
+  bool IsAttacking() const { return _isAttacking; }
+  void SetIsAttacking(bool value) { _isAttacking = value; }
+
+  // Arms held forward while a parcel is in the hands, and back at rest when it is gone.
+  void OnUnitGetParcel() override;
+  void OnUnitLostParcel() override;
+  void ResetBodyAnimationNode();
+  void ResetParcelNode();
+  void ResetHand();
+  void RotateInShop();
+  void WaveHand();
+
+  // What the motion reads and keeps, for the views and for inspection.
+  float GetKoefGlobal() const { return _koefGlobal; }
+  float GetKoefSpeedGlobal() const { return _koefSpeedGlobal; }
+  float GetDividerGlobal() const { return _dividerGlobal; }
+  float GetDividerSpeedGlobal() const { return _dividerSpeedGlobal; }
+  hx::Vec3 GetStartBodyPosition() const { return _startBodyPosition; }
+  hx::Vec3 GetStartBodyRotation() const { return _startBodyRotation; }
+  hx::Vec3 GetStartParcelPosition() const { return _startParcelPosition; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void Walk(float t);
+  void Stand();
+  hx::Transform* Node(hx::Transform* (UnitSkinSettings::*get)() const) const;
+
+  float _dividerGlobal = 0.5f;
+  float _koefGlobal = 0;
+  float _dividerSpeedGlobal = 0.75f;
+  float _koefSpeedGlobal = 0;
+  bool _hasParcel = false;
+  bool _isWalking = false;
+  bool _isWaving = false;
+  bool _isAttacking = false;
+  bool _isInShop = false;
+  float _amplScale = 0.2f;
+  float _speed = 10;
+  float _amplRotZ = 8;
+  float _amplRotXHand = 90;
+  hx::Vec3 _startBodyPosition{0};
+  hx::Vec3 _startBodyRotation{0};
+  hx::Vec3 _startParcelPosition{0};
+  hx::Vec3 _startRHandRotation{0};
+  hx::Vec3 _startLHandRotation{0};
+  float _shopAmplRotY = 60;
+  float _shopSpeedRotY = 1;
+  float _handStartRotationY = 135;
+  float _handAmplRotZ = 45;
+  float _handSpeedRotZ = 12;
+};
+
+}  // namespace hexpress
