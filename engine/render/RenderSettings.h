@@ -18,9 +18,9 @@ struct Environment {
   Color ambientGroundColor{0.42f, 0.40f, 0.36f, 1};
   bool fog = true;
   Color fogColor{0.80f, 0.91f, 0.98f, 1};
-  float fogStart = 30;
+  float fogStart = 30;  // depth in front of the camera where fog begins
   float fogEnd = 110;
-  float shadowDistance = 45;  // from the camera; shadows fade out beyond
+  float shadowDistance = 45;  // depth in front of the camera; shadows fade out towards it
 };
 
 class RenderSettings : public Component, public Environment {

@@ -53,7 +53,8 @@ struct Renderer::Gpu {
   struct Lit {
     GlShader shader;
     int viewProjection, shadowMatrix, normalOffset, mainTexture, shadowMap, sunDirection, sunColor, ambientSky,
-        ambientGround, cameraPosition, fogColor, fog, shadowFade, shadowParams, receiveShadows;
+        ambientGround, cameraPosition, cameraForward, fogColor, fog, shadowFade, shadowTexel, shadowStrength,
+        receiveShadows;
     bool Build(const char* name, const std::string& defines) {
       if (!shader.Build(name, shaders::kLitVertex, shaders::kLitFragment, defines)) return false;
       viewProjection = shader.Uniform("uViewProjection");
@@ -66,10 +67,12 @@ struct Renderer::Gpu {
       ambientSky = shader.Uniform("uAmbientSky");
       ambientGround = shader.Uniform("uAmbientGround");
       cameraPosition = shader.Uniform("uCameraPosition");
+      cameraForward = shader.Uniform("uCameraForward");
       fogColor = shader.Uniform("uFogColor");
       fog = shader.Uniform("uFog");
       shadowFade = shader.Uniform("uShadowFade");
-      shadowParams = shader.Uniform("uShadowParams");
+      shadowTexel = shader.Uniform("uShadowTexel");
+      shadowStrength = shader.Uniform("uShadowStrength");
       receiveShadows = shader.Uniform("uReceiveShadows");
       return true;
     }
@@ -236,18 +239,20 @@ struct Renderer::Gpu {
       glUniform3fv(l->fogColor, 1, glm::value_ptr(fog));
       glUniform2fv(l->fog, 1, glm::value_ptr(fogLine));
       glUniform2fv(l->shadowFade, 1, glm::value_ptr(fadeLine));
-      glUniform2f(l->shadowParams, texel, std::clamp(shadowStrength, 0.0f, 1.0f));
+      glUniform1f(l->shadowTexel, texel);
+      glUniform1f(l->shadowStrength, std::clamp(shadowStrength, 0.0f, 1.0f));
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow.texture());
     glActiveTexture(GL_TEXTURE0);
   }
 
-  void SetViewUniforms(const Mat4& vp, Vec3 cameraPosition) {
+  void SetViewUniforms(const Mat4& vp, Vec3 cameraPosition, Vec3 cameraForward) {
     for (Lit* l : {&plain, &textured}) {
       l->shader.Use();
       glUniformMatrix4fv(l->viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
       glUniform3fv(l->cameraPosition, 1, glm::value_ptr(cameraPosition));
+      glUniform3fv(l->cameraForward, 1, glm::value_ptr(cameraForward));
     }
   }
 };
@@ -392,7 +397,7 @@ void Renderer::DrawFrame() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    g.SetViewUniforms(vp, camPos);
+    g.SetViewUniforms(vp, camPos, cam.transform().forward());
     g.DrawBatches(g.opaque, v.opaqueFirst, v.opaqueCount, true, stats_);
 
     if (cam.clearFlags == CameraClear::Sky) {

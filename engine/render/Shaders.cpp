@@ -25,14 +25,15 @@ uniform vec3 uSunColor;       // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float uShadowStrength;
 uniform float uReceiveShadows;
-flat out vec4 vColor;
-flat out vec3 vAmbient;
-flat out vec3 vSun;
-flat out float vReceives;
+flat out vec4 vLit;           // the colour in full sun (alpha: the colour's alpha)
+flat out vec4 vShade;         // what a full shadow takes away (w: whether to look it up)
+out vec4 vShadow;             // shadow map position; w: depth in front of the camera
+#ifdef HX_TEXTURED
 out vec2 vUv;
-out vec3 vShadow;             // position in the shadow map
-out vec3 vFromCamera;         // per pixel: big faces need fog and shadow fade by the pixel
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -41,15 +42,19 @@ void main() {
   mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   float det = dot(m[0], cof[0]);
   vec3 n = normalize(cof * aNormal) * (det < 0.0 ? -1.0 : 1.0);
-  // Faces are flat, so light is the same over a face: only the shadow varies per pixel.
+  // Faces are flat, so light is the same over a face: only the shadow varies per pixel,
+  // and the pixels get the two colours ready made.
   float diffuse = max(dot(n, uSunDirection), 0.0);
-  vColor = iColor;
-  vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vSun = uSunColor * diffuse;
-  vReceives = diffuse > 0.0 ? uReceiveShadows : 0.0;
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 sun = uSunColor * diffuse;
+  vLit = vec4(iColor.rgb * (ambient + sun), iColor.a);
+  vShade = vec4(iColor.rgb * sun * uShadowStrength, diffuse > 0.0 ? uReceiveShadows : 0.0);
+  vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+  // Depth along the view, not distance: it interpolates exactly over a face of any size.
+  vShadow.w = dot(world.xyz - uCameraPosition, uCameraForward);
+#ifdef HX_TEXTURED
   vUv = aUv;
-  vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
-  vFromCamera = world.xyz - uCameraPosition;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -57,26 +62,23 @@ void main() {
 const char* const kLitFragment = R"(
 #ifdef HX_TEXTURED
 uniform sampler2D uMainTexture;
+in vec2 vUv;
 #endif
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
-uniform vec2 uFog;            // scale and offset: fog amount = distance * x + y, clamped
-uniform vec2 uShadowFade;     // the same for the shadow's fade with distance
-uniform vec2 uShadowParams;   // texel size, strength
-flat in vec4 vColor;
-flat in vec3 vAmbient;
-flat in vec3 vSun;
-flat in float vReceives;
-in vec2 vUv;
-in vec3 vShadow;
-in vec3 vFromCamera;
+uniform vec2 uFog;            // fog amount = depth * x + y, clamped
+uniform vec2 uShadowFade;     // the same for the shadow's fade with depth
+uniform float uShadowTexel;
+flat in vec4 vLit;
+flat in vec4 vShade;
+in vec4 vShadow;
 layout(location = 0) out vec4 fragColor;
 
 float Lit(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
 #if HX_SHADOW_TAPS == 4
   // Four bilinear comparisons a texel apart: a soft 3x3 footprint.
-  float d = uShadowParams.x;
+  float d = uShadowTexel;
   float s = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
   s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
   s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
@@ -88,20 +90,19 @@ float Lit(vec3 p) {
 }
 
 void main() {
-#ifdef HX_TEXTURED
-  vec4 base = texture(uMainTexture, vUv) * vColor;
-#else
-  vec4 base = vColor;
-#endif
-  float dist = length(vFromCamera);
-  float lit = 1.0;
-  if (vReceives > 0.5) {
-    float fade = clamp(dist * uShadowFade.x + uShadowFade.y, 0.0, 1.0);
-    if (fade < 1.0) lit = mix(Lit(vShadow), 1.0, fade);
+  vec3 color = vLit.rgb;
+  if (vShade.w > 0.5) {
+    float fade = clamp(vShadow.w * uShadowFade.x + uShadowFade.y, 0.0, 1.0);
+    if (fade < 1.0) color -= vShade.rgb * ((1.0 - Lit(vShadow.xyz)) * (1.0 - fade));
   }
-  vec3 color = base.rgb * (vAmbient + vSun * mix(1.0 - uShadowParams.y, 1.0, lit));
-  float fog = clamp(dist * uFog.x + uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), base.a);
+  float alpha = vLit.a;
+#ifdef HX_TEXTURED
+  vec4 texel = texture(uMainTexture, vUv);
+  color *= texel.rgb;
+  alpha *= texel.a;
+#endif
+  float fog = clamp(vShadow.w * uFog.x + uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), alpha);
 }
 )";
 
