@@ -17,7 +17,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
-#include "engine/render/Assets.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -39,7 +38,6 @@ AppServices::AppServices(Engine& engine, const AppOptions& options) : impl_(std:
   impl_->options = &options;
   RegisterRenderTypes();
   RegisterInputTypes();
-  Assets::SetContentRoot(options.contentDir);
   engine.AddSystem(&impl_->input);
   engine.AddSystem(&impl_->clicks);
   engine.AddSystem(&impl_->renderer);

@@ -2,12 +2,14 @@
 // exported from a modelling tool: positions, texture coordinates, polygon faces).
 #include "engine/render/Assets.h"
 
-#include <fstream>
+#include <stb/stb_image.h>
+
 #include <sstream>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
@@ -16,7 +18,6 @@ namespace hx {
 namespace {
 
 struct Cache {
-  std::string root = "content";
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures;  // null: known missing
   std::unordered_map<std::string, std::shared_ptr<Mesh>> meshes;
 };
@@ -37,9 +38,8 @@ void ParseCorner(const std::string& s, long& v, long& vt) {
     vt = std::strtol(s.c_str() + slash + 1, nullptr, 10);
 }
 
-std::shared_ptr<Mesh> ReadObj(const std::string& file, const std::string& name) {
-  std::ifstream in(file);
-  if (!in) return nullptr;
+std::shared_ptr<Mesh> ParseObj(const std::string& text, const std::string& name) {
+  std::istringstream in(text);
   std::vector<Vec3> positions;
   std::vector<Vec2> uvs;
   std::vector<MeshVertex> triangles;
@@ -90,37 +90,68 @@ std::shared_ptr<Mesh> ReadObj(const std::string& file, const std::string& name) 
   return Mesh::FromTriangles(name, std::move(triangles));
 }
 
-}  // namespace
-
-void Assets::SetContentRoot(std::string root) { TheCache().root = std::move(root); }
-const std::string& Assets::ContentRoot() { return TheCache().root; }
-
-std::string Assets::Resolve(const std::string& path) {
-  if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) {
-    LogError("Assets: '" + path + "' is not a path under the content root");
-    return {};
-  }
-  return TheCache().root.empty() ? path : TheCache().root + "/" + path;
+// The cache key of `path`: its normal form, or the path as given when it is refused (so a
+// refused path is reported once too).
+std::string KeyOf(const std::string& path, bool& inside, std::string& why) {
+  std::string key;
+  inside = AssetDatabase::Default().content().Normalize(path, key, why);
+  return inside ? key : path;
 }
 
+// The file's bytes; false (logged, `what` naming the asset kind) when it cannot be read.
+bool ReadAsset(const std::string& key, bool inside, std::string why, const char* what, std::string& bytes) {
+  const ContentRoot& root = AssetDatabase::Default().content();
+  if (!inside) {
+    LogError(std::string("Assets: cannot read ") + what + " '" + key + "': " + why);
+    return false;
+  }
+  if (!root.Read(key, bytes, why)) {
+    LogError(std::string("Assets: cannot read ") + what + " " + root.DisplayPath(key) + ": " + why);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path) {
+  bool inside = false;
+  std::string why;
+  const std::string key = KeyOf(path, inside, why);
   auto& textures = TheCache().textures;
-  auto it = textures.find(path);
+  auto it = textures.find(key);
   if (it != textures.end()) return it->second;
-  std::string file = Resolve(path);
-  std::shared_ptr<Texture> t = file.empty() ? nullptr : Texture::Load(file);
-  textures.emplace(path, t);
+  std::string bytes;
+  std::shared_ptr<Texture> t;
+  if (ReadAsset(key, inside, why, "texture", bytes)) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
+    if (!px) {
+      LogError("Assets: " + AssetDatabase::Default().content().DisplayPath(key) + " is not an image: " +
+               (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+    } else {
+      t = Texture::FromPixels(w, h, std::vector<uint8_t>(px, px + size_t(w) * size_t(h) * 4));
+      stbi_image_free(px);
+    }
+  }
+  textures.emplace(key, t);
   return t;
 }
 
 std::shared_ptr<Mesh> Assets::LoadMesh(const std::string& path) {
+  bool inside = false;
+  std::string why;
+  const std::string key = KeyOf(path, inside, why);
   auto& meshes = TheCache().meshes;
-  auto it = meshes.find(path);
+  auto it = meshes.find(key);
   if (it != meshes.end()) return it->second;
-  std::string file = Resolve(path);
-  std::shared_ptr<Mesh> m = file.empty() ? nullptr : ReadObj(file, path);
-  if (!m && !file.empty()) LogError("Assets: cannot read mesh " + file);
-  meshes.emplace(path, m);
+  std::string text;
+  std::shared_ptr<Mesh> m;
+  if (ReadAsset(key, inside, why, "mesh", text)) {
+    m = ParseObj(text, key);
+    if (!m) LogError("Assets: " + AssetDatabase::Default().content().DisplayPath(key) + " has no triangles");
+  }
+  meshes.emplace(key, m);
   return m;
 }
 

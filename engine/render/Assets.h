@@ -1,6 +1,7 @@
-// Assets: the renderer's way to files under the content root. Textures and meshes named by
-// path in scene data are loaded once and shared; a path that cannot be read is reported
-// once and remembered as missing, so a bad path costs one error line, not one per frame.
+// Assets: the renderer's files under the content root (the data layer's, so every module
+// takes the same path form and refuses the same paths). Textures and meshes named by path
+// in scene data are loaded once and shared; a path that cannot be read is reported once
+// and remembered as missing, so a bad path costs one error line, not one per frame.
 #pragma once
 
 #include <memory>
@@ -13,12 +14,7 @@ class Texture;
 
 class Assets {
  public:
-  // The folder that content paths are relative to (the app sets it from --content).
-  static void SetContentRoot(std::string root);
-  static const std::string& ContentRoot();
-  // Refuses paths that would leave the content root.
-  static std::string Resolve(const std::string& path);
-
+  // PNG or any image stb_image reads.
   static std::shared_ptr<Texture> LoadTexture(const std::string& path);
   // A Wavefront .obj (positions, optional texture coordinates; faces triangulated, flat
   // normals).

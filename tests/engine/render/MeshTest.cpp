@@ -3,10 +3,8 @@
 // a content root loads mirrored into our left-handed space with its windings kept.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Mesh.h"
 
@@ -60,32 +58,34 @@ TEST(Mesh, EveryShapeFacesOutwardWithItsConventionalBounds) {
 }
 
 TEST(Mesh, ObjFilesLoadMirroredIntoTheLeftHandedSpace) {
-  const auto root = std::filesystem::temp_directory_path() / "hx_mesh_test";
-  std::filesystem::create_directories(root / "props");
-  {
-    // A square in the xy plane, counter-clockwise seen from +z in the file's right-handed
-    // space: its front faces +z there, and must face +z here too after mirroring x.
-    std::ofstream f(root / "props" / "square.obj");
-    f << "# a square\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3 4/4\n";
-  }
-  Assets::SetContentRoot(root.string());
+  ContentRoot& root = AssetDatabase::Default().content();
+  // A square in the xy plane, counter-clockwise seen from +z in the file's right-handed
+  // space: its front faces +z there, and must face +z here too after mirroring x.
+  root.AddFile("props/square.obj",
+               "# a square\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+               "f 1/1 2/2 3/3 4/4\n");
+  root.AddFile("props/broken.obj", "v 0 0 0\nf 1 2 3\n");
   auto mesh = Assets::LoadMesh("props/square.obj");
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->triangleCount(), 2u);
   EXPECT_FLOAT_EQ(mesh->boundsMin().x, -1);
   EXPECT_FLOAT_EQ(mesh->boundsMax().x, 0);
   for (const MeshVertex& v : mesh->vertices()) EXPECT_NEAR(v.normal.z, 1, 1e-5f);
-  EXPECT_EQ(Assets::LoadMesh("props/square.obj"), mesh) << "loaded once";
+  EXPECT_FLOAT_EQ(mesh->vertices()[1].uv.x, 1);
+  EXPECT_EQ(Assets::LoadMesh("props/./square.obj"), mesh) << "one mesh per file, however the path is spelt";
 
   LogCapture log;
   EXPECT_EQ(Assets::LoadMesh("props/missing.obj"), nullptr);
   EXPECT_EQ(Assets::LoadMesh("props/missing.obj"), nullptr);
   EXPECT_EQ(log.Errors().size(), 1u) << "a missing file is reported once";
+  EXPECT_EQ(Assets::LoadMesh("props/broken.obj"), nullptr);
   EXPECT_EQ(Assets::LoadTexture("../outside.png"), nullptr);
-  EXPECT_TRUE(log.Contains("Assets: '../outside.png' is not a path under the content root"));
+  EXPECT_EQ(Assets::LoadTexture("../outside.png"), nullptr);
+  // The missing file once, the broken one's bad face and its emptiness, the refused path once.
+  EXPECT_EQ(log.Errors().size(), 4u);
+  for (const std::string& e : log.Errors()) EXPECT_EQ(e.rfind("Assets: ", 0), 0u) << e;
   Assets::Clear();
-  Assets::SetContentRoot("content");
-  std::filesystem::remove_all(root);
+  root.ClearFiles();
 }
 
 }  // namespace
