@@ -1,0 +1,223 @@
+// Programs, uniforms and instanced draws of the 3D scene.
+#include "engine/render/ScenePass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/Texture.h"
+
+namespace hx {
+
+namespace {
+
+// Cells per side of the sky's screen grid.
+constexpr int kSkyGrid = 24;
+
+Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+// A ramp as depth * x + y: 0 at its start, 1 at its end.
+Vec2 Ramp(float start, float end) {
+  const float span = std::max(end - start, 1e-3f);
+  return {1.0f / span, -start / span};
+}
+
+}  // namespace
+
+bool ScenePass::Lit::Build(const char* name, const std::string& defines) {
+  if (!shader.Build(name, shaders::kLitVertex, shaders::kLitFragment, defines)) return false;
+  viewProjection = shader.Uniform("uViewProjection");
+  shadowMatrix = shader.Uniform("uShadowMatrix");
+  normalOffset = shader.Uniform("uNormalOffset");
+  mainTexture = shader.Uniform("uMainTexture");
+  shadowMap = shader.Uniform("uShadowMap");
+  sunDirection = shader.Uniform("uSunDirection");
+  sunColor = shader.Uniform("uSunColor");
+  ambientSky = shader.Uniform("uAmbientSky");
+  ambientGround = shader.Uniform("uAmbientGround");
+  cameraPosition = shader.Uniform("uCameraPosition");
+  cameraForward = shader.Uniform("uCameraForward");
+  fogColor = shader.Uniform("uFogColor");
+  fog = shader.Uniform("uFog");
+  shadowFade = shader.Uniform("uShadowFade");
+  shadowTexel = shader.Uniform("uShadowTexel");
+  shadowStrength = shader.Uniform("uShadowStrength");
+  receiveShadows = shader.Uniform("uReceiveShadows");
+  return true;
+}
+
+ScenePass::~ScenePass() { Release(); }
+
+void ScenePass::Release() {
+  if (RenderContext::available() && generation_ == RenderContext::generation()) {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (white_) glDeleteTextures(1, &white_);
+    plain_.shader.Release();
+    textured_.shader.Release();
+    depth_.Release();
+    sky_.Release();
+  }
+  instanceBuffer_ = emptyVao_ = white_ = 0;
+  instanceCapacity_ = 0;
+  generation_ = 0;
+}
+
+bool ScenePass::Ensure(int shadowTaps) {
+  auto ok = [&] { return plain_.shader.ok() && textured_.shader.ok() && depth_.ok() && sky_.ok(); };
+  if (generation_ == RenderContext::generation() && builtTaps_ == shadowTaps) return ok();
+  const bool fresh = generation_ != RenderContext::generation();
+  if (fresh) {  // names of an older context are dead
+    instanceBuffer_ = emptyVao_ = white_ = 0;
+    instanceCapacity_ = 0;
+  }
+  generation_ = RenderContext::generation();
+  builtTaps_ = shadowTaps;
+  const std::string taps = "#define HX_SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+  plain_.Build("lit", taps);
+  textured_.Build("lit textured", taps + "#define HX_TEXTURED 1\n");
+  if (!fresh) return ok();
+  if (depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment))
+    depthViewProjection_ = depth_.Uniform("uViewProjection");
+  if (sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) {
+    sky.inverseViewProjection = sky_.Uniform("uInverseViewProjection");
+    sky.cameraPosition = sky_.Uniform("uCameraPosition");
+    sky.skyTop = sky_.Uniform("uSkyTop");
+    sky.skyHorizon = sky_.Uniform("uSkyHorizon");
+    sky.ground = sky_.Uniform("uGround");
+    sky.sunDirection = sky_.Uniform("uSunDirection");
+    sky.sunColor = sky_.Uniform("uSunColor");
+    sky.grid = sky_.Uniform("uGrid");
+  }
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const uint8_t px[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return ok();
+}
+
+void ScenePass::Upload(const std::vector<InstanceData>& instances) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = instances.size() * sizeof(InstanceData);
+  if (bytes > instanceCapacity_) {  // grows only, so a steady frame re-uses it
+    instanceCapacity_ = std::max(bytes * 3 / 2, size_t(64 * 1024));
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+}
+
+void ScenePass::SetFrame(const Environment& env, const SunLight& sun, const Mat4& shadowMatrix, float normalOffset,
+                         uint32_t shadowTexture, int shadowSize) {
+  const Vec3 ambSky = Rgb(env.ambientSkyColor), ambGround = Rgb(env.ambientGroundColor), fog = Rgb(env.fogColor);
+  const Vec2 fogLine = env.fog ? Ramp(env.fogStart, env.fogEnd) : Vec2(0, 0);
+  const Vec2 fadeLine = Ramp(env.shadowDistance * 0.8f, env.shadowDistance);
+  const float texel = shadowSize > 0 ? 1.0f / float(shadowSize) : 0.0f;
+  for (Lit* l : {&plain_, &textured_}) {
+    l->shader.Use();
+    glUniform1i(l->mainTexture, 0);
+    glUniform1i(l->shadowMap, 1);
+    glUniformMatrix4fv(l->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(l->normalOffset, normalOffset);
+    glUniform3fv(l->sunDirection, 1, glm::value_ptr(sun.toSun));
+    glUniform3fv(l->sunColor, 1, glm::value_ptr(sun.color));
+    glUniform3fv(l->ambientSky, 1, glm::value_ptr(ambSky));
+    glUniform3fv(l->ambientGround, 1, glm::value_ptr(ambGround));
+    glUniform3fv(l->fogColor, 1, glm::value_ptr(fog));
+    glUniform2fv(l->fog, 1, glm::value_ptr(fogLine));
+    glUniform2fv(l->shadowFade, 1, glm::value_ptr(fadeLine));
+    glUniform1f(l->shadowTexel, texel);
+    glUniform1f(l->shadowStrength, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void ScenePass::SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward) {
+  for (Lit* l : {&plain_, &textured_}) {
+    l->shader.Use();
+    glUniformMatrix4fv(l->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(l->cameraPosition, 1, glm::value_ptr(cameraPosition));
+    glUniform3fv(l->cameraForward, 1, glm::value_ptr(cameraForward));
+  }
+}
+
+void ScenePass::BindBatch(const DrawBatch& b) {
+  glBindVertexArray(b.mesh->GlVertexArray());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const GLsizei stride = sizeof(InstanceData);
+  const size_t base = size_t(b.first) * sizeof(InstanceData);
+  for (GLuint i = 0; i < 5; ++i) {  // four model matrix columns, then the colour
+    glEnableVertexAttribArray(3 + i);
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * sizeof(Vec4)));
+    glVertexAttribDivisor(3 + i, 1);
+  }
+}
+
+void ScenePass::DrawLit(const std::vector<DrawBatch>& batches, size_t first, size_t count, bool shadows,
+                        int& drawCalls, int64_t& triangles) {
+  const Lit* inUse = nullptr;
+  for (size_t i = first; i < first + count; ++i) {
+    const DrawBatch& b = batches[i];
+    const uint32_t tex = b.texture ? b.texture->GlName() : 0;
+    const Lit* want = tex ? &textured_ : &plain_;
+    if (want != inUse) {
+      inUse = want;
+      want->shader.Use();
+    }
+    if (tex) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    glUniform1f(want->receiveShadows, b.receiveShadows && shadows ? 1.0f : 0.0f);
+    BindBatch(b);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, GLsizei(b.mesh->vertices().size()), GLsizei(b.count));
+    ++drawCalls;
+    triangles += int64_t(b.mesh->triangleCount()) * b.count;
+  }
+}
+
+void ScenePass::DrawCasters(const std::vector<DrawBatch>& batches, const Mat4& lightViewProjection, int& drawCalls,
+                            int64_t& triangles) {
+  depth_.Use();
+  glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  for (const DrawBatch& b : batches) {
+    BindBatch(b);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, GLsizei(b.mesh->vertices().size()), GLsizei(b.count));
+    ++drawCalls;
+    triangles += int64_t(b.mesh->triangleCount()) * b.count;
+  }
+}
+
+void ScenePass::DrawSky(const Environment& env, const SunLight& sun, const Mat4& viewProjection, Vec3 cameraPosition,
+                        int& drawCalls, int64_t& triangles) {
+  glDepthMask(GL_FALSE);
+  sky_.Use();
+  const Mat4 inv = glm::inverse(viewProjection);
+  glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(sky.cameraPosition, 1, glm::value_ptr(cameraPosition));
+  const Vec3 top = Rgb(env.skyTopColor), horizon = Rgb(env.skyHorizonColor), ground = Rgb(env.groundColor);
+  glUniform3fv(sky.skyTop, 1, glm::value_ptr(top));
+  glUniform3fv(sky.skyHorizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(sky.ground, 1, glm::value_ptr(ground));
+  glUniform3fv(sky.sunDirection, 1, glm::value_ptr(sun.toSun));
+  glUniform3fv(sky.sunColor, 1, glm::value_ptr(sun.color));
+  glUniform1i(sky.grid, kSkyGrid);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyGrid * kSkyGrid * 6);
+  ++drawCalls;
+  triangles += kSkyGrid * kSkyGrid * 2;
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace hx

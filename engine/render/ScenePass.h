@@ -1,0 +1,82 @@
+// ScenePass: the GL side of drawing the 3D scene: the lit programs (flat colour and
+// textured), the shadow caster and sky programs, the per-frame instance buffer and the
+// instanced draw of a run of batches. The renderer decides what to draw and where; this
+// draws it. Renderer-internal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/GlShader.h"
+#include "engine/render/RenderQueue.h"
+
+namespace hx {
+
+struct Environment;
+
+// The sun as the lit programs see it.
+struct SunLight {
+  Vec3 toSun{0, 1, 0};  // unit, towards the sun
+  Vec3 color{1};        // colour times intensity
+  float shadowStrength = 0.6f;
+};
+
+class ScenePass {
+ public:
+  ScenePass() = default;
+  ~ScenePass();
+  ScenePass(const ScenePass&) = delete;
+  ScenePass& operator=(const ScenePass&) = delete;
+
+  // Builds the programs and buffers (again after a new context, or for another number of
+  // shadow lookups per pixel: 1 or 4); false when a program failed.
+  bool Ensure(int shadowTaps);
+  void Release();
+
+  // Sends the frame's instances; batches refer to them by index.
+  void Upload(const std::vector<InstanceData>& instances);
+  // Frame constants: light, ambient, fog and the shadow map (0 size: no shadows).
+  void SetFrame(const Environment& env, const SunLight& sun, const Mat4& shadowMatrix, float normalOffset,
+                uint32_t shadowTexture, int shadowSize);
+  void SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward);
+
+  // Draw calls and triangles are added to the counters.
+  void DrawLit(const std::vector<DrawBatch>& batches, size_t first, size_t count, bool shadows, int& drawCalls,
+               int64_t& triangles);
+  void DrawCasters(const std::vector<DrawBatch>& batches, const Mat4& lightViewProjection, int& drawCalls,
+                   int64_t& triangles);
+  // The sky behind what is drawn (depth test against the far plane, no depth writes).
+  void DrawSky(const Environment& env, const SunLight& sun, const Mat4& viewProjection, Vec3 cameraPosition,
+               int& drawCalls, int64_t& triangles);
+
+  // A 1x1 white texture, for draws without one.
+  uint32_t whiteTexture() const { return white_; }
+
+ private:
+  struct Lit {
+    GlShader shader;
+    int viewProjection, shadowMatrix, normalOffset, mainTexture, shadowMap, sunDirection, sunColor, ambientSky,
+        ambientGround, cameraPosition, cameraForward, fogColor, fog, shadowFade, shadowTexel, shadowStrength,
+        receiveShadows;
+    bool Build(const char* name, const std::string& defines);
+  };
+  // Binds the mesh and points the instance attributes at the batch's slice.
+  void BindBatch(const DrawBatch& b);
+
+  uint32_t generation_ = 0;
+  int builtTaps_ = 0;
+  Lit plain_{}, textured_{};
+  GlShader depth_, sky_;
+  int depthViewProjection_ = -1;
+  struct {
+    int inverseViewProjection, cameraPosition, skyTop, skyHorizon, ground, sunDirection, sunColor, grid;
+  } sky{};
+  uint32_t instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+  uint32_t emptyVao_ = 0;
+  uint32_t white_ = 0;
+};
+
+}  // namespace hx
