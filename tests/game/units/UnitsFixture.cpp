@@ -43,8 +43,8 @@ void BuildUnitSkin(hx::Template& t, const char* name, bool enemyTrigger) {
   if (enemyTrigger) {
     auto* box = root->AddComponent<hx::BoxCollider>();
     box->isTrigger = true;
-    box->center = {0, 0.2f, 0};  // the feet: traps are stepped on
-    box->size = {0.4f, 0.3f, 0.4f};
+    box->center = {0, 0.26f, 0};  // the feet: traps are stepped on; clear of the floor
+    box->size = {0.4f, 0.26f, 0.4f};
     box->layer = layers::kEnemies;
   }
 }
