@@ -108,6 +108,11 @@ bool Window::PollEvents() {
   return keepGoing;
 }
 
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(static_cast<SDL_Window*>(window_), width, height);
+  RefreshSize();
+}
+
 void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
 int Window::refreshRate() const {

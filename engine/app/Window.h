@@ -34,6 +34,8 @@ class Window {
   // Pumps pending events; false once the player asked to quit (closed the window, Esc).
   bool PollEvents();
   void Present();
+  // Resizes the window (in points); Screen follows at once.
+  void SetSize(int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -1,14 +1,19 @@
 // The window's own keys and its feed to input, through SDL's real event queue: Esc and
-// closing quit, F12 asks for a screenshot once, and mouse events reach the input system in
-// drawable pixels.
+// closing quit, F12 asks for a screenshot once, keys reach the input system; and a resized
+// window is drawn at its new size.
 #include <gtest/gtest.h>
 
 #include "engine/app/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/input/testing/SdlEvents.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 namespace hx {
 namespace {
@@ -44,6 +49,32 @@ TEST(Window, EscAndCloseQuitAndF12AsksForOneScreenshot) {
 
   window.reset();
   EXPECT_FALSE(RenderContext::available());
+}
+
+TEST(Window, AResizedWindowIsDrawnAtItsNewSize) {
+  auto window = Window::Open({}, nullptr);
+  ASSERT_NE(window, nullptr);
+  Engine engine;
+  Renderer renderer;
+  engine.AddSystem(&renderer);
+  GameObject* cam = engine.scene().CreateObject("Camera");
+  cam->AddComponent<Camera>();
+  engine.Frame(1.0f / 60);
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer.ReadPixels(px, w, h));
+  EXPECT_EQ(w, 540);
+  window->SetSize(300, 420);
+  EXPECT_EQ(Screen::width(), window->drawableWidth());
+  EXPECT_EQ(Screen::height(), window->drawableHeight());
+  engine.Frame(1.0f / 60);
+  ASSERT_TRUE(renderer.ReadPixels(px, w, h));
+  EXPECT_EQ(w, window->drawableWidth());
+  EXPECT_EQ(h, window->drawableHeight());
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(px.size(), size_t(w) * size_t(h) * 4);
+  engine.RemoveSystem(&renderer);
+  renderer.ReleaseGpu();
 }
 
 }  // namespace
