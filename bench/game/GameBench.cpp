@@ -5,11 +5,11 @@
 //
 //   hexpress-bench-game [--frames N] [--warmup N] [--enemies N] [--seed S] [--window WxH]
 //
-// Headless unless --window is given (then it draws into a window, for fps and draw calls;
-// run it under xvfb-run without a display). Ends with one line:
+// Headless unless --window is given (then it draws into a window, unpaced, for the frame
+// rate it could reach; run it under xvfb-run without a display). Ends with one line:
 //   RESULT mode=... enemies=N frames=F ms_per_frame=M p50_ms=.. p99_ms=.. fps=..
 //          quiet_frames=Q allocs_per_quiet_frame=A max_allocs_quiet_frame=X
-//          allocs_per_frame=B deliveries=D enemies_alive_end=E [draw_calls=.. triangles=..]
+//          allocs_per_frame=B deliveries=D enemies_alive_end=E
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +24,7 @@
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &bot.input())
       input->SetSource(&bot.input());
     bot.Step();
+    // A window would pace itself to the scene's frame rate; measure what it could do instead.
+    if (!window.empty()) hx::Time::SetTargetFrameRate(0);
   });
   if (!app.SetUp()) return 1;
 
