@@ -54,16 +54,18 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& changed) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  std::vector<GameObject*> changed;
-  RefreshActiveInHierarchy(changed);
-  scene_->OnActivationChanged(changed);
+  Scene::ActivationScratch& scratch = scene_->BeginActivation();
+  RefreshActiveInHierarchy(scratch.changed);
+  scene_->OnActivationChanged(scratch);
+  scene_->EndActivation();
 }
 
 void GameObject::OnParentChanged() {
   scene_->OnParentChanged(*this);
-  std::vector<GameObject*> changed;
-  RefreshActiveInHierarchy(changed);
-  scene_->OnActivationChanged(changed);
+  Scene::ActivationScratch& scratch = scene_->BeginActivation();
+  RefreshActiveInHierarchy(scratch.changed);
+  scene_->OnActivationChanged(scratch);
+  scene_->EndActivation();
 }
 
 }  // namespace hx

@@ -81,10 +81,24 @@ void Scene::WakeAndEnable(const std::vector<Component*>& components) {
   }
 }
 
-void Scene::OnActivationChanged(const std::vector<GameObject*>& changed) {
+Scene::ActivationScratch& Scene::BeginActivation() {
+  if (activationDepth_ == activationScratch_.size()) activationScratch_.push_back(std::make_unique<ActivationScratch>());
+  ActivationScratch& s = *activationScratch_[activationDepth_++];
+  s.changed.clear();
+  s.waking.clear();
+  s.refresh.clear();
+  return s;
+}
+
+void Scene::EndActivation() { --activationDepth_; }
+
+// Uses the scratch lists of the activation in progress (callbacks may activate more, each
+// one level deeper), so toggling objects every frame allocates nothing.
+void Scene::OnActivationChanged(ActivationScratch& scratch) {
+  const std::vector<GameObject*>& changed = scratch.changed;
   if (dormant_ || changed.empty()) return;
-  std::vector<Component*> waking;
-  std::vector<Handle> refresh;
+  std::vector<Component*>& waking = scratch.waking;
+  std::vector<Handle>& refresh = scratch.refresh;
   for (GameObject* go : changed)
     for (auto& c : go->components_) {
       if (go->activeInHierarchy() && !c->awake_)

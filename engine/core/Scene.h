@@ -69,7 +69,14 @@ class Scene {
   void RemoveActive(Component* c);
   void QueueStart(Component* c);
   void OnParentChanged(GameObject& object);
-  void OnActivationChanged(const std::vector<GameObject*>& changed);
+  struct ActivationScratch {
+    std::vector<GameObject*> changed;
+    std::vector<Component*> waking;
+    std::vector<Handle> refresh;
+  };
+  ActivationScratch& BeginActivation();
+  void EndActivation();
+  void OnActivationChanged(ActivationScratch& scratch);
   void DestroyNow(GameObject* object);
   void RunDestroyCallbacks(GameObject* object);
   void DestroyComponentNow(Component* component);
@@ -96,6 +103,8 @@ class Scene {
   };
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<PendingDestroy> destroyScratch_;
+  std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+  size_t activationDepth_ = 0;
 };
 
 template <class F>
