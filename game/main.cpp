@@ -7,10 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
-#include "game/core/RegisterGameCoreTypes.h"
-#include "game/equipment/RegisterEquipmentTypes.h"
-#include "game/ui/UIRadarIconSettings.h"
-#include "game/units/RegisterUnitTypes.h"
+#include "game/RegisterGameTypes.h"
 
 int main(int argc, char** argv) {
   hx::App app;
@@ -21,10 +18,7 @@ int main(int argc, char** argv) {
   app.AddFlag("--bot", &botOn, "Let the automatic player steer the courier");
   app.AddOption("--bench-enemies", &benchEnemies, "Call up this many enemies at start (a benchmark crowd)");
   app.OnSetUp([&] {
-    RegisterGameCoreTypes();
-    hexpress::RegisterUnitTypes();
-    hexpress::RegisterEquipmentTypes();
-    hexpress::RegisterRadarIconTypes();
+    hexpress::RegisterGameTypes();
     if (!botOn) return;
     app.AddStat("deliveries", [&] { return std::to_string(bot.deliveries()); });
     app.AddStat("cash", [&] { return std::to_string(bot.cash()); });

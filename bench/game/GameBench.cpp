@@ -28,10 +28,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
-#include "game/core/RegisterGameCoreTypes.h"
-#include "game/equipment/RegisterEquipmentTypes.h"
-#include "game/ui/UIRadarIconSettings.h"
-#include "game/units/RegisterUnitTypes.h"
+#include "game/RegisterGameTypes.h"
 
 namespace {
 double Percentile(std::vector<double> v, double p) {
@@ -67,10 +64,7 @@ int main(int argc, char** argv) {
   hexpress::Bot bot;
   bot.verbose = false;
   app.OnSetUp([] {
-    RegisterGameCoreTypes();
-    hexpress::RegisterUnitTypes();
-    hexpress::RegisterEquipmentTypes();
-    hexpress::RegisterRadarIconTypes();
+    hexpress::RegisterGameTypes();
   });
   bool called = enemies == 0;
   app.OnFrame([&] {

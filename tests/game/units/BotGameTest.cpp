@@ -13,13 +13,10 @@
 #include "engine/storage/StoredSettings.h"
 #include "game/bot/Bot.h"
 #include "game/core/ApplicationContext.h"
-#include "game/core/RegisterGameCoreTypes.h"
+#include "game/RegisterGameTypes.h"
 #include "game/economy/BalanceView.h"
 #include "game/economy/TextFormats.h"
-#include "game/equipment/RegisterEquipmentTypes.h"
-#include "game/ui/UIRadarIconSettings.h"
 #include "game/units/EnemyView.h"
-#include "game/units/RegisterUnitTypes.h"
 
 namespace hexpress::test {
 namespace {
@@ -40,10 +37,7 @@ class BotGame : public ::testing::Test {
     o.contentDir = std::string(HX_SOURCE_DIR) + "/content";
     bot_.verbose = false;
     app_.OnSetUp([] {
-      RegisterGameCoreTypes();
-      RegisterUnitTypes();
-      RegisterEquipmentTypes();
-      RegisterRadarIconTypes();
+      hexpress::RegisterGameTypes();
     });
     app_.OnFrame([this] {
       if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &bot_.input())

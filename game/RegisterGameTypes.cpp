@@ -1,0 +1,20 @@
+// The game's one list of type registrations, folder by folder.
+#include "game/RegisterGameTypes.h"
+
+#include "game/city/CityBounds.h"
+#include "game/core/RegisterGameCoreTypes.h"
+#include "game/equipment/RegisterEquipmentTypes.h"
+#include "game/ui/UIRadarIconSettings.h"
+#include "game/units/RegisterUnitTypes.h"
+
+namespace hexpress {
+
+void RegisterGameTypes() {
+  RegisterGameCoreTypes();
+  RegisterCityTypes();
+  RegisterUnitTypes();
+  RegisterEquipmentTypes();
+  RegisterRadarIconTypes();
+}
+
+}  // namespace hexpress

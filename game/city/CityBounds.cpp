@@ -1,0 +1,19 @@
+// The clamp, and the city folder's type registration.
+#include "game/city/CityBounds.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+
+namespace hexpress {
+
+void CityBounds::Clamp() {
+  hx::Vec3 p = transform().position();
+  hx::Vec3 c{std::clamp(p.x, std::min(min.x, max.x), std::max(min.x, max.x)), p.y,
+             std::clamp(p.z, std::min(min.y, max.y), std::max(min.y, max.y))};
+  if (c != p) transform().SetPosition(c);
+}
+
+void RegisterCityTypes() { hx::TypeRegistry::Register<CityBounds>(); }
+
+}  // namespace hexpress
