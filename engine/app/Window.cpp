@@ -97,7 +97,10 @@ bool Window::PollEvents() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) keepGoing = false;
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+#ifndef __EMSCRIPTEN__
+      // A page has no way back once its loop stops: there the tab is the way out.
       if (e.key.keysym.sym == SDLK_ESCAPE) keepGoing = false;
+#endif
       if (e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
     }
     if (e.type == SDL_WINDOWEVENT &&
