@@ -2,11 +2,8 @@
 #include "tests/game/core/GameHarness.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/core/Scene.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/ui/ButtonAnimation.h"
 
 namespace hexpress::test {
@@ -59,53 +56,24 @@ void TutorialChangeProbe::Awake() {
     controller->ON_TUTORIAL_CHANGED.Add([this](bool value) { changes.push_back(value); });
 }
 
-GameHarness::GameHarness(SceneOptions opts) : options(opts) {
-  char pattern[] = "/tmp/hexpress-game-test-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  dir_ = dir ? dir : ".";
-  ReopenStore();
-}
+GameHarness::GameHarness(SceneOptions opts) : options(opts) {}
 
-GameHarness::~GameHarness() {
-  Close();
-  hx::SetStoredSettings(nullptr);
-  store_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
+// The scene goes before the parcel it was handed.
+GameHarness::~GameHarness() { rig_.Close(); }
 
-void GameHarness::ReopenStore() {
-  hx::SetStoredSettings(nullptr);
-  store_.reset();
-  store_ = std::make_unique<hx::Settings>(dir_);
-  hx::SetStoredSettings(store_.get());
-}
-
-// The engine calls its systems while it shuts down: it goes first.
-void GameHarness::Close() {
-  tweens_.reset();
-  engine_.reset();
-  input_.reset();
-}
+void GameHarness::ReopenStore() { rig_.ReopenStore(); }
 
 void GameHarness::Load() {
-  Close();
-  engine_ = std::make_unique<hx::Engine>();
-  input_ = std::make_unique<hx::InputSystem>();
-  input_->SetSource(&script_);
-  engine_->AddSystem(input_.get());
-  tweens_ = std::make_unique<hx::Tweens>(*engine_);
-  engine_->SetSceneLoader([this](hx::Scene& scene, const std::string&) { return Build(scene); });
-  engine_->LoadSceneNow("scenes/test_game.json");
+  rig_.Load("scenes/test_game.json", [this](hx::Scene& scene) { return Build(scene); });
 }
 
 void GameHarness::Restart() {
-  Close();
-  ReopenStore();
+  rig_.Close();
+  rig_.ReopenStore();
   Load();
 }
 
-void GameHarness::Frame(float dt) { engine_->Frame(dt); }
+void GameHarness::Frame(float dt) { rig_.engine().Frame(dt); }
 
 void GameHarness::Deliver(hx::Vec3 position) {
   parcel_.SetConfig(&content.parcel);

@@ -6,23 +6,21 @@
 // and the store and opens both again, as a new run of the game would.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/Settings.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Label.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/Configs.h"
 #include "game/core/ControllerInterfaces.h"
 #include "game/core/ParcelModel.h"
 #include "game/economy/BalanceView.h"
+#include "tests/support/EngineRig.h"
 
 namespace hexpress::test {
 
@@ -131,12 +129,12 @@ class GameHarness {
   // Opens the store again from its file without touching the scene.
   void ReopenStore();
 
-  hx::Settings& store() { return *store_; }
-  const std::string& storeDir() const { return dir_; }
-  hx::Engine& engine() { return *engine_; }
+  hx::Settings& store() { return rig_.store(); }
+  const std::string& storeDir() const { return rig_.storeDir(); }
+  hx::Engine& engine() { return rig_.engine(); }
   GameScene& s() { return scene_; }
   // Input comes from this timeline from the next frame on (each load installs it afresh).
-  hx::ScriptedInput& script() { return script_; }
+  hx::ScriptedInput& script() { return rig_.script(); }
   // One delivery of the test parcel at `position`, as a parcel flight reports it.
   void Deliver(hx::Vec3 position = {1, 2, 3});
 
@@ -145,14 +143,8 @@ class GameHarness {
 
  private:
   bool Build(hx::Scene& scene);
-  void Close();
 
-  std::string dir_;
-  std::unique_ptr<hx::Settings> store_;
-  std::unique_ptr<hx::Engine> engine_;
-  std::unique_ptr<hx::InputSystem> input_;
-  std::unique_ptr<hx::Tweens> tweens_;
-  hx::ScriptedInput script_;
+  hx::test::EngineRig rig_{"hexpress-game-test-", {.physics = false, .tweens = true}};
   GameScene scene_;
   ParcelModel parcel_;  // the parcel of every delivery
 };

@@ -1,14 +1,10 @@
 // The test city: records, templates and the scene, built in code.
 #include "tests/game/units/UnitsFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/core/Api.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/economy/CashCurrencyController.h"
 #include "game/economy/GemCurrencyController.h"
 #include "game/units/Layers.h"
@@ -122,65 +118,36 @@ TestContent::TestContent() {
 
 TestContent::~TestContent() = default;
 
-UnitsFixture::UnitsFixture(SceneOptions opts) : options(std::move(opts)) {
-  char pattern[] = "/tmp/hexpress-units-test-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  dir_ = dir ? dir : ".";
-  store_ = std::make_unique<hx::Settings>(dir_);
-  hx::SetStoredSettings(store_.get());
-}
+UnitsFixture::UnitsFixture(SceneOptions opts) : options(std::move(opts)) {}
 
-UnitsFixture::~UnitsFixture() {
-  Close();
-  hx::SetStoredSettings(nullptr);
-  store_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
-
-// The scene goes while every system it talks to on the way out still exists.
-void UnitsFixture::Close() {
-  if (engine_) engine_->scene().DestroyAll();
-  tweens_.reset();
-  physics_.reset();
-  engine_.reset();
-  input_.reset();
-}
+UnitsFixture::~UnitsFixture() = default;
 
 void UnitsFixture::Load() {
-  Close();
-  engine_ = std::make_unique<hx::Engine>();
-  input_ = std::make_unique<hx::InputSystem>();
-  input_->SetSource(&script_);
-  engine_->AddSystem(input_.get());
-  physics_ = std::make_unique<hx::PhysicsWorld>(*engine_);
-  tweens_ = std::make_unique<hx::Tweens>(*engine_);
-  engine_->SetSceneLoader([this](hx::Scene& scene, const std::string&) { return Build(scene); });
-  engine_->LoadSceneNow("scenes/test_units.json");
+  rig_.Load("scenes/test_units.json", [this](hx::Scene& scene) { return Build(scene); });
 }
 
-void UnitsFixture::Frame(float dt) { engine_->Frame(dt); }
+void UnitsFixture::Frame(float dt) { rig_.engine().Frame(dt); }
 void UnitsFixture::Frames(int n, float dt) {
   for (int i = 0; i < n; ++i) Frame(dt);
 }
 
 std::vector<ParcelController*> UnitsFixture::Flights() const {
   std::vector<ParcelController*> out;
-  for (hx::GameObject* root : engine_->scene().roots())
+  for (hx::GameObject* root : rig_.engine().scene().roots())
     if (auto* flight = root->GetComponent<ParcelController>(); flight && !root->destroying()) out.push_back(flight);
   return out;
 }
 
 std::vector<hx::GameObject*> UnitsFixture::Pieces() const {
   std::vector<hx::GameObject*> out;
-  for (hx::GameObject* root : engine_->scene().roots())
+  for (hx::GameObject* root : rig_.engine().scene().roots())
     if (root->CompareTag("Currency")) out.push_back(root);
   return out;
 }
 
 std::vector<EnemyView*> UnitsFixture::Enemies() const {
   std::vector<EnemyView*> out;
-  engine_->scene().FindObjectsOfType(out, true);
+  rig_.engine().scene().FindObjectsOfType(out, true);
   return out;
 }
 

@@ -7,18 +7,13 @@
 // is a real one in a temporary folder.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Record.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/storage/Settings.h"
-#include "engine/tween/Tweens.h"
 #include "game/core/ApplicationContext.h"
 #include "game/economy/EffectController.h"
 #include "game/units/EnemyView.h"
@@ -30,6 +25,7 @@
 #include "game/units/ReceiverView.h"
 #include "game/units/SenderView.h"
 #include "game/units/UnitPartners.h"
+#include "tests/support/EngineRig.h"
 
 namespace hexpress::test {
 
@@ -152,23 +148,16 @@ class UnitsFixture {
   RecordingAnimation* AnimationOf(UnitView& unit) const;
   RecordingRadarIcon* IconOf(UnitView& unit) const;
 
-  hx::Engine& engine() { return *engine_; }
-  hx::ScriptedInput& script() { return script_; }
+  hx::Engine& engine() { return rig_.engine(); }
+  hx::ScriptedInput& script() { return rig_.script(); }
   TestScene& s() { return scene_; }
   TestContent content;
   SceneOptions options;
 
  private:
   bool Build(hx::Scene& scene);
-  void Close();
 
-  std::string dir_;
-  std::unique_ptr<hx::Settings> store_;
-  std::unique_ptr<hx::Engine> engine_;
-  std::unique_ptr<hx::InputSystem> input_;
-  std::unique_ptr<hx::PhysicsWorld> physics_;
-  std::unique_ptr<hx::Tweens> tweens_;
-  hx::ScriptedInput script_;
+  hx::test::EngineRig rig_{"hexpress-units-test-", {.physics = true, .tweens = true}};
   TestScene scene_;
 };
 
