@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/app/AppServices.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,7 @@ struct App::Impl {
   std::unique_ptr<Tweens> tweens;
   std::unique_ptr<UiSystem> ui;
   std::unique_ptr<AppServices> services;
+  std::unique_ptr<Audio> audio;  // windowed runs only: a headless run never touches audio
   int frame = 0;
   int framesToRun = 0;
   double secondHalfSeconds = 0;
@@ -118,6 +120,7 @@ bool App::SetUp() {
   m.tweens = std::make_unique<Tweens>(*m.engine);
   m.ui = std::make_unique<UiSystem>(*m.engine);
   m.services = std::make_unique<AppServices>(*m.engine, options_);
+  if (!options_.headless && options_.dumpScene.empty()) m.audio = std::make_unique<Audio>(*m.engine);
   for (auto& fn : setUp_) fn();
   if (!options_.dumpScene.empty()) return true;
   if (!m.services->OpenWindow()) return false;
@@ -166,6 +169,7 @@ void App::TearDown() {
   if (m.engine) {
     // The scene goes first, while every system it talks to on destruction still exists.
     m.engine->scene().DestroyAll();
+    m.audio.reset();
     m.services.reset();
     m.ui.reset();
     m.tweens.reset();

@@ -1,0 +1,126 @@
+// Audio: the SDL side. The device is opened as float stereo; SDL converts should the
+// hardware want something else, and may pick its own rate (a browser's audio context has
+// one of its own), which the sounds are then made at. The callback is the only code on the
+// audio thread: it renders the mixer and nothing else.
+//
+// In a browser the device is opened at start-up like anywhere else: that creates the page's
+// audio context, suspended until the first touch, when the page resumes it. Plays made
+// before then are dropped by age instead of bursting out together later.
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <string>
+
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace hx {
+
+namespace {
+
+constexpr int kWantedRate = 48000;
+#ifdef __EMSCRIPTEN__
+// The page's audio runs on the main thread between frames: a buffer must outlast a slow frame.
+constexpr Uint16 kBufferFrames = 2048;
+#else
+constexpr Uint16 kBufferFrames = 512;  // about 11 ms: a pop lands with the touch that caused it
+#endif
+
+}  // namespace
+
+struct Audio::Impl {
+  SDL_AudioDeviceID device = 0;
+  bool subsystem = false;  // SDL's audio started by this Audio
+  std::unique_ptr<Mixer> mixer;
+  std::array<uint32_t, kSoundCount> plays{};
+  uint32_t pitchState = 0x2545f491u;
+  float master = 1;
+  bool muted = false;
+
+  static void SDLCALL Callback(void* user, Uint8* stream, int bytes) {
+    auto* self = static_cast<Impl*>(user);
+    self->mixer->Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)), SDL_GetTicks());
+  }
+};
+
+Audio::Audio(Engine& engine) : previous_(current_), engine_(engine), impl_(std::make_unique<Impl>()) {
+  current_ = this;
+  engine_.AddSystem(this);
+  Impl& m = *impl_;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log(std::string("Audio: no sound output (") + SDL_GetError() + "); the game plays silent");
+    return;
+  }
+  m.subsystem = true;
+  SDL_AudioSpec want{};
+  want.freq = kWantedRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = kBufferFrames;
+  want.callback = &Impl::Callback;
+  want.userdata = &m;
+  SDL_AudioSpec have{};
+  m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (m.device == 0) {
+    Log(std::string("Audio: no output device (") + SDL_GetError() + "); the game plays silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m.subsystem = false;
+    return;
+  }
+  // The device starts paused: the callback cannot run before the mixer is complete.
+  m.mixer = std::make_unique<Mixer>(have.freq);
+  for (int i = 0; i < kSoundCount; ++i) m.mixer->SetClip(i, SynthesizeSound(static_cast<SoundId>(i), have.freq));
+  SDL_PauseAudioDevice(m.device, 0);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  Log(std::string("Audio: ") + (driver ? driver : "?") + " output at " + std::to_string(have.freq) + " Hz");
+}
+
+Audio::~Audio() {
+  Impl& m = *impl_;
+  // Closing waits for the callback to finish: the mixer is free to go afterwards.
+  if (m.device != 0) SDL_CloseAudioDevice(m.device);
+  if (m.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  engine_.RemoveSystem(this);
+  if (current_ == this) current_ = previous_;
+}
+
+void Audio::Play(SoundId id, float volume, float pitch) {
+  Audio* audio = current_;
+  if (!audio || !audio->impl_->mixer) return;
+  Impl& m = *audio->impl_;
+  const auto index = static_cast<size_t>(id);
+  if (index >= m.plays.size()) return;
+  if (m.mixer->Queue(static_cast<int>(index), volume, VariedPitch(id, pitch, m.pitchState), SDL_GetTicks()))
+    ++m.plays[index];
+}
+
+bool Audio::deviceOpen() const { return impl_->mixer != nullptr; }
+int Audio::sampleRate() const { return impl_->mixer ? impl_->mixer->sampleRate() : 0; }
+
+void Audio::SetMasterVolume(float volume) {
+  impl_->master = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
+  if (impl_->mixer) impl_->mixer->SetMasterVolume(impl_->master);
+}
+float Audio::masterVolume() const { return impl_->master; }
+
+void Audio::SetMuted(bool muted) {
+  impl_->muted = muted;
+  if (impl_->mixer) impl_->mixer->SetMuted(muted);
+}
+bool Audio::muted() const { return impl_->muted; }
+
+uint32_t Audio::playCount(SoundId id) const {
+  const auto index = static_cast<size_t>(id);
+  return index < impl_->plays.size() ? impl_->plays[index] : 0;
+}
+
+uint32_t Audio::droppedCount() const {
+  const Mixer* mixer = impl_->mixer.get();
+  return mixer ? mixer->queueFull() + mixer->stale() + mixer->stolen() : 0;
+}
+
+}  // namespace hx

@@ -1,0 +1,62 @@
+// Audio: the sound output of a windowed run. It opens one stereo output device, makes the
+// sound effects (SoundSynth.h) at the device's rate, and plays them through a mixer of
+// sixteen voices (Mixer.h) in the device's callback. The app creates it only when there is
+// a window; a headless run has none and never touches the platform's audio.
+//
+// Play is static and safe to call from anywhere on the game thread: with no Audio, or an
+// Audio whose device did not open, it does nothing. Game code names sounds by SoundId and
+// never sees the platform layer.
+//
+// It is a System so that it lives with the engine's other services, across scene reloads,
+// and can be found with Engine::GetSystem<Audio>().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/SoundId.h"
+#include "engine/core/System.h"
+
+namespace hx {
+
+class Engine;
+
+class Audio : public System {
+ public:
+  // Opens the default output device and joins `engine`'s systems. A device that cannot be
+  // opened is logged once and the Audio stays silent.
+  explicit Audio(Engine& engine);
+  ~Audio() override;
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // The Audio in charge (the latest one created), or nullptr.
+  static Audio* Current() { return current_; }
+
+  // Plays `id` at `volume` (0 to 1) and `pitch` (1: as made; 2: an octave up, and twice as
+  // short), varied a little per play for the sounds that call for it. Nothing without a
+  // device.
+  static void Play(SoundId id, float volume = 1.0f, float pitch = 1.0f);
+
+  bool deviceOpen() const;
+  int sampleRate() const;  // of the device; 0 without one
+
+  void SetMasterVolume(float volume);  // 0 to 1
+  float masterVolume() const;
+  void SetMuted(bool muted);
+  bool muted() const;
+
+  // Plays handed to the device so far, per sound: what the game asked to hear.
+  uint32_t playCount(SoundId id) const;
+  // Plays lost to a full queue or a long wait, plus voices cut short to make room.
+  uint32_t droppedCount() const;
+
+ private:
+  struct Impl;
+  static inline Audio* current_ = nullptr;
+  Audio* previous_ = nullptr;
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hx

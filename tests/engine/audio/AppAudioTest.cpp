@@ -1,0 +1,58 @@
+// The app creates the audio system for a window only: a headless run never has one (and so
+// never touches the platform's audio), a windowed run has one with its device open, and
+// tearing the app down removes it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace hx::test {
+namespace {
+
+// The app with a scene that does not exist: only its services matter here.
+class AppAudio : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AppAudio, ExistsForAWindowOnly) {
+  const bool headless = GetParam();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("hexpress-audio-app-" + std::to_string(::getpid()));
+  LogCapture log;
+  {
+    App app;
+    AppOptions& o = app.options();
+    o.headless = headless;
+    o.width = 108;
+    o.height = 192;
+    o.frames = 2;
+    o.dataDir = dir.string();
+    o.contentDir = dir.string();
+    o.scene = "none.json";
+    ASSERT_TRUE(app.SetUp()) << "SDL_VIDEODRIVER=offscreen";
+    ASSERT_NE(Engine::Current(), nullptr);
+    Audio* audio = Engine::Current()->GetSystem<Audio>();
+    EXPECT_EQ(Audio::Current(), audio);
+    if (headless) {
+      EXPECT_EQ(audio, nullptr);
+    } else {
+      ASSERT_NE(audio, nullptr);
+      EXPECT_TRUE(audio->deviceOpen());
+    }
+    while (app.Tick()) {
+    }
+    app.TearDown();
+    EXPECT_EQ(Audio::Current(), nullptr);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AppAudio, ::testing::Values(true, false),
+                         [](const auto& run) { return run.param ? "Headless" : "Windowed"; });
+
+}  // namespace
+}  // namespace hx::test

@@ -1,0 +1,76 @@
+// The audio system on SDL's dummy driver (the tests' environment sets SDL_AUDIODRIVER=dummy):
+// it opens a device and joins the engine, counts the plays it hands over, and leaves
+// nothing behind; with no device it stays silent instead of failing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace hx::test {
+namespace {
+
+TEST(Audio, OpensADeviceJoinsTheEngineAndCountsPlays) {
+  ASSERT_EQ(Audio::Current(), nullptr);
+  Engine engine;
+  {
+    LogCapture log;
+    Audio audio(engine);
+    ASSERT_TRUE(audio.deviceOpen()) << "SDL_AUDIODRIVER=dummy";
+    EXPECT_TRUE(audio.sampleRate() == 48000 || audio.sampleRate() == 44100) << audio.sampleRate();
+    EXPECT_EQ(Audio::Current(), &audio);
+    EXPECT_EQ(engine.GetSystem<Audio>(), &audio);
+    EXPECT_TRUE(log.Errors().empty());
+
+    Audio::Play(SoundId::Coin);
+    Audio::Play(SoundId::Coin, 0.5f, 1.2f);
+    Audio::Play(SoundId::Ding);
+    Audio::Play(SoundId::Pop, 0.0f);  // silent: not handed over
+    EXPECT_EQ(audio.playCount(SoundId::Coin), 2u);
+    EXPECT_EQ(audio.playCount(SoundId::Ding), 1u);
+    EXPECT_EQ(audio.playCount(SoundId::Pop), 0u);
+    EXPECT_EQ(audio.playCount(SoundId::Gem), 0u);
+    EXPECT_EQ(audio.droppedCount(), 0u);
+
+    audio.SetMasterVolume(2);
+    EXPECT_EQ(audio.masterVolume(), 1.0f);
+    audio.SetMasterVolume(0.3f);
+    EXPECT_EQ(audio.masterVolume(), 0.3f);
+    audio.SetMuted(true);
+    EXPECT_TRUE(audio.muted());
+    Audio::Play(SoundId::Click);
+    EXPECT_EQ(audio.playCount(SoundId::Click), 1u) << "a muted play still plays, unheard";
+  }
+  EXPECT_EQ(Audio::Current(), nullptr);
+  EXPECT_EQ(engine.GetSystem<Audio>(), nullptr);
+  Audio::Play(SoundId::Gem);  // no Audio: nothing happens
+}
+
+TEST(Audio, WithoutADeviceStaysSilentAndSaysSoOnce) {
+  const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Engine engine;
+  {
+    LogCapture log;
+    Audio audio(engine);
+    EXPECT_FALSE(audio.deviceOpen());
+    EXPECT_EQ(audio.sampleRate(), 0);
+    EXPECT_TRUE(log.Errors().empty()) << "no sound is no fault of the game's";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("the game plays silent"), std::string::npos) << log.Lines()[0].text;
+    Audio::Play(SoundId::Coin);
+    EXPECT_EQ(audio.playCount(SoundId::Coin), 0u);
+    audio.SetMuted(true);
+    EXPECT_TRUE(audio.muted());
+  }
+  if (driver.empty())
+    unsetenv("SDL_AUDIODRIVER");
+  else
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace hx::test
