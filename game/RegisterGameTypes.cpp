@@ -4,6 +4,7 @@
 #include "game/city/CityBounds.h"
 #include "game/core/RegisterGameCoreTypes.h"
 #include "game/equipment/RegisterEquipmentTypes.h"
+#include "game/ui/GameSounds.h"
 #include "game/ui/UIRadarIconSettings.h"
 #include "game/units/RegisterUnitTypes.h"
 
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
   RegisterUnitTypes();
   RegisterEquipmentTypes();
   RegisterRadarIconTypes();
+  RegisterGameSoundTypes();
 }
 
 }  // namespace hexpress
