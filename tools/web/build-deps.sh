@@ -9,7 +9,7 @@
 # Each library is skipped when its stamp is present; delete build-web/deps to start over.
 # The sources come through a private apt configuration with a deb-src entry under
 # build-web/deps/apt: nothing of the machine's own apt set-up is changed.
-#   tools/web/build-deps.sh [BUILD_DIR]      (default: /work/build-web next to the repo)
+#   tools/web/build-deps.sh [BUILD_DIR]      (default: build-web/ in the checkout)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 # shellcheck source=tools/web/env.sh

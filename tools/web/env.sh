@@ -1,7 +1,9 @@
 # Shared settings of the browser-build scripts (sourced, not run): where the build goes,
 # the environment Debian's emscripten needs, and a quiet installer for missing packages.
 # Expects $root to be the repository root.
-HX_WEB_BUILD="${HX_WEB_BUILD:-$(dirname "$root")/build-web}"
+# Inside the checkout (git ignores build*/), so a build folder never serves another checkout's
+# sources: a cached folder from a sibling clone would be rebuilt from that clone instead.
+HX_WEB_BUILD="${HX_WEB_BUILD:-$root/build-web}"
 # Debian's emcc wants a named python, and node does not look in Debian's module folder
 # (where emscripten's acorn lives) unless told.
 export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
