@@ -8,10 +8,11 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
 dir="$root/build"
-args=()
+# Named explicitly: a folder first configured by play.sh has tests and benchmarks off.
+args=(-DHX_TESTS=ON -DHX_BENCH=ON)
 if [ "${1:-}" = "--asan" ]; then
   dir="$root/build-asan"
-  args=(-DHX_SANITIZE=ON -DHX_BENCH=OFF)
+  args=(-DHX_TESTS=ON -DHX_SANITIZE=ON -DHX_BENCH=OFF)
 fi
 "$root/tools/build.sh" "$dir" "${args[@]}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
