@@ -18,6 +18,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticlePass.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderTarget.h"
@@ -43,6 +45,7 @@ struct Renderer::Gpu {
   FrameBuffers frame;
   ShadowMap shadow;
   SpritePass sprites;
+  ParticlePass particles;
   bool drewFrame = false;
 
   // CPU side of the frame; the arrays keep their capacity from frame to frame.
@@ -62,6 +65,7 @@ struct Renderer::Gpu {
     frame.Release();
     shadow.Release();
     sprites.Release();
+    particles.Release();
     drewFrame = false;
   }
 };
@@ -150,6 +154,7 @@ void Renderer::DrawFrame() {
     g.views.push_back(v);
   }
   g.scene.Upload(g.instances);
+  const bool particlesOn = g.particles.Prepare() > 0;
 
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -219,6 +224,9 @@ void Renderer::DrawFrame() {
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
+    if (particlesOn && !target)
+      g.particles.Draw(Frustum::FromViewProjection(vp), vp, cam.transform().right(), cam.transform().up(),
+                       stats_.drawCalls, stats_.triangles);
   }
   if (!screenCleared) {
     g.frame.BindScene();
@@ -273,6 +281,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<Camera>();
   TypeRegistry::Register<Light>();
   TypeRegistry::Register<RenderSettings>();
+  TypeRegistry::Register<ParticleSystem>();
 }
 
 }  // namespace hx
