@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/animation/RegisterAnimationTypes.h"
 #include "engine/app/AppServices.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/AllocCounter.h"
@@ -116,6 +117,7 @@ bool App::SetUp() {
   TypeRegistry::Register<Transform>();
   RegisterPhysicsTypes();
   RegisterUiTypes();
+  RegisterAnimationTypes();
   m.physics = std::make_unique<PhysicsWorld>(*m.engine);
   m.tweens = std::make_unique<Tweens>(*m.engine);
   m.ui = std::make_unique<UiSystem>(*m.engine);
