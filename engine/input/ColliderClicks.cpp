@@ -1,4 +1,4 @@
-// Presses and releases of the primary pointer turned into clicks on 3D objects.
+// Presses and releases of each finger turned into clicks on 3D objects.
 #include "engine/input/ColliderClicks.h"
 
 #include "engine/core/Engine.h"
@@ -26,22 +26,49 @@ GameObject* ColliderClicks::Pick(Vec2 screenPoint) {
   return hit && hit->collider ? &hit->collider->gameObject() : nullptr;
 }
 
+ColliderClicks::Press* ColliderClicks::Find(int fingerId) {
+  for (Press& p : presses_)
+    if (p.used && p.fingerId == fingerId) return &p;
+  return nullptr;
+}
+
 void ColliderClicks::OnInput() {
   InputSystem* input = InputSystem::Current();
-  const Touch* primary = input ? input->FindTouch(0) : nullptr;
-  if (!primary) return;
-  if (primary->phase == TouchPhase::Began) {
-    pressed_ = Input::PointerOverUi(primary->position) ? nullptr : Pick(primary->position);
-    return;
+  if (!input) return;
+  for (const Touch& touch : input->touches()) {
+    Press* press = Find(touch.fingerId);
+    if (touch.phase == TouchPhase::Began) {
+      if (!press) {
+        for (Press& p : presses_)
+          if (!p.used) {
+            press = &p;
+            break;
+          }
+        if (!press) continue;  // more fingers than anyone has
+      }
+      const bool overUi = Input::PointerOverUi(touch.position);
+      press->used = true;
+      press->fingerId = touch.fingerId;
+      press->throughUi = overUi && Input::TapPassesThroughUi(touch.position);
+      press->position = touch.position;
+      press->object = overUi && !press->throughUi ? nullptr : Pick(touch.position);
+      continue;
+    }
+    if (!press) continue;
+    // A press through the interface that became a drag belongs to the interface alone.
+    if (press->throughUi && glm::length(touch.position - press->position) > tapSlop) press->object = nullptr;
+    if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) continue;
+    GameObject* pressed = press->object.Get();
+    *press = Press{};
+    if (touch.phase == TouchPhase::Ended && pressed && !pressed->destroying() && Pick(touch.position) == pressed)
+      Click(*pressed);
   }
-  if (primary->phase == TouchPhase::Canceled) pressed_ = nullptr;
-  if (primary->phase != TouchPhase::Ended) return;
-  GameObject* pressed = pressed_.Get();
-  pressed_ = nullptr;
-  if (!pressed || pressed->destroying() || Pick(primary->position) != pressed) return;
+}
+
+void ColliderClicks::Click(GameObject& object) {
   // Callbacks may add or remove components: call through a copy of the list.
   scratch_.clear();
-  for (const auto& c : pressed->components()) scratch_.push_back(c.get());
+  for (const auto& c : object.components()) scratch_.push_back(c.get());
   for (Component* c : scratch_)
     if (c->isActiveAndEnabled() && !c->destroying()) c->OnMouseUpAsButton();
 }

@@ -21,6 +21,10 @@ std::function<bool(Vec2)>& OverUiQuery() {
   static std::function<bool(Vec2)> query;
   return query;
 }
+std::function<bool(Vec2)>& TapThroughQuery() {
+  static std::function<bool(Vec2)> query;
+  return query;
+}
 }  // namespace
 
 int Input::touchCount() {
@@ -76,6 +80,13 @@ void Input::SetPointerOverUiQuery(std::function<bool(Vec2)> query) { OverUiQuery
 
 bool Input::PointerOverUi(Vec2 position) {
   auto& q = OverUiQuery();
+  return q && q(position);
+}
+
+void Input::SetTapThroughUiQuery(std::function<bool(Vec2)> query) { TapThroughQuery() = std::move(query); }
+
+bool Input::TapPassesThroughUi(Vec2 position) {
+  auto& q = TapThroughQuery();
   return q && q(position);
 }
 

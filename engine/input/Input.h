@@ -34,6 +34,11 @@ class Input {
   static void SetPointerOverUiQuery(std::function<bool(Vec2)> query);
   // False without a query.
   static bool PointerOverUi(Vec2 position);
+  // The UI also tells whether the element under a point lets taps through (a steering area
+  // that only wants drags): a press there that never becomes a drag still clicks the 3D
+  // object below. False without a query.
+  static void SetTapThroughUiQuery(std::function<bool(Vec2)> query);
+  static bool TapPassesThroughUi(Vec2 position);
 };
 
 // Input has no component types of its own yet; kept so every module registers the same way.

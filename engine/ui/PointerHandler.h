@@ -8,6 +8,9 @@
 // scroll view) gives the pointer up once it moves past the drag threshold: the button gets
 // a cancelled release (no click) and the scroll view gets the drags and the release. Both
 // get the press, so a scroll view can stop coasting the moment a finger lands on it.
+//
+// A handler that LetsTapsThrough (a steering area laid over the 3D scene) still gets every
+// event, but a press on it that never becomes a drag also clicks the 3D object below.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -31,6 +34,7 @@ class PointerHandler {
   virtual void OnPointerClicked(const PointerEventData& /*e*/) {}
   virtual bool HandsOverDrags() const { return false; }
   virtual bool TakesOverDrags() const { return false; }
+  virtual bool LetsTapsThrough() const { return false; }
 };
 
 // The raw pointer input the UI system is fed: one per press, move while pressed, or release.

@@ -14,11 +14,13 @@ namespace hx {
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   engine_.AddSystem(this);
   Input::SetPointerOverUiQuery([this](Vec2 p) { return IsPointerOverUi(p); });
+  Input::SetTapThroughUiQuery([this](Vec2 p) { return TapPassesThrough(p); });
 }
 
 UiSystem::~UiSystem() {
   engine_.RemoveSystem(this);
   Input::SetPointerOverUiQuery(nullptr);
+  Input::SetTapThroughUiQuery(nullptr);
 }
 
 UiSystem* UiSystem::Current() {
@@ -40,6 +42,13 @@ void UiSystem::Feed(const UiPointerEvent& e) {
 }
 
 bool UiSystem::IsPointerOverUi(Vec2 screen) { return Raycast(screen) != nullptr; }
+
+bool UiSystem::TapPassesThrough(Vec2 screen) {
+  Graphic* g = Raycast(screen);
+  Component* handler = g ? FindPointerHandler(&g->transform()) : nullptr;
+  auto* h = handler ? dynamic_cast<PointerHandler*>(handler) : nullptr;
+  return h && h->LetsTapsThrough();
+}
 
 Graphic* UiSystem::Raycast(Vec2 screen) {
   LayoutNow();

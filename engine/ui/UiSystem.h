@@ -43,6 +43,9 @@ class UiSystem : public System {
   void Feed(const UiPointerEvent& e);
   // Whether a screen point is over a graphic that takes pointers.
   bool IsPointerOverUi(Vec2 screen);
+  // Whether the pointer handler of the top-most graphic there lets taps through to the 3D
+  // scene below.
+  bool TapPassesThrough(Vec2 screen);
   // The top-most such graphic, or nullptr.
   Graphic* Raycast(Vec2 screen);
   // Lays every canvas out now (also done every frame).

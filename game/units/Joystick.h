@@ -2,6 +2,7 @@
 // area where a drag steers; the base appears where the first finger starts to move, the
 // knob follows the finger within a radius, and the knob's offset becomes the direction.
 // On a desktop the arrow keys and WASD drive the same outputs, as a full push of the stick.
+// The area covers the city, so a tap that never becomes a drag goes on to what is under it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -33,6 +34,7 @@ class Joystick : public hx::Component, public hx::PointerHandler {
   void OnPointerPressed(const hx::PointerEventData& e) override { OnPointerMoved(e); }
   void OnPointerDragged(const hx::PointerEventData& e) override { OnPointerMoved(e); }
   void OnPointerReleased(const hx::PointerEventData& e) override;
+  bool LetsTapsThrough() const override { return true; }
 
   void Start() override;
   void Update() override;

@@ -43,7 +43,7 @@ struct ClickCase {
 
 void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
-class Clicks : public ::testing::TestWithParam<ClickCase> {
+class ClickScene : public ::testing::Test {
  protected:
   void SetUp() override {
     Screen::SetSize(1080, 1920);
@@ -54,7 +54,10 @@ class Clicks : public ::testing::TestWithParam<ClickCase> {
     Box("right", {2, 0, 0});
     input.SetSource(&script);
   }
-  void TearDown() override { Input::SetPointerOverUiQuery(nullptr); }
+  void TearDown() override {
+    Input::SetPointerOverUiQuery(nullptr);
+    Input::SetTapThroughUiQuery(nullptr);
+  }
   void Box(const char* name, Vec3 at) {
     GameObject* o = engine.scene().CreateObject(name);
     o->transform().SetPosition(at);
@@ -72,6 +75,8 @@ class Clicks : public ::testing::TestWithParam<ClickCase> {
   ScriptedInput script;
   std::string log;
 };
+
+class Clicks : public ClickScene, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(Clicks, ReleaseOverThePressedObjectClicksIt) {
   const ClickCase& c = GetParam();
@@ -97,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"the UI took the press", "left", "left", false, true, ""}),
     [](const ::testing::TestParamInfo<ClickCase>& p) { return "Case" + std::to_string(p.index); });
 
-TEST_F(Clicks, OnlyEnabledComponentsOfTheHitObjectHearIt) {
+TEST_F(ClickScene, OnlyEnabledComponentsOfTheHitObjectHearIt) {
   engine.AddSystem(&input);
   GameObject* left = engine.scene().Find("left");
   auto* second = left->AddComponent<ClickCounter>();
@@ -111,6 +116,57 @@ TEST_F(Clicks, OnlyEnabledComponentsOfTheHitObjectHearIt) {
   EXPECT_EQ(second->clicks, 1);
   EXPECT_EQ(off->clicks, 0);
   EXPECT_EQ(engine.scene().Find("right")->GetComponent<ClickCounter>()->clicks, 0);
+  engine.RemoveSystem(&input);
+}
+
+// The steering stick's area lies over the whole city and lets taps through: a press on it
+// that stays a tap clicks the object below; one that wanders past the slop is a drag (even
+// when it comes back) and clicks nothing. A second finger taps while the first one drags.
+struct TapCase {
+  const char* name;
+  float wander;         // pixels the finger moves away mid-press, then back
+  bool throughUi;       // the element under the press lets taps through
+  const char* clicked;  // the log of clicks
+};
+
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
+
+class TapsThroughUi : public ClickScene, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(TapsThroughUi, OnlyATapReachesTheObjectBelow) {
+  const TapCase& c = GetParam();
+  engine.AddSystem(&input);
+  engine.Frame(0.02f);
+  Input::SetPointerOverUiQuery([](Vec2) { return true; });
+  const bool through = c.throughUi;
+  Input::SetTapThroughUiQuery([through](Vec2) { return through; });
+  const Vec2 at = Where("left");
+  const int f = script.frame();
+  script.Down(f, 0, at).Move(f + 1, 0, at + Vec2(c.wander, 0)).Move(f + 2, 0, at).Up(f + 3, 0, at);
+  for (int i = 0; i < 5; ++i) engine.Frame(0.02f);
+  EXPECT_EQ(log, c.clicked);
+  engine.RemoveSystem(&input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, TapsThroughUi,
+                         ::testing::Values(TapCase{"a still tap", 0, true, "left "},
+                                           TapCase{"a jittery tap", 8, true, "left "},
+                                           TapCase{"a drag that came back", 40, true, ""},
+                                           TapCase{"an element that keeps its taps", 0, false, ""}),
+                         [](const ::testing::TestParamInfo<TapCase>& p) { return "Case" + std::to_string(p.index); });
+
+TEST_F(ClickScene, ASecondFingerTapsWhileTheFirstDrags) {
+  engine.AddSystem(&input);
+  engine.Frame(0.02f);
+  Input::SetPointerOverUiQuery([](Vec2) { return true; });
+  Input::SetTapThroughUiQuery([](Vec2) { return true; });
+  const int f = script.frame();
+  const Vec2 steer = Where("sky");
+  script.Down(f, 0, steer).Move(f + 1, 0, steer + Vec2(100, 0)).Move(f + 3, 0, steer + Vec2(200, 0));
+  script.Down(f + 1, 1, Where("right")).Up(f + 2, 1, Where("right"));
+  script.Up(f + 4, 0, Where("left"));  // the steering finger ends over a box: it was a drag
+  for (int i = 0; i < 6; ++i) engine.Frame(0.02f);
+  EXPECT_EQ(log, "right ");
   engine.RemoveSystem(&input);
 }
 
