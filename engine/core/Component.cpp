@@ -4,11 +4,14 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 namespace hx {
 
+// Connections still held (the component listened during its own OnDestroy, or it is deleted
+// without callbacks) go with it.
 Component::~Component() = default;
 
 Transform& Component::transform() const { return gameObject_->transform(); }
@@ -46,5 +49,31 @@ void Component::RefreshEnableState() {
 RoutineHandle Component::StartRoutine(Routine routine) { return RoutineRunner::Instance().Start(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle routine) { RoutineRunner::Instance().Stop(routine); }
 void Component::StopAllRoutines() { RoutineRunner::Instance().StopAll(*this); }
+
+ListenId Component::Keep(Connection connection) {
+  ListenId id = ++nextListenId_;
+  listening_.push_back(Listening{id, std::move(connection)});
+  return id;
+}
+
+void Component::StopListening(ListenId id) {
+  for (size_t i = 0; i < listening_.size(); ++i)
+    if (listening_[i].id == id) {
+      listening_.erase(listening_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
+
+void Component::DropConnections() {
+  listening_.clear();
+}
+
+void Component::LogForeignHandler() const {
+  // Appended piece by piece: GCC 12 at -O3 warns falsely on "a" + s + "b".
+  std::string text = "Listen: the handler is a member of another class than ";
+  text += GetType().name;
+  text += "; not connected";
+  LogError(text);
+}
 
 }  // namespace hx

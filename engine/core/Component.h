@@ -4,8 +4,11 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
@@ -16,6 +19,9 @@ class GameObject;
 class Transform;
 class Scene;
 class Collider;
+
+// Names one connection a component listens through.
+using ListenId = uint64_t;
 
 class Component : public Object {
  public:
@@ -49,6 +55,16 @@ class Component : public Object {
   void StopRoutine(RoutineHandle routine);
   void StopAllRoutines();
 
+  // Listens to an event for as long as this component lives: the engine drops the
+  // connection just before OnDestroy (and a component deleted without callbacks drops it
+  // too), so nothing is removed by hand. Handlers run in the order they were added. The
+  // returned id stops one early (StopListening); most callers ignore it.
+  template <class C, class... Args>
+  ListenId Listen(Event<Args...>& event, void (C::*method)(Args...));
+  template <class... Args, class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...>>>
+  ListenId Listen(Event<Args...>& event, F&& fn);
+  void StopListening(ListenId id);
+
   // Lifecycle. Update and FixedUpdate are only called on components that override them.
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -72,6 +88,16 @@ class Component : public Object {
   friend class Scene;
   // Calls OnEnable/OnDisable when the effective enabled state changes.
   void RefreshEnableState();
+  ListenId Keep(Connection connection);
+  void DropConnections();
+  void LogForeignHandler() const;
+
+  struct Listening {
+    ListenId id;
+    Connection connection;
+  };
+  std::vector<Listening> listening_;
+  ListenId nextListenId_ = 0;
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
@@ -86,5 +112,22 @@ class Component : public Object {
   uint64_t enabledFrame_ = 0;
   int32_t activeIndex_ = -1;    // slot in the scene's list of enabled components
 };
+
+template <class C, class... Args>
+ListenId Component::Listen(Event<Args...>& event, void (C::*method)(Args...)) {
+  static_assert(std::is_base_of_v<Component, C>, "Listen takes a member function of the listening component");
+  // Checked once per subscription, so a handler of another class can never be called on us.
+  C* self = dynamic_cast<C*>(this);
+  if (!self) {
+    LogForeignHandler();
+    return 0;
+  }
+  return Keep(event.Connect(self, method));
+}
+
+template <class... Args, class F, class>
+ListenId Component::Listen(Event<Args...>& event, F&& fn) {
+  return Keep(event.Connect(typename Event<Args...>::Fn(std::forward<F>(fn))));
+}
 
 }  // namespace hx

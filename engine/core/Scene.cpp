@@ -241,6 +241,7 @@ void Scene::DestroyComponentNow(Component* c) {
   if (c->destroyPending_) return;
   c->destroyPending_ = true;
   c->RefreshEnableState();
+  c->DropConnections();
   if (c->awake_) c->OnDestroy();
   RoutineRunner::Instance().StopAll(*c);
   auto& list = c->gameObject_->components_;
@@ -270,6 +271,7 @@ void Scene::RunDestroyCallbacks(GameObject* object) {
     }
   for (Handle h : handles)
     if (auto* c = static_cast<Component*>(Object::Resolve(h))) {
+      c->DropConnections();
       if (c->awake_) c->OnDestroy();
       RoutineRunner::Instance().StopAll(*c);
     }

@@ -57,8 +57,7 @@ bool Bot::Refresh() {
   hx::FindObjectsOfType(receivers);
   for (SenderView* s : senders) senders_.emplace_back(s);
   for (ReceiverView* r : receivers) receivers_.emplace_back(r);
-  // The subscription goes with the controller when the scene is reloaded.
-  controller->ON_PARCEL_DELIVERED.Add([this](ParcelModel*, hx::Vec3) { OnDelivered(); });
+  delivered_ = controller->ON_PARCEL_DELIVERED.Connect([this](ParcelModel*, hx::Vec3) { OnDelivered(); });
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/input/InputTypes.h"
 #include "engine/math/Math.h"
@@ -72,6 +73,7 @@ class Bot {
 
   BotInput input_;
   hx::Ref<GameController> controller_;
+  hx::Connection delivered_;  // to the controller's deliveries; replaced after a reload
   hx::Ref<PlayerView> courier_;
   hx::Ref<Joystick> stick_;
   std::vector<hx::Ref<SenderView>> senders_;

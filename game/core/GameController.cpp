@@ -107,22 +107,12 @@ void GameController::Start() {
   ApplicationContext* ctx = app();
   if (!ctx) return;
   if (GameModel* model = ctx->model.Get()) {
-    model->currentCityModel.ON_CONFIG_CHANGED.Add(this, &GameController::SetCityBuildingsVisibility);
-    _cityChangeSource = model;
+    Listen(model->currentCityModel.ON_CONFIG_CHANGED, &GameController::SetCityBuildingsVisibility);
   }
   GameView* view = ctx->view.Get();
-  if (GameHud* hud = view ? view->gameHud.Get() : nullptr; hud && hud->openShopButton) {
-    _shopButton = hud->openShopButton;
-    _shopButton->onClick.Add(this, &GameController::OpenShopPopup);
-  }
+  if (GameHud* hud = view ? view->gameHud.Get() : nullptr; hud && hud->openShopButton)
+    Listen(hud->openShopButton->onClick, &GameController::OpenShopPopup);
   CheckIfLiftUI();
-}
-
-void GameController::OnDestroy() {
-  // The game model and the button may outlive this component while the scene is torn down.
-  if (GameModel* model = _cityChangeSource.Get())
-    model->currentCityModel.ON_CONFIG_CHANGED.Remove(this, &GameController::SetCityBuildingsVisibility);
-  if (_shopButton) _shopButton->onClick.Remove(this, &GameController::OpenShopPopup);
 }
 
 void GameController::CheckIfLiftUI() {

@@ -69,7 +69,6 @@ class GameController : public GameElement {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   static void Describe(auto& t) {
     t.Field("tutorialController", &GameController::tutorialController);
@@ -92,8 +91,6 @@ class GameController : public GameElement {
 
   bool _isTutorial = false;
   float _time = 0;  // seconds for which exactly three touches have been held
-  hx::Ref<GameModel> _cityChangeSource;  // whose current city this controller follows
-  hx::Ref<hx::Button> _shopButton;  // the button whose clicks this controller listens to
 };
 
 }  // namespace hexpress

@@ -47,7 +47,6 @@ class GameView : public GameElement {
   hx::Transform* GetEnemySpawnPoint() const;
 
   void Start() override;
-  void OnDestroy() override;
 
   static void Describe(auto& t) {
     t.Field("gameHud", &GameView::gameHud);
@@ -59,7 +58,6 @@ class GameView : public GameElement {
   }
 
  private:
-  hx::Ref<hx::Component> _controller;  // whose pickups call up enemies
 };
 
 }  // namespace hexpress

@@ -30,19 +30,8 @@ void BalanceController::Awake() {
     hx::LogError("BalanceController. No GameController in the scene.");
     return;
   }
-  controller->ON_CURRENCY_DESTROYED.Add(this, &BalanceController::OnCurrencyDestroyed);
-  controller->ON_PARCEL_DELIVERED.Add(this, &BalanceController::OnParcelDelivered);
-}
-
-// The game controller's events outlive this component only while the scene is torn down,
-// but a piece destroyed then still raises one; a handler left behind would call a dead
-// object.
-void BalanceController::OnDestroy() {
-  ApplicationContext* ctx = app();
-  GameController* controller = ctx ? ctx->controller.Get() : nullptr;
-  if (!controller) return;
-  controller->ON_CURRENCY_DESTROYED.Remove(this, &BalanceController::OnCurrencyDestroyed);
-  controller->ON_PARCEL_DELIVERED.Remove(this, &BalanceController::OnParcelDelivered);
+  Listen(controller->ON_CURRENCY_DESTROYED, &BalanceController::OnCurrencyDestroyed);
+  Listen(controller->ON_PARCEL_DELIVERED, &BalanceController::OnParcelDelivered);
 }
 
 void BalanceController::LoadBalance() {

@@ -37,7 +37,6 @@ class BalanceController : public GameElement {
   void OnCurrencyDestroyed(CurrencyModel* currencyModel);
 
   void Awake() override;
-  void OnDestroy() override;
 };
 
 }  // namespace hexpress

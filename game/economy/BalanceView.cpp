@@ -39,18 +39,9 @@ void BalanceView::Awake() {
   ApplicationContext* ctx = app();
   GameModel* model = ctx ? ctx->model.Get() : nullptr;
   if (!model) return;
-  _subscribed = model;
-  model->balanceModel.cashModel.ON_AMOUNT_CHANGE.Add(this, &BalanceView::OnCashChange);
-  model->balanceModel.gemModel.ON_AMOUNT_CHANGE.Add(this, &BalanceView::OnGemChange);
-  model->balanceModel.parcelsModel.ON_AMOUNT_CHANGE.Add(this, &BalanceView::OnParcelsDeliveredChange);
-}
-
-void BalanceView::OnDestroy() {
-  GameModel* model = _subscribed.Get();
-  if (!model) return;
-  model->balanceModel.cashModel.ON_AMOUNT_CHANGE.Remove(this, &BalanceView::OnCashChange);
-  model->balanceModel.gemModel.ON_AMOUNT_CHANGE.Remove(this, &BalanceView::OnGemChange);
-  model->balanceModel.parcelsModel.ON_AMOUNT_CHANGE.Remove(this, &BalanceView::OnParcelsDeliveredChange);
+  Listen(model->balanceModel.cashModel.ON_AMOUNT_CHANGE, &BalanceView::OnCashChange);
+  Listen(model->balanceModel.gemModel.ON_AMOUNT_CHANGE, &BalanceView::OnGemChange);
+  Listen(model->balanceModel.parcelsModel.ON_AMOUNT_CHANGE, &BalanceView::OnParcelsDeliveredChange);
 }
 
 void BalanceView::Start() {

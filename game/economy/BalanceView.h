@@ -35,7 +35,6 @@ class BalanceView : public GameElement {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   static void Describe(auto& t) {
     t.Field("_cashIconText", &BalanceView::_cashIconText);
@@ -53,7 +52,6 @@ class BalanceView : public GameElement {
   hx::Ref<hx::Label> _gemText;
   hx::Ref<hx::Label> _parcelsDeliveredIconText;
   hx::Ref<hx::Label> _parcelsDeliveredText;
-  hx::Ref<GameModel> _subscribed;  // whose currency models this view listens to
 };
 
 }  // namespace hexpress

@@ -14,20 +14,15 @@ void ButtonAnimation::Awake() {
 
 void ButtonAnimation::OnEnable() { PlayPulsAnimation(); }
 
-void ButtonAnimation::OnDestroy() {
-  if (hx::Button* b = _followedButton.Get()) {
-    b->onPressed.Remove(this, &ButtonAnimation::OnButtonPressed);
-    b->onReleased.Remove(this, &ButtonAnimation::OnButtonReleased);
-  }
-}
-
 hx::Button* ButtonAnimation::FindButton() {
   if (!_buttonCached) _buttonCached = GetComponent<hx::Button>();
   hx::Button* b = _buttonCached.Get();
   if (b && _followedButton.Get() != b) {
     _followedButton = b;
-    b->onPressed.Add(this, &ButtonAnimation::OnButtonPressed);
-    b->onReleased.Add(this, &ButtonAnimation::OnButtonReleased);
+    StopListening(_pressedListen);
+    StopListening(_releasedListen);
+    _pressedListen = Listen(b->onPressed, &ButtonAnimation::OnButtonPressed);
+    _releasedListen = Listen(b->onReleased, &ButtonAnimation::OnButtonReleased);
   }
   return b;
 }

@@ -31,7 +31,6 @@ class ButtonAnimation : public hx::Component, public hx::PointerHandler {
 
   void Awake() override;
   void OnEnable() override;
-  void OnDestroy() override;
   void OnPointerPressed(const hx::PointerEventData& e) override;
   void OnPointerReleased(const hx::PointerEventData& e) override;
   void OnPointerClicked(const hx::PointerEventData& e) override;
@@ -63,6 +62,8 @@ class ButtonAnimation : public hx::Component, public hx::PointerHandler {
   float _amplitude = 1;  // overshoot of the spring on release and at the end of a pulse
   hx::Ref<hx::RectTransform> _rectTransform;
   hx::Ref<hx::Button> _followedButton;  // whose pressed and released events this listens to
+  hx::ListenId _pressedListen = 0;
+  hx::ListenId _releasedListen = 0;
 };
 
 }  // namespace hexpress

@@ -15,33 +15,15 @@ namespace hexpress {
 void GameSounds::Start() {
   ApplicationContext* ctx = app();
   if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
-    _controller = controller;
-    controller->ON_PLAYER_GET_PARCEL.Add(this, &GameSounds::OnPlayerGetParcel);
-    controller->ON_PLAYER_LOST_PARCEL.Add(this, &GameSounds::OnPlayerLostParcel);
-    controller->ON_PARCEL_DELIVERED.Add(this, &GameSounds::OnParcelDelivered);
-    controller->ON_CURRENCY_DESTROYED.Add(this, &GameSounds::OnCurrencyDestroyed);
+    Listen(controller->ON_PLAYER_GET_PARCEL, &GameSounds::OnPlayerGetParcel);
+    Listen(controller->ON_PLAYER_LOST_PARCEL, &GameSounds::OnPlayerLostParcel);
+    Listen(controller->ON_PARCEL_DELIVERED, &GameSounds::OnParcelDelivered);
+    Listen(controller->ON_CURRENCY_DESTROYED, &GameSounds::OnCurrencyDestroyed);
   }
   // Hidden buttons too: a popup that is shown later clicks as well.
   std::vector<hx::Button*> buttons;
   gameObject().scene().FindObjectsOfType(buttons, true);
-  for (hx::Button* button : buttons) {
-    button->onClick.Add(this, &GameSounds::OnButtonClick);
-    _buttons.emplace_back(button);
-  }
-}
-
-// The controller and the buttons may outlive this component (a scene torn down in any
-// order); a handler left on them would call a dead object.
-void GameSounds::OnDestroy() {
-  if (GameController* controller = _controller.Get()) {
-    controller->ON_PLAYER_GET_PARCEL.Remove(this, &GameSounds::OnPlayerGetParcel);
-    controller->ON_PLAYER_LOST_PARCEL.Remove(this, &GameSounds::OnPlayerLostParcel);
-    controller->ON_PARCEL_DELIVERED.Remove(this, &GameSounds::OnParcelDelivered);
-    controller->ON_CURRENCY_DESTROYED.Remove(this, &GameSounds::OnCurrencyDestroyed);
-  }
-  for (hx::Ref<hx::Button>& button : _buttons)
-    if (button) button->onClick.Remove(this, &GameSounds::OnButtonClick);
-  _buttons.clear();
+  for (hx::Button* button : buttons) Listen(button->onClick, &GameSounds::OnButtonClick);
 }
 
 void GameSounds::OnPlayerGetParcel(const ParcelConfig* /*parcelConfig*/) { hx::Audio::Play(hx::SoundId::Pop, volume); }

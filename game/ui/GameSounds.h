@@ -43,7 +43,6 @@ class GameSounds : public GameElement {
   int32_t CoinRun() const { return _coinRun; }
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnPlayerGetParcel(const ParcelConfig* parcelConfig);
@@ -54,8 +53,6 @@ class GameSounds : public GameElement {
   void PlayCoin();
   bool IsGem(const CurrencyModel& currencyModel) const;
 
-  hx::Ref<GameController> _controller;        // whose events are followed
-  std::vector<hx::Ref<hx::Button>> _buttons;  // whose clicks are followed
   int32_t _coinRun = 0;
   double _lastCoinTime = -1e9;   // the last coin collected
   double _lastCoinHeard = -1e9;  // the last coin played

@@ -12,23 +12,14 @@ namespace hexpress {
 
 void EnemyView::Start() {
   ApplicationContext* ctx = app();
+  // Dropped when the enemy is destroyed: a dead enemy takes no further part in parcel events.
   if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
-    controller->ON_PLAYER_GET_PARCEL.Add(this, &EnemyView::OnPlayerGetParcel);
-    controller->ON_PLAYER_LOST_PARCEL.Add(this, &EnemyView::OnPlayerLostParcel);
-    _controller = controller;
+    Listen(controller->ON_PLAYER_GET_PARCEL, &EnemyView::OnPlayerGetParcel);
+    Listen(controller->ON_PLAYER_LOST_PARCEL, &EnemyView::OnPlayerLostParcel);
   }
   SetWalkingAnimation(true);
   SetPosition();
   SetTargetPlayer();
-}
-
-// A destroyed enemy takes no further part in the game's parcel events.
-void EnemyView::OnDestroy() {
-  if (auto* controller = static_cast<GameController*>(_controller.Get())) {
-    controller->ON_PLAYER_GET_PARCEL.Remove(this, &EnemyView::OnPlayerGetParcel);
-    controller->ON_PLAYER_LOST_PARCEL.Remove(this, &EnemyView::OnPlayerLostParcel);
-  }
-  UnitView::OnDestroy();
 }
 
 void EnemyView::SetPosition() {

@@ -43,11 +43,9 @@ class EnemyView : public UnitView {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   hx::Ref<hx::Transform> _target;
-  hx::Ref<hx::Component> _controller;
 };
 
 }  // namespace hexpress

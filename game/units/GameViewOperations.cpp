@@ -33,15 +33,8 @@ void GameView::Start() {
     world->IgnoreLayerCollision(layers::kEnemies, layers::kCourier);
   }
   ApplicationContext* ctx = app();
-  if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
-    controller->ON_PLAYER_GET_PARCEL.Add(this, &GameView::OnPlayerGetParcel);
-    _controller = controller;
-  }
-}
-
-void GameView::OnDestroy() {
-  if (auto* controller = static_cast<GameController*>(_controller.Get()))
-    controller->ON_PLAYER_GET_PARCEL.Remove(this, &GameView::OnPlayerGetParcel);
+  if (GameController* controller = ctx ? ctx->controller.Get() : nullptr)
+    Listen(controller->ON_PLAYER_GET_PARCEL, &GameView::OnPlayerGetParcel);
 }
 
 void GameView::OnPlayerGetParcel(const ParcelConfig* _parcelConfig) {

@@ -12,15 +12,8 @@ namespace hexpress {
 void PlayerMovement::Start() {
   ApplicationContext* ctx = app();
   if (GameView* view = ctx ? ctx->view.Get() : nullptr) GetPlayerView(view->GetPlayerView());
-  if (GameModel* gameModel = ctx ? ctx->model.Get() : nullptr) {
-    gameModel->currentCityModel.ON_CONFIG_CHANGED.Add(this, &PlayerMovement::CurrentCityChenged);
-    _cityModelOwner = gameModel;
-  }
-}
-
-void PlayerMovement::OnDestroy() {
-  if (auto* gameModel = static_cast<GameModel*>(_cityModelOwner.Get()))
-    gameModel->currentCityModel.ON_CONFIG_CHANGED.Remove(this, &PlayerMovement::CurrentCityChenged);
+  if (GameModel* gameModel = ctx ? ctx->model.Get() : nullptr)
+    Listen(gameModel->currentCityModel.ON_CONFIG_CHANGED, &PlayerMovement::CurrentCityChenged);
 }
 
 void PlayerMovement::CurrentCityChenged(CityModel& _cityModel) {

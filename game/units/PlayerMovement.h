@@ -29,12 +29,10 @@ class PlayerMovement : public GameElement {
 
   void Start() override;
   void FixedUpdate() override { MovePlayer(); }
-  void OnDestroy() override;
 
   static void Describe(auto& t) { t.Field("joystick", &PlayerMovement::joystick); }
 
  private:
-  hx::Ref<hx::Component> _cityModelOwner;
 };
 
 }  // namespace hexpress

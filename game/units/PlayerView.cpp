@@ -16,31 +16,12 @@ void PlayerView::Start() {
   FollowParcelKind();
   ApplicationContext* ctx = app();
   if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
-    controller->ON_PLAYER_GET_PARCEL.Add(this, &PlayerView::OnPlayerGetParcel);
-    controller->ON_PLAYER_LOST_PARCEL.Add(this, &PlayerView::OnPlayerLostParcel);
-    _controller = controller;
+    Listen(controller->ON_PLAYER_GET_PARCEL, &PlayerView::OnPlayerGetParcel);
+    Listen(controller->ON_PLAYER_LOST_PARCEL, &PlayerView::OnPlayerLostParcel);
   }
-  if (GameModel* gameModel = ctx ? ctx->model.Get() : nullptr) {
-    gameModel->currentCityModel.ON_CONFIG_CHANGED.Add(this, &PlayerView::CurrentCityChenged);
-    _cityModelOwner = gameModel;
-  }
-  if (auto* movement = GetComponent<PlayerMovement>()) {
-    movement->ON_PLAYER_WALK.Add(static_cast<UnitView*>(this), &UnitView::SetWalkingAnimation);
-    _movement = movement;
-  }
-}
-
-void PlayerView::OnDestroy() {
-  // Whoever this courier listens to may outlive it (a reload tears objects down in order).
-  if (auto* controller = static_cast<GameController*>(_controller.Get())) {
-    controller->ON_PLAYER_GET_PARCEL.Remove(this, &PlayerView::OnPlayerGetParcel);
-    controller->ON_PLAYER_LOST_PARCEL.Remove(this, &PlayerView::OnPlayerLostParcel);
-  }
-  if (auto* gameModel = static_cast<GameModel*>(_cityModelOwner.Get()))
-    gameModel->currentCityModel.ON_CONFIG_CHANGED.Remove(this, &PlayerView::CurrentCityChenged);
-  if (auto* movement = static_cast<PlayerMovement*>(_movement.Get()))
-    movement->ON_PLAYER_WALK.Remove(static_cast<UnitView*>(this), &UnitView::SetWalkingAnimation);
-  UnitView::OnDestroy();
+  if (GameModel* gameModel = ctx ? ctx->model.Get() : nullptr)
+    Listen(gameModel->currentCityModel.ON_CONFIG_CHANGED, &PlayerView::CurrentCityChenged);
+  if (auto* movement = GetComponent<PlayerMovement>()) Listen(movement->ON_PLAYER_WALK, &UnitView::SetWalkingAnimation);
 }
 
 void PlayerView::OnTriggerEnter(hx::Collider& other) { HandleContact(other.gameObject()); }

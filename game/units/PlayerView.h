@@ -46,12 +46,8 @@ class PlayerView : public UnitView {
   void HandleContact(hx::GameObject& other);
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  hx::Ref<hx::Component> _controller;      // the game controller subscribed to
-  hx::Ref<hx::Component> _cityModelOwner;  // the game model whose current city is followed
-  hx::Ref<hx::Component> _movement;        // the PlayerMovement whose walk is followed
 };
 
 }  // namespace hexpress

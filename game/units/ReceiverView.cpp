@@ -12,19 +12,10 @@ void ReceiverView::Start() {
   InstantiateUIRadarIcon();
   ApplicationContext* ctx = app();
   if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
-    controller->ON_PLAYER_GET_PARCEL.Add(this, &ReceiverView::OnPlayerGetParcel);
-    controller->ON_PLAYER_LOST_PARCEL.Add(this, &ReceiverView::OnPlayerLostParcel);
-    _controller = controller;
+    Listen(controller->ON_PLAYER_GET_PARCEL, &ReceiverView::OnPlayerGetParcel);
+    Listen(controller->ON_PLAYER_LOST_PARCEL, &ReceiverView::OnPlayerLostParcel);
   }
   SetTargetOnStart();
-}
-
-void ReceiverView::OnDestroy() {
-  if (auto* controller = static_cast<GameController*>(_controller.Get())) {
-    controller->ON_PLAYER_GET_PARCEL.Remove(this, &ReceiverView::OnPlayerGetParcel);
-    controller->ON_PLAYER_LOST_PARCEL.Remove(this, &ReceiverView::OnPlayerLostParcel);
-  }
-  UnitView::OnDestroy();
 }
 
 bool ReceiverView::Accepts(const ParcelConfig* parcelConfig) const {

@@ -32,15 +32,11 @@ class ReceiverView : public UnitView {
   void Update() override;  // the per-frame step
 
   void Start() override;
-  void OnDestroy() override;
 
  protected:
   hx::Transform* CourierTransform() const;
 
   hx::Ref<hx::Transform> _target;
-
- private:
-  hx::Ref<hx::Component> _controller;
 };
 
 }  // namespace hexpress

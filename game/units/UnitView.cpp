@@ -30,15 +30,9 @@ void UnitView::SetModel(const UnitModel& _model) {
 }
 
 void UnitView::Subscribe() {
-  model.ON_CONFIG_CHANGE.Add(this, &UnitView::OnConfigChange);
-  model.ON_HEALTH_CHANGE.Add(this, &UnitView::OnHealthChange);
-  model.ON_DIED.Add(this, &UnitView::OnDied);
-}
-
-void UnitView::Unsubscribe() {
-  model.ON_CONFIG_CHANGE.Remove(this, &UnitView::OnConfigChange);
-  model.ON_HEALTH_CHANGE.Remove(this, &UnitView::OnHealthChange);
-  model.ON_DIED.Remove(this, &UnitView::OnDied);
+  Listen(model.ON_CONFIG_CHANGE, &UnitView::OnConfigChange);
+  Listen(model.ON_HEALTH_CHANGE, &UnitView::OnHealthChange);
+  Listen(model.ON_DIED, &UnitView::OnDied);
 }
 
 void UnitView::OnConfigChange(UnitModel& /*_model*/) {
@@ -172,13 +166,9 @@ void UnitView::SetWalkingAnimation(bool value) {
 void UnitView::Start() { FollowParcelKind(); }
 
 void UnitView::FollowParcelKind() {
-  if (_parcelChangeHandler) return;
-  _parcelChangeHandler = parcelModel.ON_CONFIG_CHANGE.Add([this](ParcelModel& m) { UpdateParcelSkin(m); });
-}
-
-void UnitView::OnDestroy() {
-  Unsubscribe();
-  if (_parcelChangeHandler) parcelModel.ON_CONFIG_CHANGE.Remove(_parcelChangeHandler);
+  if (_followsParcelKind) return;
+  _followsParcelKind = true;
+  Listen(parcelModel.ON_CONFIG_CHANGE, [this](ParcelModel& m) { UpdateParcelSkin(m); });
 }
 
 }  // namespace hexpress

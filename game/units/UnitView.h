@@ -74,7 +74,6 @@ class UnitView : public GameElement {
   RadarIconControl* RadarIcon() const { return Partner<RadarIconControl>(uiParcelIconSettings.Get()); }
 
   void Start() override;
-  void OnDestroy() override;
 
   static void Describe(auto& t) {
     t.Field("model", &UnitView::model);
@@ -94,8 +93,7 @@ class UnitView : public GameElement {
   float _durationIn = 0.26f;
 
  private:
-  void Unsubscribe();
-  uint64_t _parcelChangeHandler = 0;
+  bool _followsParcelKind = false;
 };
 
 }  // namespace hexpress
