@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/app/App.h"
-#include "engine/input/InputSystem.h"
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
 #include "game/RegisterGameTypes.h"
@@ -20,6 +19,9 @@ int main(int argc, char** argv) {
   app.OnSetUp([&] {
     hexpress::RegisterGameTypes();
     if (!botOn) return;
+    // The bot's finger joins the run's input; a script's taps then use finger 1 beside it.
+    app.AddInputSource(&bot.input());
+    app.options().scriptFinger = 1;
     app.AddStat("deliveries", [&] { return std::to_string(bot.deliveries()); });
     app.AddStat("cash", [&] { return std::to_string(bot.cash()); });
     app.AddStat("gems", [&] { return std::to_string(bot.gems()); });
@@ -27,11 +29,7 @@ int main(int argc, char** argv) {
   });
   app.OnFrame([&] {
     if (benchEnemies > 0 && !enemiesCalled) enemiesCalled = hexpress::CallUpEnemies(benchEnemies) > 0;
-    if (!botOn) return;
-    // The bot's finger replaces the window's devices, which a windowed run installs late.
-    if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &bot.input())
-      input->SetSource(&bot.input());
-    bot.Step();
+    if (botOn) bot.Step();
   });
   return app.Run(argc, argv);
 }

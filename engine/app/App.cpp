@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,12 +12,15 @@
 
 #include "engine/animation/RegisterAnimationTypes.h"
 #include "engine/app/AppServices.h"
+#include "engine/app/RunInput.h"
+#include "engine/app/ScreenTargets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputMux.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Dump.h"
@@ -36,6 +40,7 @@ namespace hx {
 
 struct App::Impl {
   CLI::App cli{"Hexpress: deliver parcels across a little hexagon city."};
+  RunInput run;  // outlives the services: their input mux plays its scripts
   std::unique_ptr<Settings> settings;
   std::unique_ptr<Engine> engine;
   // Systems of the frame; each orders itself within the frame's moments (System::Order).
@@ -79,6 +84,13 @@ App::App() : impl_(std::make_unique<Impl>()) {
   c.add_flag("--fullscreen", o.fullscreen, "Open fullscreen");
   c.add_option("--screenshot", o.screenshot, "Save the last frame to this PNG and exit (with --frames)");
   c.add_option("--dump-scene", o.dumpScene, "Print the objects, components and fields of a scene or template, then exit");
+  c.add_option("--input-script", o.inputScript, "Play this input script (README: Input scripts) beside the other input");
+  c.add_option("--record", o.record, "Write the run's input, frame deltas and seed to this file, for --replay");
+  c.add_option("--replay", o.replay, "Play a --record file back as the only input: the same run again");
+  c.add_option("--screenshots", o.screenshots, "Save these frames (numbers from 1, comma-separated) as PNGs")
+      ->delimiter(',');
+  c.add_option("--screenshot-dir", o.screenshotDir, "Folder of the --screenshots pictures (frame-NNNNNN.png)");
+  c.add_flag("--dump-ui", o.dumpUi, "At the end of the run, print every UI element on show: name, rect, text, interactable");
 }
 
 App::~App() { TearDown(); }
@@ -92,6 +104,13 @@ void App::AddOption(const std::string& name, int* target, const std::string& hel
 void App::AddOption(const std::string& name, std::string* target, const std::string& help) {
   impl_->cli.add_option(name, *target, help);
 }
+void App::AddInputSource(InputSource* source) {
+  if (impl_->services) impl_->services->inputs().Add(source);
+  else LogError("App: an input source added before set-up is left out");
+}
+
+ScriptPlayer& App::PlayScript(InputScript script) { return impl_->run.Play(std::move(script), options_.scriptFinger); }
+
 void App::AddStat(std::string key, std::function<std::string()> value) {
   stats_.emplace_back(std::move(key), std::move(value));
 }
@@ -102,11 +121,13 @@ int App::Parse(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return impl_->cli.exit(e);
   }
+  options_.dtSet = impl_->cli.count("--dt") > 0;
   return -1;
 }
 
 bool App::SetUp() {
   Impl& m = *impl_;
+  if (!m.run.Prepare(options_)) return false;
   if (options_.seedSet) Random::Seed(options_.seed);
   std::string dataDir = ResolveDataDir(options_.dataDir);
   m.settings = std::make_unique<Settings>(dataDir, [](const std::string& text) { LogError(text); });
@@ -126,8 +147,13 @@ bool App::SetUp() {
   for (auto& fn : setUp_) fn();
   if (!options_.dumpScene.empty()) return true;
   if (!m.services->OpenWindow()) return false;
+  m.run.Install(m.services->inputs(), options_);
+  PrepareScreenshots();
   m.engine->LoadSceneNow(options_.scene);
-  m.framesToRun = options_.frames > 0 ? options_.frames : (options_.headless ? 600 : 0);
+  m.framesToRun = options_.frames > 0      ? options_.frames
+                  : m.run.replaying()      ? m.run.ReplayLength()
+                  : options_.headless      ? 600
+                                           : 0;
   m.runStart = m.lastTick = std::chrono::steady_clock::now();
   return true;
 }
@@ -140,18 +166,22 @@ bool App::Tick() {
   uint64_t a0 = AllocCounter::Count();
 
   float dt = options_.dt;
-  if (!options_.headless) {
-    // A window runs in real time, clamped so a stall does not turn into a jump.
+  // A window runs in real time, clamped so a stall does not turn into a jump, unless --dt
+  // asks for frame-exact steps.
+  const bool realTime = !options_.headless && !options_.dtSet;
+  if (realTime) {
     dt = std::chrono::duration<float>(t0 - m.lastTick).count();
     if (m.frame == 0 || dt <= 0) dt = 1.0f / 60;
     if (dt > 0.1f) dt = 0.1f;
-    if (!m.services->PollEvents()) m.quit = true;
   }
+  if (!options_.headless && !m.services->PollEvents()) m.quit = true;
+  dt = m.run.FrameDelta(dt);
   m.lastTick = t0;
   m.engine->Frame(dt);
   for (auto& fn : onFrame_) fn();
   const bool last = m.framesToRun > 0 && m.frame + 1 >= m.framesToRun;
   if (last && !options_.screenshot.empty()) m.services->SaveScreenshot(options_.screenshot);
+  SaveSeriesScreenshot(m.frame + 1);
   m.services->Present();
 
   auto t1 = std::chrono::steady_clock::now();
@@ -161,13 +191,14 @@ bool App::Tick() {
     ++m.secondHalfFrames;
   }
   ++m.frame;
-  if (!options_.headless) m.services->PaceFrame(t0);
+  if (realTime) m.services->PaceFrame(t0);
   if (m.framesToRun > 0 && m.frame >= m.framesToRun) m.quit = true;
   return !m.quit;
 }
 
 void App::TearDown() {
   Impl& m = *impl_;
+  m.run.Finish();
   if (m.engine) {
     // The scene goes first, while every system it talks to on destruction still exists.
     m.engine->scene().DestroyAll();
@@ -193,6 +224,7 @@ int App::Run(int argc, char** argv) {
 #endif
   while (Tick()) {
   }
+  if (options_.dumpUi) DumpUi(std::cout);
   if (options_.stats) {
     Impl& m = *impl_;
     double ms = m.secondHalfFrames ? m.secondHalfSeconds * 1000.0 / m.secondHalfFrames : 0;
@@ -210,6 +242,31 @@ int App::Run(int argc, char** argv) {
   }
   TearDown();
   return 0;
+}
+
+}  // namespace hx
+
+namespace hx {
+
+void App::PrepareScreenshots() {
+  if (options_.screenshots.empty()) return;
+  if (options_.headless) {
+    LogError("App: --screenshots needs a window; a headless run draws nothing");
+    options_.screenshots.clear();
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options_.screenshotDir, ec);
+  if (ec) LogError("App: cannot make the screenshot folder " + options_.screenshotDir + ": " + ec.message());
+}
+
+void App::SaveSeriesScreenshot(int frameNumber) {
+  const auto& list = options_.screenshots;
+  if (std::find(list.begin(), list.end(), frameNumber) == list.end()) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06d.png", frameNumber);
+  const std::string path = (std::filesystem::path(options_.screenshotDir) / name).string();
+  if (impl_->services->SaveScreenshot(path)) Log("App: saved " + path);
 }
 
 }  // namespace hx

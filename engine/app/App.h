@@ -13,6 +13,10 @@
 
 namespace hx {
 
+class InputSource;
+class ScriptPlayer;
+struct InputScript;
+
 struct AppOptions {
   bool headless = false;
   int frames = 0;          // 0: run until quit (headless: 600)
@@ -28,6 +32,15 @@ struct AppOptions {
   bool fullscreen = false;
   std::string screenshot;
   std::string dumpScene;
+  // Driven runs: scripts, replays, recordings, pictures of chosen frames, the UI listing.
+  bool dtSet = false;            // --dt given: a window runs that delta too, unpaced
+  std::string inputScript;
+  std::string replay;
+  std::string record;
+  int scriptFinger = 0;          // the finger of a script's taps and drags (the bot's is 0)
+  std::vector<int> screenshots;  // frame numbers, counted from 1
+  std::string screenshotDir = ".";
+  bool dumpUi = false;
 };
 
 class App {
@@ -45,6 +58,10 @@ class App {
   void OnSetUp(std::function<void()> fn) { setUp_.push_back(std::move(fn)); }
   // Called after each frame's engine work (a bot steering, a recorder).
   void OnFrame(std::function<void()> fn) { onFrame_.push_back(std::move(fn)); }
+  // Another input source beside the devices and scripts (the bot's finger), from OnSetUp on.
+  void AddInputSource(InputSource* source);
+  // Plays a script from the coming frame on, beside the other input (tests on the real scene).
+  ScriptPlayer& PlayScript(InputScript script);
   // key=value pairs added to the --stats RESULT line, read when the run ends.
   void AddStat(std::string key, std::function<std::string()> value);
 
@@ -61,6 +78,9 @@ class App {
   AppOptions& options() { return options_; }
 
  private:
+  void PrepareScreenshots();
+  void SaveSeriesScreenshot(int frameNumber);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   AppOptions options_;

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/ColliderClicks.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputMux.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
@@ -26,6 +27,7 @@ struct AppServices::Impl {
   Engine* engine;
   const AppOptions* options;
   InputSystem input;
+  InputMux inputs;
   SdlInput sdlInput;
   ColliderClicks clicks;
   Renderer renderer;
@@ -38,6 +40,7 @@ AppServices::AppServices(Engine& engine, const AppOptions& options) : impl_(std:
   impl_->options = &options;
   RegisterRenderTypes();
   RegisterInputTypes();
+  impl_->input.SetSource(&impl_->inputs);
   engine.AddSystem(&impl_->input);
   engine.AddSystem(&impl_->clicks);
   engine.AddSystem(&impl_->renderer);
@@ -66,7 +69,7 @@ bool AppServices::OpenWindow() {
   w.fullscreen = m.options->fullscreen;
   m.window = Window::Open(w, &m.sdlInput);
   if (!m.window) return false;
-  m.input.SetSource(&m.sdlInput);
+  m.inputs.Add(&m.sdlInput);
   return true;
 }
 
@@ -117,6 +120,8 @@ bool AppServices::DumpScene(const std::string& path) {
   LogError("App: scene dumps need the content loader: " + path);
   return false;
 }
+
+InputMux& AppServices::inputs() { return impl_->inputs; }
 
 std::string AppServices::StatsSuffix() const {
   if (!impl_->window) return {};

@@ -10,6 +10,7 @@
 namespace hx {
 
 class Engine;
+class InputMux;
 struct AppOptions;
 
 class AppServices {
@@ -28,6 +29,8 @@ class AppServices {
   void PaceFrame(std::chrono::steady_clock::time_point frameStart);
   bool SaveScreenshot(const std::string& path);
   bool DumpScene(const std::string& path);
+  // Every source of the run's input: the window's devices, scripts, the bot.
+  InputMux& inputs();
   // " key=value..." figures of the services for the RESULT line.
   std::string StatsSuffix() const;
 
