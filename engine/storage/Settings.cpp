@@ -1,8 +1,9 @@
 // SQLite-backed implementation of the stored settings. One table holds every key with its
 // type and value; the whole table is read into memory at open so gets never touch the file,
 // and every set runs one prepared statement in autocommit mode so it is on disk (in the WAL)
-// before the call returns. Opening checks that the file is really ours and intact before
-// changing anything in it, so a foreign or broken file is set aside exactly as it was found.
+// before the call returns (inside a Transaction, the sets share one commit at its end).
+// Opening checks that the file is really ours and intact before changing anything in it, so
+// a foreign or broken file is set aside exactly as it was found.
 #include "engine/storage/Settings.h"
 
 #include <sqlite3.h>
@@ -114,6 +115,11 @@ struct Settings::Impl {
 
     Failure failure = Failure::None;
     std::string reason;
+
+    // Open Transaction objects; the SQL transaction is open while txOpen.
+    int txDepth = 0;
+    bool txOpen = false;
+    bool txWrote = false;  // a write reached the open transaction
 
     ~Impl() { CloseDb(); }
 
@@ -413,8 +419,37 @@ struct Settings::Impl {
         return done;
     }
 
-    void AfterWrite() const {
+    void AfterWrite() {
+        if (txOpen) {
+            txWrote = true;  // told once the commit is through
+            return;
+        }
         if (afterWrite) afterWrite();
+    }
+
+    // Runs a statement of transaction control on the open file; reports a failure.
+    bool Control(const char* sql, const char* doing) {
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        Report("could not " + std::string(doing) + " in '" + path + "': " + sqlite3_errmsg(db));
+        return false;
+    }
+
+    void BeginTransaction() {
+        if (txDepth++ > 0 || db == nullptr) return;
+        txWrote = false;
+        // IMMEDIATE takes the write lock now, so the commit cannot find it taken.
+        txOpen = Control("BEGIN IMMEDIATE", "begin a transaction");
+    }
+
+    void EndTransaction() {
+        if (--txDepth > 0 || !txOpen) return;
+        txOpen = false;
+        if (!Control("COMMIT", "commit settings")) {
+            if (!sqlite3_get_autocommit(db)) Control("ROLLBACK", "roll back settings");
+            return;
+        }
+        if (txWrote && afterWrite) afterWrite();
     }
 
     void Store(std::string_view key, Value value) {
@@ -498,6 +533,12 @@ void Settings::DeleteAll() {
     m.values.clear();
     if (saved) m.AfterWrite();
 }
+
+Settings::Transaction::Transaction(Settings& settings) : settings_(settings) {
+    settings_.impl_->BeginTransaction();
+}
+
+Settings::Transaction::~Transaction() { settings_.impl_->EndTransaction(); }
 
 void Settings::SetAfterWriteHook(std::function<void()> hook) { impl_->afterWrite = std::move(hook); }
 

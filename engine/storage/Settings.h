@@ -53,8 +53,24 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // Groups writes into one commit. Every write made while a Transaction is alive reaches
+    // the file together when the outermost one ends, so a process killed meanwhile leaves
+    // all of them or none; reads see the new values at once. A transaction inside another
+    // joins it. Should the commit fail, it is reported and the values stay for the session,
+    // as with any write the file refused.
+    class Transaction {
+    public:
+        explicit Transaction(Settings& settings);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        Settings& settings_;
+    };
+
     // Called after every write that reached the file, e.g. to flush a browser's persistent
-    // file system. Not called when a write could not be saved.
+    // file system (once per transaction). Not called when a write could not be saved.
     void SetAfterWriteHook(std::function<void()> hook);
 
     // The settings file in use.

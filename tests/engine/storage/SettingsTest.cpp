@@ -314,6 +314,107 @@ TEST_F(SettingsTest, AfterWriteHookSeesEachCommittedWrite) {
     }
 }
 
+// Writes inside a transaction are read back at once but reach the file together, at the end
+// of the outermost transaction, with one call of the hook.
+TEST_F(SettingsTest, TransactionCommitsItsWritesTogether) {
+    auto s = Open();
+    s->SetInt("before", 1);
+    int hooks = 0;
+    s->SetAfterWriteHook([&] { ++hooks; });
+    const auto fileRows = [&] {
+        return QueryRows(DbPath().string(), "SELECT count(*) FROM settings").front();
+    };
+    {
+        Settings::Transaction outer(*s);
+        s->SetInt("cash", 5);
+        {
+            Settings::Transaction inner(*s);
+            s->SetString("licence", "2");
+            s->DeleteKey("before");
+        }
+        s->SetFloat("f", 1.5f);
+        EXPECT_EQ(s->GetInt("cash", 0), 5);
+        EXPECT_EQ(s->GetString("licence", ""), "2");
+        EXPECT_FALSE(s->HasKey("before"));
+        EXPECT_EQ(fileRows(), "1") << "nothing reaches the file before the outer end";
+        EXPECT_EQ(hooks, 0);
+    }
+    EXPECT_EQ(fileRows(), "3");
+    EXPECT_EQ(hooks, 1);
+    {
+        Settings::Transaction empty(*s);
+    }
+    EXPECT_EQ(hooks, 1) << "a transaction that wrote nothing tells nobody";
+    s->SetInt("after", 1);
+    EXPECT_EQ(hooks, 2) << "writes after the transaction commit on their own again";
+    s.reset();
+    auto again = Open();
+    EXPECT_EQ(again->GetInt("cash", 0), 5);
+    EXPECT_EQ(again->GetString("licence", ""), "2");
+    EXPECT_EQ(again->GetFloat("f", 0), 1.5f);
+    EXPECT_FALSE(again->HasKey("before"));
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A store that could not open its file keeps transactions in memory like any other write.
+TEST_F(SettingsTest, TransactionWithoutAFileKeepsTheValues) {
+    const fs::path blocker = dir_ / "not-a-folder";
+    WriteBytes(blocker, "x");
+    auto s = Open(blocker / "inside");
+    ASSERT_FALSE(s->IsPersistent());
+    errors_.clear();
+    {
+        Settings::Transaction tx(*s);
+        s->SetInt("a", 1);
+        s->SetInt("b", 2);
+    }
+    EXPECT_EQ(s->GetInt("a", 0), 1);
+    EXPECT_EQ(s->GetInt("b", 0), 2);
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A child process writes pairs of keys in transactions as fast as it can; killed without
+// warning, it must never leave one key of a pair written without the other.
+TEST_F(SettingsTest, KilledWriterLeavesWholeTransactions) {
+    constexpr std::int32_t kKillAfter = 500;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        Settings s(dir_.string(), [](const std::string&) {});
+        if (!s.IsPersistent()) _exit(2);
+        for (std::int32_t i = 1;; ++i) {
+            {
+                Settings::Transaction tx(s);
+                s.SetInt("taken", i);
+                s.SetString("given", std::to_string(i));
+                s.SetInt("k" + std::to_string(i), i);
+            }
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+        }
+    }
+    close(fds[1]);
+    std::int32_t n = 0;
+    while (n < kKillAfter && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) {
+    }
+    kill(pid, SIGKILL);
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_GE(n, kKillAfter);
+
+    auto s = Open();
+    EXPECT_TRUE(errors_.empty());
+    const std::int32_t taken = s->GetInt("taken", 0);
+    EXPECT_GE(taken, n);
+    EXPECT_EQ(s->GetString("given", ""), std::to_string(taken));
+    EXPECT_EQ(s->GetInt("k" + std::to_string(taken), 0), taken);
+    EXPECT_FALSE(s->HasKey("k" + std::to_string(taken + 1)));
+}
+
 struct DamageCase {
     const char* name;
     // Prepares the damaged file in `dir`; the store has not been opened yet.
