@@ -1,11 +1,11 @@
-// What the game controller asks of controllers that other folders build: opening a popup by
-// window ID, showing the tutorial layer, and launching flying currency pieces. The
+// What the game controller asks of controllers that other folders build: showing the
+// tutorial layer and launching flying currency pieces (the popup controller has a type of its
+// own, PopupWindowOpener). The
 // controller holds those components as plain component references and calls them through
 // these interfaces, so the core neither waits for nor links against them; a reference that
 // is empty, or to a component without the interface, makes the call do nothing.
 //
-// For the engineers who build them: PopupWindowController derives from PopupWindowOpener,
-// TutorialController from TutorialCanvasSwitch, and EffectController (on the game
+// For the engineers who build them: TutorialController derives from TutorialCanvasSwitch, and EffectController (on the game
 // controller's own object) from CurrencyEffectLauncher, each besides hx::Component.
 #pragma once
 
@@ -20,13 +20,6 @@
 namespace hexpress {
 
 class CurrencyConfig;
-
-class PopupWindowOpener {
- public:
-  virtual ~PopupWindowOpener() = default;
-  // Opens the first popup template whose window ID is `id`; nothing when none is.
-  virtual void ShowWindow(const std::string& id) = 0;
-};
 
 class TutorialCanvasSwitch {
  public:

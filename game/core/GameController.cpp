@@ -141,7 +141,7 @@ void GameController::Update() {
 }
 
 void GameController::ShowWindow(const std::string& id) {
-  if (auto* opener = dynamic_cast<PopupWindowOpener*>(popupWindowController.Get())) opener->ShowWindow(id);
+  if (PopupWindowOpener* popups = popupWindowController.Get()) popups->ShowWindow(id);
 }
 
 void GameController::FireCheatPopup() { ShowWindow("cheat_popup"); }

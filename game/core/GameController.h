@@ -16,6 +16,7 @@
 #include "game/core/CityModel.h"
 #include "game/core/Configs.h"
 #include "game/core/GameElement.h"
+#include "game/core/PopupWindowOpener.h"
 #include "game/economy/BalanceController.h"
 
 namespace hexpress {
@@ -36,14 +37,15 @@ class GameController : public GameElement {
   hx::Event<ParcelModel*, hx::Vec3> ON_PARCEL_DELIVERED;  // the parcel, the receiver's position
   hx::Event<CurrencyModel*> ON_CURRENCY_DESTROYED;
 
-  // The other controllers of the scene. The tutorial, boosts, ground and popup controllers
-  // are built in other folders; until their classes exist they are held as plain component
-  // references (see ControllerInterfaces.h for what is asked of them). Any may be empty.
+  // The other controllers of the scene. The tutorial, boosts and ground controllers are built
+  // in other folders; until their classes exist they are held as plain component references
+  // (see ControllerInterfaces.h for what is asked of them). The popup controller is held
+  // through the type the core gives it (PopupWindowOpener.h). Any may be empty.
   hx::Ref<hx::Component> tutorialController;  // TutorialController: enabled while the tutorial runs
   hx::Ref<BalanceController> balanceController;
   hx::Ref<hx::Component> boostsController;       // BoostsController
   hx::Ref<hx::Component> groundController;       // GroundController
-  hx::Ref<hx::Component> popupWindowController;  // PopupWindowController: opens popups by ID
+  hx::Ref<PopupWindowOpener> popupWindowController;  // PopupWindowController: opens popups
 
   bool IsTutorial() const { return _isTutorial; }
   // A different value is stored and announced; the same value does nothing.

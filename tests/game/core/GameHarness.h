@@ -19,6 +19,7 @@
 #include "game/core/Configs.h"
 #include "game/core/ControllerInterfaces.h"
 #include "game/core/ParcelModel.h"
+#include "game/core/PopupWindowOpener.h"
 #include "game/economy/BalanceView.h"
 #include "tests/support/EngineRig.h"
 
@@ -66,12 +67,14 @@ class RecordingTutorial : public hx::Component, public TutorialCanvasSwitch {
   }
 };
 
-class RecordingPopups : public hx::Component, public PopupWindowOpener {
-  HX_TYPE(RecordingPopups, hx::Component)
+class RecordingPopups : public PopupWindowOpener {
+  HX_TYPE(RecordingPopups, PopupWindowOpener)
 
  public:
   std::vector<std::string> opened;
   void ShowWindow(const std::string& id) override { opened.push_back(id); }
+  void ShowBuildingLockedPopup(ModelRef<BuildingModel> /*model*/) override { opened.push_back("(building)"); }
+  void HideBuildingLockedPopup() override {}
 };
 
 // Subscribes to the tutorial change in its own creation step, ahead of the controller's,
