@@ -5,6 +5,7 @@
 #include "game/core/RegisterGameCoreTypes.h"
 #include "game/equipment/RegisterEquipmentTypes.h"
 #include "game/ui/GameSounds.h"
+#include "game/ui/PopupWindowController.h"
 #include "game/ui/UIRadarIconSettings.h"
 #include "game/units/RegisterUnitTypes.h"
 
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
   RegisterEquipmentTypes();
   RegisterRadarIconTypes();
   RegisterGameSoundTypes();
+  RegisterPopupTypes();
 }
 
 }  // namespace hexpress

@@ -1,6 +1,11 @@
 // The clamp, and the city folder's type registration.
 #include "game/city/CityBounds.h"
 
+#include "game/city/AirportView.h"
+#include "game/city/BuildingView.h"
+#include "game/city/DoAnimations.h"
+#include "game/city/LivingHouseView.h"
+
 #include <algorithm>
 
 #include "engine/core/Transform.h"
@@ -14,6 +19,12 @@ void CityBounds::Clamp() {
   if (c != p) transform().SetPosition(c);
 }
 
-void RegisterCityTypes() { hx::TypeRegistry::Register<CityBounds>(); }
+void RegisterCityTypes() {
+  hx::TypeRegistry::Register<CityBounds>();
+  hx::TypeRegistry::Register<DoAnimations>();
+  hx::TypeRegistry::Register<BuildingView>();
+  hx::TypeRegistry::Register<AirportView>();
+  hx::TypeRegistry::Register<LivingHouseView>();
+}
 
 }  // namespace hexpress

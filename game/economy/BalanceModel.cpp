@@ -22,22 +22,33 @@ void BalanceModel::SetBuildingUnlockedNumber() {
   hx::StoredSettings().SetInt(PlayerPrefsKeys::licenceNumberKey, n + 1);
 }
 
-uint64_t BalanceModel::GetBuildingUnlockCost(const BuildingConfig* /*buildingConfig*/) const {
+namespace {
+constexpr float kAmountLimit = 18446744073709551616.0f;  // 2^64
+}
+
+float BalanceModel::UnlockCostAsFloat() const {
   const int32_t n = GetLicenceNumber();
   // Single precision on purpose: the price table the content was balanced with.
   const float f = std::pow(_buildingUnlockMult, static_cast<float>(n) - 1.0f);
-  const float c = f * static_cast<float>(_defaultBuildingUnlockCost);
-  // Converting a negative, NaN or too large float to an unsigned integer is undefined; such
-  // a price only comes from broken balance data, so it is reported and clamped.
-  constexpr float kLimit = 18446744073709551616.0f;  // 2^64
-  if (!(c >= 0.0f) || c >= kLimit) {
-    hx::LogError("BalanceModel. Building unlock cost " + std::to_string(c) + " is out of range (cost " +
-                 std::to_string(_defaultBuildingUnlockCost) + ", mult " + std::to_string(_buildingUnlockMult) +
-                 ", licence " + std::to_string(n) + ").");
-    return c >= kLimit ? std::numeric_limits<uint64_t>::max() : 0;
-  }
+  return f * static_cast<float>(_defaultBuildingUnlockCost);
+}
+
+std::optional<uint64_t> BalanceModel::FindBuildingUnlockCost(const BuildingConfig* /*buildingConfig*/) const {
+  const float c = UnlockCostAsFloat();
+  // Converting a negative, NaN or too large float to an unsigned integer is undefined.
+  if (!(c >= 0.0f) || c >= kAmountLimit) return std::nullopt;
   // Nearest integer with halves to the even neighbour (the default rounding mode).
   return static_cast<uint64_t>(std::nearbyint(c));
+}
+
+uint64_t BalanceModel::GetBuildingUnlockCost(const BuildingConfig* buildingConfig) const {
+  if (std::optional<uint64_t> cost = FindBuildingUnlockCost(buildingConfig)) return *cost;
+  // Such a price only comes from broken balance data, so it is reported and clamped.
+  const float c = UnlockCostAsFloat();
+  hx::LogError("BalanceModel. Building unlock cost " + std::to_string(c) + " is out of range (cost " +
+               std::to_string(_defaultBuildingUnlockCost) + ", mult " + std::to_string(_buildingUnlockMult) +
+               ", licence " + std::to_string(GetLicenceNumber()) + ").");
+  return c >= kAmountLimit ? std::numeric_limits<uint64_t>::max() : 0;
 }
 
 uint64_t BalanceModel::GetEquipmentRentPrice() const {

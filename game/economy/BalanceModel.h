@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Reflect.h"
 #include "game/core/Configs.h"
@@ -25,6 +26,9 @@ class BalanceModel {
 
   // Cash price of the next building bought; the same for every building.
   uint64_t GetBuildingUnlockCost(const BuildingConfig* buildingConfig) const;
+  // The same price, or none (without a word) when the balance data makes it negative,
+  // not a number, or too large for an amount: such a building cannot be bought.
+  std::optional<uint64_t> FindBuildingUnlockCost(const BuildingConfig* buildingConfig) const;
   // Counts one more building bought.
   void SetBuildingUnlockedNumber();
   uint64_t GetEquipmentRentPrice() const;
@@ -45,6 +49,7 @@ class BalanceModel {
  private:
   // 1 plus the number of buildings bought, from the store.
   int32_t GetLicenceNumber() const;
+  float UnlockCostAsFloat() const;
 
   int32_t _defaultBuildingUnlockCost = 100;  // price of the first building
   float _buildingUnlockMult = 1.05f;         // growth of the price per building bought

@@ -23,6 +23,9 @@ class CurrencyButton : public GameElement {
  public:
   // The currency the button spends; empty until bound, and once the game model is gone.
   CurrencyModel* GetCurrencyModel() const { return currencyModel.Get(); }
+  const ModelRef<CurrencyModel>& GetCurrencyModelRef() const { return currencyModel; }
+  // The clickable part, for listeners of its clicks.
+  hx::Button* GetButton() const { return _button.Get(); }
   void SetCurrencyModel(ModelRef<CurrencyModel> model) { currencyModel = model; }
 
   std::string GetTextSprite(int32_t spriteID) const;

@@ -1,0 +1,82 @@
+// PopupWindowController: making popups from their templates, and hiding the building-locked
+// one.
+#include "game/ui/PopupWindowController.h"
+
+#include "engine/core/Api.h"
+#include "engine/core/Log.h"
+#include "engine/core/Record.h"
+#include "game/city/BuildingModel.h"
+#include "game/ui/BuildingLockedPopupWindow.h"
+
+namespace hexpress {
+namespace {
+const std::string& TemplateName(const hx::Template* t) {
+  static const std::string kNone = "(none)";
+  return t ? t->path() : kNone;
+}
+}  // namespace
+
+void PopupWindowController::ShowWindow(const std::string& id) { OpenWindow(id); }
+
+PopupWindowBase* PopupWindowController::OpenWindow(const std::string& id) {
+  if (!popupWindowConfig) {
+    hx::LogError("PopupWindowController. No PopupWindowConfig; cannot open \"" + id + "\".");
+    return nullptr;
+  }
+  for (const hx::Template* t : popupWindowConfig->windowPrefabs) {
+    hx::GameObject* root = t ? t->root() : nullptr;
+    PopupWindowBase* prototype = root ? root->GetComponent<PopupWindowBase>() : nullptr;
+    if (!prototype) {
+      hx::LogError("PopupWindowController. Popup template " + TemplateName(t) + " has no PopupWindowBase.");
+      continue;
+    }
+    if (prototype->GetWindowID() != id) continue;
+    hx::GameObject* made = hx::Instantiate(t, &transform(), false);
+    PopupWindowBase* popup = made ? made->GetComponent<PopupWindowBase>() : nullptr;
+    activePopup = popup;
+    return popup;
+  }
+  return nullptr;
+}
+
+void PopupWindowController::ShowBuildingLockedPopup(ModelRef<BuildingModel> model) {
+  BuildingModel* building = model.Get();
+  if (!building) return;
+  if (BuildingLockedPopupWindow* open = GetActiveBuildingPopup(); open && !open->IsHiding()) {
+    // The courier is still in this building's popup: one is enough.
+    if (open->GetBuildingModel() == building) return;
+    open->HideWindow();
+  }
+  const hx::Template* t = popupWindowConfig ? popupWindowConfig->buildingLockedPopupWindowPrefab : nullptr;
+  hx::GameObject* root = t ? t->root() : nullptr;
+  if (!root || !root->GetComponent<BuildingLockedPopupWindow>()) {
+    hx::LogError("PopupWindowController. Building-locked popup template " + TemplateName(t) +
+                 " is missing or has no BuildingLockedPopupWindow; no popup for " + building->GetID() + ".");
+    return;
+  }
+  hx::GameObject* made = hx::Instantiate(t, &transform(), false);
+  auto* popup = made ? made->GetComponent<BuildingLockedPopupWindow>() : nullptr;
+  if (!popup) return;
+  _activeBuildingPopup = made;
+  popup->SetBuildingModel(model);
+  hx::Log("show");
+}
+
+void PopupWindowController::HideBuildingLockedPopup() {
+  if (BuildingLockedPopupWindow* popup = GetActiveBuildingPopup()) popup->HideWindow();
+}
+
+BuildingLockedPopupWindow* PopupWindowController::GetActiveBuildingPopup() const {
+  hx::GameObject* made = _activeBuildingPopup.Get();
+  // A popup whose destruction is pending is as good as gone.
+  if (!made || made->destroying()) return nullptr;
+  return made->GetComponent<BuildingLockedPopupWindow>();
+}
+
+void RegisterPopupTypes() {
+  hx::TypeRegistry::Register<PopupWindowController>();
+  hx::TypeRegistry::Register<PopupWindowBase>();
+  hx::TypeRegistry::Register<BuildingLockedPopupWindow>();
+}
+
+}  // namespace hexpress

@@ -1,0 +1,53 @@
+// PopupWindowController: the one place popups are made. Ordinary popups are opened by the
+// window ID their template's PopupWindowBase carries ("airport_popup", "shop_popup",
+// "cheat_popup"), the building-locked popup from a template of its own; every popup is made
+// as a child of this controller's object, which the scene puts inside the popup canvas.
+// There is no stack: popups opened by ID each live their own life. Of building-locked popups
+// at most one is open at a time, the one for the building the courier walked into last.
+#pragma once
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/core/Configs.h"
+#include "game/core/ModelRef.h"
+#include "game/core/PopupWindowOpener.h"
+#include "game/ui/PopupWindowBase.h"
+
+namespace hexpress {
+
+class BuildingLockedPopupWindow;
+
+class PopupWindowController : public PopupWindowOpener {
+  HX_TYPE(PopupWindowController, PopupWindowOpener)
+
+ public:
+  const PopupWindowConfig* popupWindowConfig = nullptr;
+  hx::Ref<PopupWindowBase> activePopup;  // the popup opened by ID last
+
+  // Opens the first template of windowPrefabs whose popup has window ID `id`.
+  void ShowWindow(const std::string& id) override;
+  // The same, handing back the new popup so its opener can give it what it shows (nullptr
+  // when no template carries the ID). The popup shows on its next frame.
+  PopupWindowBase* OpenWindow(const std::string& id);
+  // Opens the purchase popup for `model`'s building; an open one for another building slides
+  // away first, and one already open for the same building stays the only one.
+  void ShowBuildingLockedPopup(ModelRef<BuildingModel> model) override;
+  // Slides the building-locked popup away, if one is open.
+  void HideBuildingLockedPopup() override;
+  void Notification() {}
+
+  // The building-locked popup opened last, while it exists.
+  BuildingLockedPopupWindow* GetActiveBuildingPopup() const;
+
+  static void Describe(auto& t) { t.Field("popupWindowConfig", &PopupWindowController::popupWindowConfig); }
+
+ private:
+  hx::Ref<hx::GameObject> _activeBuildingPopup;
+};
+
+// Registers the popup framework and the building-locked popup for scene data.
+void RegisterPopupTypes();
+
+}  // namespace hexpress
