@@ -2,10 +2,8 @@
 // enemy spawn points for the controllers and views that need them, and creates the units
 // that the scene does not hold: the courier's model at start-up and an enemy at each
 // pickup. Those operations live with the units (game/units/GameViewOperations.cpp).
-//
-// For the engineers of equipment: the weapon and vehicle models (created empty on
-// construction, read by nothing yet) join here as `weaponModel` and `vehicleModel` once
-// WeaponModel and VehicleModel exist.
+// It also holds the weapon the courier carries and the vehicle it rides; the courier's
+// equipment (game/equipment/CourierEquipment) puts them on the courier's nodes.
 #pragma once
 
 #include <vector>
@@ -17,6 +15,8 @@
 #include "game/core/Configs.h"
 #include "game/core/GameElement.h"
 #include "game/core/HudRecords.h"
+#include "game/core/VehicleModel.h"
+#include "game/core/WeaponModel.h"
 
 namespace hexpress {
 
@@ -31,6 +31,8 @@ class GameView : public GameElement {
   hx::Ref<BoostsHud> boostsHud;
   hx::Ref<TutorialHud> tutorialHud;
   hx::Ref<hx::GameObject> player;  // the courier; flying pieces head for its transform
+  WeaponModel weaponModel;         // the courier's weapon; empty: it carries none
+  VehicleModel vehicleModel;       // the courier's vehicle; empty: it walks
   hx::Ref<PlayerView> playerView;  // set by CreatePlayerView; not scene data
   std::vector<hx::Ref<CityView>> cityViews;  // one per city; only the current one is active
   std::vector<hx::Ref<hx::Transform>> enemySpawnPoints;
@@ -53,6 +55,8 @@ class GameView : public GameElement {
     t.Field("boostsHud", &GameView::boostsHud);
     t.Field("tutorialHud", &GameView::tutorialHud);
     t.Field("player", &GameView::player);
+    t.Field("weaponModel", &GameView::weaponModel);
+    t.Field("vehicleModel", &GameView::vehicleModel);
     t.Field("cityViews", &GameView::cityViews);
     t.Field("enemySpawnPoints", &GameView::enemySpawnPoints);
   }
