@@ -22,6 +22,29 @@ void EnemyView::Start() {
   SetTargetPlayer();
 }
 
+namespace {
+std::vector<EnemyView*>& EnabledList() {
+  static std::vector<EnemyView*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<EnemyView*>& EnemyView::Enabled() { return EnabledList(); }
+
+void EnemyView::OnEnable() {
+  _enabledIndex = EnabledList().size();
+  EnabledList().push_back(this);
+}
+
+// Swap-remove: the order of the list means nothing, and a crowd leaves in O(1) each.
+void EnemyView::OnDisable() {
+  std::vector<EnemyView*>& list = EnabledList();
+  if (_enabledIndex >= list.size() || list[_enabledIndex] != this) return;
+  list[_enabledIndex] = list.back();
+  list[_enabledIndex]->_enabledIndex = _enabledIndex;
+  list.pop_back();
+}
+
 void EnemyView::SetPosition() {
   ApplicationContext* ctx = app();
   GameView* view = ctx ? ctx->view.Get() : nullptr;

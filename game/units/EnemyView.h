@@ -5,6 +5,8 @@
 // later. It does the courier no harm of its own.
 #pragma once
 
+#include <vector>
+
 #include "game/units/UnitView.h"
 
 namespace hx {
@@ -30,6 +32,10 @@ class EnemyView : public UnitView {
   void SetTargetOther();
   void OnPlayerGetParcel(const ParcelConfig* _parcel);
   void OnPlayerLostParcel(const ParcelConfig* _parcel);
+  // Alive and walking after `courier`.
+  bool IsChasing(const hx::Transform& courier) const { return !model.GetIsDead() && _target.Get() == &courier; }
+  // The enemies enabled now, in no particular order: the courier's weapon asks which are near.
+  static const std::vector<EnemyView*>& Enabled();
   // One chase step: move along the own forward axis, then turn toward the target.
   void Chase(float dt);
 
@@ -42,10 +48,13 @@ class EnemyView : public UnitView {
   void HandleContact(hx::GameObject& other);
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
   hx::Ref<hx::Transform> _target;
+  size_t _enabledIndex = 0;
 };
 
 }  // namespace hexpress

@@ -10,5 +10,6 @@ namespace hexpress::layers {
 inline constexpr int32_t kDefault = 0;
 inline constexpr int32_t kEnemies = 1;
 inline constexpr int32_t kCourier = 2;
+inline constexpr int32_t kBullets = 3;  // the courier's bullets: they meet enemies only
 
 }  // namespace hexpress::layers
