@@ -3,9 +3,15 @@
 
 #include "engine/core/Reflect.h"
 #include "game/equipment/BikeAnimation.h"
+#include "game/equipment/BulletFlight.h"
+#include "game/equipment/CourierEquipment.h"
+#include "game/equipment/CourierRidesConfig.h"
 #include "game/equipment/RollerSkatesAnimation.h"
 #include "game/equipment/SkateboardAnimation.h"
 #include "game/equipment/UnitAnimation.h"
+#include "game/equipment/VehicleView.h"
+#include "game/equipment/WeaponSkinSettings.h"
+#include "game/equipment/WeaponView.h"
 
 namespace hexpress {
 
@@ -16,6 +22,12 @@ void RegisterEquipmentTypes() {
   TypeRegistry::Register<BikeAnimation>();
   TypeRegistry::Register<RollerSkatesAnimation>();
   TypeRegistry::Register<SkateboardAnimation>();
+  TypeRegistry::Register<WeaponSkinSettings>();
+  TypeRegistry::Register<WeaponView>();
+  TypeRegistry::Register<BulletFlight>();
+  TypeRegistry::Register<VehicleView>();
+  TypeRegistry::Register<CourierRidesConfig>();
+  TypeRegistry::Register<CourierEquipment>();
 }
 
 }  // namespace hexpress

@@ -1,0 +1,152 @@
+// CourierEquipment: following the courier's nodes and the two models, and the attack signal.
+#include "game/equipment/CourierEquipment.h"
+
+#include <algorithm>
+
+#include "engine/core/Api.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/core/ApplicationContext.h"
+#include "game/equipment/UnitAnimation.h"
+#include "game/units/EnemyView.h"
+#include "game/units/Layers.h"
+#include "game/units/PlayerView.h"
+
+namespace hexpress {
+
+GameView* CourierEquipment::View() const {
+  ApplicationContext* ctx = app();
+  return ctx ? ctx->view.Get() : nullptr;
+}
+
+PlayerView* CourierEquipment::Courier() const {
+  GameView* view = View();
+  return view ? view->playerView.Get() : nullptr;
+}
+
+void CourierEquipment::Start() {
+  // Bullets are for enemies: no other body needs to hear of them, nor they of each other.
+  if (hx::PhysicsWorld* world = hx::PhysicsWorld::Get())
+    for (int layer = 0; layer < hx::PhysicsWorld::kLayerCount; ++layer)
+      if (layer != layers::kEnemies) world->IgnoreLayerCollision(layers::kBullets, layer);
+
+  GameView* view = View();
+  PlayerView* courier = Courier();
+  if (!view || !courier) return;
+  courier->ON_NODE_FOR_WEAPON_CREATED.Add(this, &CourierEquipment::OnNodeForWeaponCreated);
+  courier->ON_NODE_FOR_VEHICLE_CREATED.Add(this, &CourierEquipment::OnNodeForVehicleCreated);
+  _courier = courier;
+  view->weaponModel.ON_CONFIG_CHANGE.Add(this, &CourierEquipment::OnWeaponModelChange);
+  view->vehicleModel.ON_CONFIG_CHANGE.Add(this, &CourierEquipment::OnVehicleModelChange);
+  _view = view;
+  // The courier's first body was built on creation, before anyone could listen.
+  UnitSkinSettings* nodes = courier->unitSkinSettings.Get();
+  OnNodeForWeaponCreated(nodes ? nodes->GetWeaponNode() : nullptr);
+  OnNodeForVehicleCreated(nodes ? nodes->GetVehicleNode() : nullptr);
+}
+
+void CourierEquipment::OnDestroy() {
+  if (auto* courier = static_cast<PlayerView*>(_courier.Get())) {
+    courier->ON_NODE_FOR_WEAPON_CREATED.Remove(this, &CourierEquipment::OnNodeForWeaponCreated);
+    courier->ON_NODE_FOR_VEHICLE_CREATED.Remove(this, &CourierEquipment::OnNodeForVehicleCreated);
+  }
+  if (auto* view = static_cast<GameView*>(_view.Get())) {
+    view->weaponModel.ON_CONFIG_CHANGE.Remove(this, &CourierEquipment::OnWeaponModelChange);
+    view->vehicleModel.ON_CONFIG_CHANGE.Remove(this, &CourierEquipment::OnVehicleModelChange);
+  }
+}
+
+void CourierEquipment::OnNodeForWeaponCreated(hx::Transform* node) {
+  _weaponNode = node;
+  AttachWeapon();
+}
+
+void CourierEquipment::OnNodeForVehicleCreated(hx::Transform* node) {
+  _vehicleNode = node;
+  GameView* view = View();
+  PlayerView* courier = Courier();
+  if (view && courier && rides) {
+    // The ride's change is put on below, once, whatever the record was.
+    _choosingRide = true;
+    view->vehicleModel.SetConfig(rides->VehicleFor(courier->GetConfig()));
+    _choosingRide = false;
+  }
+  AttachVehicle();
+}
+
+void CourierEquipment::OnWeaponModelChange(WeaponModel& /*model*/) { AttachWeapon(); }
+
+void CourierEquipment::OnVehicleModelChange(VehicleModel& /*model*/) {
+  if (!_choosingRide) AttachVehicle();
+}
+
+void CourierEquipment::AttachWeapon() {
+  GameView* view = View();
+  hx::Transform* node = _weaponNode.Get();
+  // No weapon, or no body to hold it: a weapon left on the old body would go with it.
+  if (!view || !view->weaponModel.Config() || !node) {
+    if (WeaponView* weapon = _weaponView.Get()) hx::Destroy(&weapon->gameObject());
+    _weaponView = nullptr;
+    return;
+  }
+  if (!_weaponView) _weaponView = gameObject().scene().CreateObject("Weapon")->AddComponent<WeaponView>();
+  _weaponView->SetModel(view->weaponModel, node);
+}
+
+void CourierEquipment::AttachVehicle() {
+  GameView* view = View();
+  hx::Transform* node = _vehicleNode.Get();
+  if (!view || !view->vehicleModel.Config() || !node) {
+    if (VehicleView* vehicle = _vehicleView.Get()) hx::Destroy(&vehicle->gameObject());
+    _vehicleView = nullptr;
+    ListGear();
+    return;
+  }
+  if (!_vehicleView) _vehicleView = gameObject().scene().CreateObject("Vehicle")->AddComponent<VehicleView>();
+  _vehicleView->SetModel(view->vehicleModel, node);
+  ListGear();
+}
+
+void CourierEquipment::ListGear() {
+  PlayerView* courier = Courier();
+  auto* animation = courier ? dynamic_cast<UnitAnimation*>(courier->unitAnimation.Get()) : nullptr;
+  if (animation) {
+    // Gear of an earlier vehicle skin is on its way out with that skin.
+    auto& list = animation->vehicleNodes;
+    for (const hx::Ref<VehicleAnimation>& old : _listedGear)
+      list.erase(std::remove(list.begin(), list.end(), old), list.end());
+  }
+  _listedGear.clear();
+  VehicleView* vehicle = _vehicleView.Get();
+  hx::GameObject* skin = vehicle ? vehicle->skin.Get() : nullptr;
+  if (!animation || !skin) return;
+  _gearScratch.clear();
+  skin->GetComponentsInChildren(_gearScratch, true);
+  for (VehicleAnimation* gear : _gearScratch) {
+    animation->vehicleNodes.emplace_back(gear);
+    _listedGear.emplace_back(gear);
+  }
+}
+
+bool CourierEquipment::EnemyInRange() const {
+  GameView* view = View();
+  hx::GameObject* player = view ? view->player.Get() : nullptr;
+  if (!player) return false;
+  const float range = view->weaponModel.GetRangeOfFire();
+  const hx::Transform& courier = player->transform();
+  const hx::Vec3 at = courier.position();
+  for (const EnemyView* enemy : EnemyView::Enabled()) {
+    if (!enemy->IsChasing(courier)) continue;
+    const hx::Vec3 d = enemy->transform().position() - at;
+    if (glm::dot(d, d) <= range * range) return true;
+  }
+  return false;
+}
+
+void CourierEquipment::FixedUpdate() {
+  if (!_weaponView) return;
+  PlayerView* courier = Courier();
+  if (courier && EnemyInRange()) courier->OnCanAttack();
+}
+
+}  // namespace hexpress
