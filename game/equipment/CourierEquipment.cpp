@@ -33,27 +33,14 @@ void CourierEquipment::Start() {
   GameView* view = View();
   PlayerView* courier = Courier();
   if (!view || !courier) return;
-  courier->ON_NODE_FOR_WEAPON_CREATED.Add(this, &CourierEquipment::OnNodeForWeaponCreated);
-  courier->ON_NODE_FOR_VEHICLE_CREATED.Add(this, &CourierEquipment::OnNodeForVehicleCreated);
-  _courier = courier;
-  view->weaponModel.ON_CONFIG_CHANGE.Add(this, &CourierEquipment::OnWeaponModelChange);
-  view->vehicleModel.ON_CONFIG_CHANGE.Add(this, &CourierEquipment::OnVehicleModelChange);
-  _view = view;
+  Listen(courier->ON_NODE_FOR_WEAPON_CREATED, &CourierEquipment::OnNodeForWeaponCreated);
+  Listen(courier->ON_NODE_FOR_VEHICLE_CREATED, &CourierEquipment::OnNodeForVehicleCreated);
+  Listen(view->weaponModel.ON_CONFIG_CHANGE, &CourierEquipment::OnWeaponModelChange);
+  Listen(view->vehicleModel.ON_CONFIG_CHANGE, &CourierEquipment::OnVehicleModelChange);
   // The courier's first body was built on creation, before anyone could listen.
   UnitSkinSettings* nodes = courier->unitSkinSettings.Get();
   OnNodeForWeaponCreated(nodes ? nodes->GetWeaponNode() : nullptr);
   OnNodeForVehicleCreated(nodes ? nodes->GetVehicleNode() : nullptr);
-}
-
-void CourierEquipment::OnDestroy() {
-  if (auto* courier = static_cast<PlayerView*>(_courier.Get())) {
-    courier->ON_NODE_FOR_WEAPON_CREATED.Remove(this, &CourierEquipment::OnNodeForWeaponCreated);
-    courier->ON_NODE_FOR_VEHICLE_CREATED.Remove(this, &CourierEquipment::OnNodeForVehicleCreated);
-  }
-  if (auto* view = static_cast<GameView*>(_view.Get())) {
-    view->weaponModel.ON_CONFIG_CHANGE.Remove(this, &CourierEquipment::OnWeaponModelChange);
-    view->vehicleModel.ON_CONFIG_CHANGE.Remove(this, &CourierEquipment::OnVehicleModelChange);
-  }
 }
 
 void CourierEquipment::OnNodeForWeaponCreated(hx::Transform* node) {

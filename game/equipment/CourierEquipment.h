@@ -51,7 +51,6 @@ class CourierEquipment : public GameElement {
 
   void Start() override;
   void FixedUpdate() override;
-  void OnDestroy() override;
 
  private:
   void AttachWeapon();
@@ -65,8 +64,6 @@ class CourierEquipment : public GameElement {
   hx::Ref<hx::Transform> _vehicleNode;
   hx::Ref<WeaponView> _weaponView;
   hx::Ref<VehicleView> _vehicleView;
-  hx::Ref<hx::Component> _courier;  // the player view listened to
-  hx::Ref<hx::Component> _view;     // the game view whose models are listened to
   std::vector<hx::Ref<VehicleAnimation>> _listedGear;
   std::vector<VehicleAnimation*> _gearScratch;
   bool _choosingRide = false;

@@ -45,19 +45,12 @@ PlayerView* WeaponView::Courier() const {
 
 // Listening only while enabled: a weapon switched off and on again hears each signal once.
 void WeaponView::OnEnable() {
-  PlayerView* courier = Courier();
-  if (!courier) return;
-  courier->ON_CAN_ATTACK.Add(this, &WeaponView::OnCanAttack);
-  _listenedTo = courier;
+  if (PlayerView* courier = Courier()) _attackListen = Listen(courier->ON_CAN_ATTACK, &WeaponView::OnCanAttack);
 }
 
-void WeaponView::OnDisable() { StopListening(); }
-void WeaponView::OnDestroy() { StopListening(); }
-
-void WeaponView::StopListening() {
-  if (auto* courier = static_cast<PlayerView*>(_listenedTo.Get()))
-    courier->ON_CAN_ATTACK.Remove(this, &WeaponView::OnCanAttack);
-  _listenedTo = nullptr;
+void WeaponView::OnDisable() {
+  StopListening(_attackListen);
+  _attackListen = 0;
 }
 
 void WeaponView::Update() { _rateOfFire += hx::Time::DeltaTime(); }

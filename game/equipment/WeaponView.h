@@ -50,7 +50,6 @@ class WeaponView : public GameElement {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
   void Update() override;
 
   static void Describe(auto& t) {
@@ -59,11 +58,10 @@ class WeaponView : public GameElement {
   }
 
  private:
-  void StopListening();
   PlayerView* Courier() const;
 
   float _rateOfFire = 0;
-  hx::Ref<hx::Component> _listenedTo;  // the player view whose attack signal gates the fire
+  hx::ListenId _attackListen = 0;  // the courier's attack signal, heard while enabled
 };
 
 }  // namespace hexpress
