@@ -1,0 +1,166 @@
+// The built program driven from its command line: a script with bad lines names each one
+// and plays on; a recorded bot run, headless or in a window, replays headless to the same
+// store (and, headless, the same log); a replay on other content says so once; two windowed
+// runs with the same seed, delta and script save the same pictures; --dump-ui lists the HUD.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/GameRun.h"
+
+namespace hexpress::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The delivered-parcel counter in a store's rows ("key|kind|value"), -1 when absent.
+long Delivered(const std::vector<std::string>& rows) {
+  for (const std::string& row : rows)
+    if (row.rfind("currency_parcels|", 0) == 0) return std::stol(row.substr(row.rfind('|') + 1));
+  return -1;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("hexpress-cli-test-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name)) << text;
+    return Path(name);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  ProgramRun Run(const std::string& args) const {
+    return RunHexpress(HEXPRESS_PROGRAM, "--content " + std::string(HX_SOURCE_DIR) + "/content " + args);
+  }
+  // A data folder of its own for each run.
+  std::string Data(const std::string& name) const { return " --data-dir " + Path(name); }
+
+  fs::path dir_;
+};
+
+TEST_F(CommandLine, BadScriptLinesGiveOneErrorLineEachAndTheRunGoesOn) {
+  const std::string script = Write("bad.txt",
+                                   "wait 2\n"
+                                   "jump 3\n"
+                                   "drag 0.5 0.7 0.5 0.6 10\n"
+                                   "tap @Nothing here\n"
+                                   "tap 0.5\n"
+                                   "wait 5\n");
+  const ProgramRun run = Run("--headless --frames 60 --stats --input-script " + script + Data("d"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.Lines("error "),
+            (std::vector<std::string>{
+                "error InputScript: " + script + ":2: unknown command \"jump\"",
+                "error InputScript: " + script + ":5: expects 2 arguments, got 1",
+                "error InputScript: " + script + ":4: no active UI element or scene object is called \"Nothing here\"",
+            }));
+  EXPECT_NE(run.out.find("RESULT frames=60 "), std::string::npos) << run.out;
+
+  const ProgramRun missing = Run("--headless --frames 5 --input-script " + Path("none.txt") + Data("d"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.Lines("error "), std::vector<std::string>{"error InputScript: cannot read " + Path("none.txt")});
+}
+
+TEST_F(CommandLine, ARecordedHeadlessBotRunReplaysToTheSameStoreAndLogLines) {
+  const std::string recording = Path("bot.rec");
+  const ProgramRun played = Run("--headless --bot --seed 3 --frames 1500 --record " + recording + Data("played"));
+  ASSERT_EQ(played.status, 0) << played.err;
+  const std::vector<std::string> store = StoreRows(Path("played"));
+  // The bot really played: parcels were delivered.
+  EXPECT_GT(Delivered(store), 0) << ::testing::PrintToString(store);
+  EXPECT_EQ(Read(recording).rfind("# hexpress recording", 0), 0u);
+
+  const ProgramRun replayed = Run("--headless --replay " + recording + Data("replayed"));
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(StoreRows(Path("replayed")), store);
+  EXPECT_EQ(replayed.err, played.err);
+  EXPECT_FALSE(replayed.err.empty());
+
+  // On content changed since (one byte more in one file): one line, and it plays on.
+  fs::copy(std::string(HX_SOURCE_DIR) + "/content", Path("content"), fs::copy_options::recursive);
+  std::ofstream(Path("content/scenes/game.json"), std::ios::app) << "\n";
+  const ProgramRun other = RunHexpress(HEXPRESS_PROGRAM, "--content " + Path("content") + " --headless --replay " +
+                                                              recording + Data("other"));
+  ASSERT_EQ(other.status, 0) << other.err;
+  const std::vector<std::string> errors = other.Lines("error ");
+  ASSERT_EQ(errors.size(), 1u) << other.err;
+  EXPECT_EQ(errors[0].rfind("error Replay: " + recording + " was recorded with content ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("; playing on"), std::string::npos);
+  EXPECT_EQ(StoreRows(Path("other")), store);
+}
+
+TEST_F(CommandLine, AWindowedRecordingReplaysHeadlessToTheSameStore) {
+  // Real-time frames: the deltas are whatever the machine gave, and the recording keeps them.
+  const std::string recording = Path("window.rec");
+  const ProgramRun played =
+      Run("--window 180x320 --bot --seed 4 --frames 600 --record " + recording + Data("played"));
+  ASSERT_EQ(played.status, 0) << played.err;
+  const std::string text = Read(recording);
+  EXPECT_NE(text.find("\nscreen 180 320\n"), std::string::npos) << text.substr(0, 300);
+  const std::vector<std::string> store = StoreRows(Path("played"));
+  EXPECT_GT(Delivered(store), 0) << ::testing::PrintToString(store);
+
+  const ProgramRun replayed = Run("--headless --replay " + recording + Data("replayed"));
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.Lines("error "), std::vector<std::string>{});
+  EXPECT_EQ(StoreRows(Path("replayed")), store);
+}
+
+TEST_F(CommandLine, TwoWindowedRunsWithTheSameSeedDeltaAndScriptSaveTheSamePictures) {
+  const std::string script = Write("walk.txt",
+                                   "wait 3\n"
+                                   "down 0 0.5 0.7\n"
+                                   "move 0 0.5 0.69\n"
+                                   "drag-to @CashCounter 15\n"
+                                   "up 0\n");
+  auto shots = [&](const std::string& name) {
+    const ProgramRun run = Run("--window 180x320 --seed 5 --dt 0.02 --frames 30 --screenshots 10,30 --input-script " +
+                               script + " --screenshot-dir " + Path(name) + Data(name + "-data"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Lines("error "), std::vector<std::string>{});
+    return std::vector<std::string>{Read(Path(name + "/frame-000010.png")), Read(Path(name + "/frame-000030.png"))};
+  };
+  const std::vector<std::string> first = shots("a");
+  const std::vector<std::string> second = shots("b");
+  ASSERT_FALSE(first[0].empty());
+  ASSERT_FALSE(first[1].empty());
+  EXPECT_TRUE(first[0] == second[0]) << "frame 10 differs between the runs";
+  EXPECT_TRUE(first[1] == second[1]) << "frame 30 differs between the runs";
+  EXPECT_FALSE(first[0] == first[1]) << "the courier walked: frames 10 and 30 must differ";
+}
+
+TEST_F(CommandLine, DumpUiListsTheElementsOnShow) {
+  const ProgramRun run = Run("--headless --frames 3 --dump-ui" + Data("d"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.rfind("UI ", 0) == 0) lines.push_back(line);
+  ASSERT_FALSE(lines.empty()) << run.out;
+  bool stick = false, amount = false;
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find(" rect="), std::string::npos) << line;
+    EXPECT_NE(line.find(" interactable="), std::string::npos) << line;
+    stick = stick || line.rfind("UI \"StickArea\" rect=0,", 0) == 0;
+    amount = amount || line.find(" text=\"0\" ") != std::string::npos;
+  }
+  EXPECT_TRUE(stick) << run.out;
+  EXPECT_TRUE(amount) << run.out;  // a counter's label, with its text
+}
+
+}  // namespace
+}  // namespace hexpress::test
