@@ -1,4 +1,5 @@
-// Bot: choosing where to go, and moving the finger on the stick to get there.
+// Bot: finding the scene's parts, and moving the finger on the stick to where the policy
+// (BotPolicy.cpp) wants to go.
 #include "game/bot/Bot.h"
 
 #include <cstdio>
@@ -19,18 +20,12 @@ namespace hexpress {
 namespace {
 constexpr float kKnobReach = 80;          // pixels the finger pushes the knob away from the base
 constexpr float kFingerSlack = 3;         // pixels the finger may be off before it moves again
-constexpr float kPieceReach = 7;          // how far off the path the bot goes for a coin
-constexpr double kPieceWindow = 6;        // seconds after a delivery the bot looks for coins
-constexpr float kPickupNear = 3;          // the parcel left the sender for the courier
-constexpr double kPickupWait = 1.0;       // a thrown parcel lands within this
-constexpr float kInsideSender = 1.2f;     // standing in the sender: no new contact can come
-constexpr double kInsideTooLong = 0.4;
-constexpr double kBackOffTime = 0.5;
 }  // namespace
 
 void BotInput::Drain(std::vector<hx::InputEvent>& out) {
   out.insert(out.end(), pending_.begin(), pending_.end());
   pending_.clear();
+  hand_.Drain(out);
 }
 
 Bot::Bot() { pieces_.reserve(64); }
@@ -127,70 +122,15 @@ hx::GameObject* Bot::NearestPiece(hx::Vec3 from, float within) {
   return best;
 }
 
-hx::Vec3 Bot::ChooseTarget(bool& have) {
-  have = true;
-  const double now = hx::Time::Since();
-  const hx::Vec3 at = courier_->transform().position();
-  if (goal_ == Goal::BackOff) {
-    SenderView* from = sender_.Get();
-    if (from && now < waitUntil_) return at + (at - from->transform().position());
-    goal_ = Goal::None;
-  }
-  if (now - lastDelivery_ < kPieceWindow)
-    if (hx::GameObject* piece = NearestPiece(at, kPieceReach)) {
-      goal_ = Goal::Piece;
-      return piece->transform().position();
-    }
-  if (courier_->PlayerHasParcel()) {
-    if (ReceiverView* receiver = NearestReceiver(at)) {
-      goal_ = Goal::Receiver;
-      return receiver->transform().position();
-    }
-    have = false;
-    return at;
-  }
-  // The parcel the courier just touched is still in the air: wait for it to land.
-  if (SenderView* previous = sender_.Get(); goal_ == Goal::Sender && previous && !previous->HasWaitingParcel() &&
-                                            glm::distance(at, previous->transform().position()) < kPickupNear) {
-    goal_ = Goal::Wait;
-    waitUntil_ = now + kPickupWait;
-  }
-  if (goal_ == Goal::Wait && now < waitUntil_) {
-    have = false;
-    return at;
-  }
-  SenderView* sender = NearestWaitingSender(at);
-  if (!sender) {
-    have = false;
-    return at;
-  }
-  if (sender != sender_.Get()) nearSenderSince_ = -1;
-  sender_ = sender;
-  goal_ = Goal::Sender;
-  const hx::Vec3 to = sender->transform().position();
-  // Standing inside a sender whose parcel came back: step out, so the next step in touches it.
-  if (glm::distance(at, to) < kInsideSender) {
-    if (nearSenderSince_ < 0) nearSenderSince_ = now;
-    if (now - nearSenderSince_ > kInsideTooLong) {
-      goal_ = Goal::BackOff;
-      waitUntil_ = now + kBackOffTime;
-      nearSenderSince_ = -1;
-    }
-  } else {
-    nearSenderSince_ = -1;
-  }
-  return to;
-}
-
 void Bot::Step() {
   if (!Refresh()) return;
-  bool have = false;
-  const hx::Vec3 target = ChooseTarget(have);
-  if (!have) {
+  Move move;
+  Decide(move);
+  if (!move.walk) {
     Release();
     return;
   }
-  hx::Vec3 direction = target - courier_->transform().position();
+  hx::Vec3 direction = move.to - courier_->transform().position();
   direction.y = 0;
   Steer(direction);
 }

@@ -3,8 +3,11 @@
 // the coins fell) and steers with a finger on the on-screen stick, through the same input
 // path as a touch, so the stick produces exactly the outputs a player's drag would. It goes
 // to the nearest sender with a waiting parcel, then to the nearest receiver of that kind,
-// and walks through the currency pieces of each delivery. It reports each delivery with the
-// cash and gems as they stand.
+// and walks through the currency pieces of each delivery; buttons it presses with a second
+// finger (BotHand), through the same input path. It reports each delivery with the cash and
+// gems as they stand.
+//
+// What it does next is its policy: the rules in BotPolicy.cpp, read top to bottom.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/InputTypes.h"
 #include "engine/math/Math.h"
+#include "game/bot/BotHand.h"
 
 namespace hx {
 class GameObject;
@@ -29,15 +33,18 @@ class PlayerView;
 class ReceiverView;
 class SenderView;
 
-// The bot's finger: events it raises between frames, handed to input at the next one.
+// The bot's fingers: the events the stick finger raises between frames and the hand's taps,
+// handed to input at the next frame.
 class BotInput : public hx::InputSource {
  public:
   BotInput() { pending_.reserve(16); }
   void Push(const hx::InputEvent& e) { pending_.push_back(e); }
+  BotHand& hand() { return hand_; }
   void Drain(std::vector<hx::InputEvent>& out) override;
 
  private:
   std::vector<hx::InputEvent> pending_;
+  BotHand hand_;
 };
 
 class Bot {
@@ -48,8 +55,10 @@ class Bot {
   void Step();
   // Lifts the finger: the courier stops at the next step.
   void LiftFinger() { Release(); }
-  // The input source to install (the bot's finger).
+  // The input source to install (the bot's fingers).
   BotInput& input() { return input_; }
+  // The finger that presses buttons.
+  BotHand& hand() { return input_.hand(); }
 
   int deliveries() const { return deliveries_; }
   uint64_t cash() const;
@@ -61,9 +70,30 @@ class Bot {
 
  private:
   enum class Goal { None, Sender, Receiver, Piece, Wait, BackOff };
+  // What one step decided: walk toward a point, or stand (the finger lifted).
+  struct Move {
+    bool walk = false;
+    hx::Vec3 to{0, 0, 0};
+    bool WalkTo(hx::Vec3 p) {
+      walk = true;
+      to = p;
+      return true;
+    }
+    bool Stand() {
+      walk = false;
+      return true;
+    }
+  };
 
   bool Refresh();  // finds the scene's parts again after a (re)load; false when not playable
-  hx::Vec3 ChooseTarget(bool& have);
+  // The policy (BotPolicy.cpp): the rules in order; each returns true when it decided.
+  void Decide(Move& move);
+  bool StepOutOfSender(Move& move);
+  bool CollectPieces(Move& move);
+  bool Deliver(Move& move);
+  bool AwaitParcel(Move& move);
+  bool FetchParcel(Move& move);
+
   SenderView* NearestWaitingSender(hx::Vec3 from) const;
   ReceiverView* NearestReceiver(hx::Vec3 from) const;
   hx::GameObject* NearestPiece(hx::Vec3 from, float within);

@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/units/Joystick.h"
+#include "game/units/PlayerMovement.h"
 #include "game/units/PlayerView.h"
 #include "game/units/SenderView.h"
 #include "tests/support/GameRun.h"
@@ -101,6 +103,40 @@ TEST(ScriptedPlay, AScriptedDragOnTheStickWalksTheCourierAsTheSameTimelineDoes) 
   // Up the screen is forward for the stick: the courier walked ahead while the finger was down.
   EXPECT_GT(scripted.z, 0.5f);
   EXPECT_NEAR(scripted.x, 0, 1e-4);
+}
+
+TEST(ScriptedPlay, WhileTheBotSteersAScriptAndTheBotsHandPressButtonsWithFingerOne) {
+  GameRun run({.seed = 2, .bot = true});
+  ASSERT_TRUE(run.Frames(1));
+  Joystick& stick = *hx::FindObjectOfType<PlayerView>()->GetComponent<PlayerMovement>()->joystick;
+  run.RunUntil([&] { return stick.IsTouched; }, 600);
+  ASSERT_TRUE(stick.IsTouched) << "the bot should be steering by now";
+  // The bot stops deciding, so its finger stays on the stick: a tap with finger 0 would lift it.
+  run.botOn = false;
+  TestButton b({0.5f, 0.9f});
+  ASSERT_TRUE(run.Frames(1));
+
+  hx::LogCapture log;
+  ASSERT_TRUE(run.RunScript("tap @Test button\n"));
+  EXPECT_EQ(b.clicks, 1);
+  EXPECT_TRUE(stick.IsTouched);  // finger 0 never left the stick
+
+  ASSERT_TRUE(BotHand::CanPress("Test button"));
+  ASSERT_TRUE(run.bot().hand().Press("Test button"));
+  EXPECT_FALSE(run.bot().hand().Press("Test button")) << "a tap is still going";
+  ASSERT_TRUE(run.Frames(3));
+  EXPECT_EQ(b.clicks, 2);
+  EXPECT_TRUE(stick.IsTouched);
+  EXPECT_EQ(run.bot().hand().pressed(), std::vector<std::string>{"Test button"});
+
+  // Only what a player could press: not a button that takes no clicks, nor one not on show.
+  b.button->interactable = false;
+  EXPECT_FALSE(BotHand::CanPress("Test button"));
+  EXPECT_FALSE(run.bot().hand().Press("Test button"));
+  EXPECT_FALSE(run.bot().hand().Press("No such button"));
+  ASSERT_TRUE(run.Frames(3));
+  EXPECT_EQ(b.clicks, 2);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
 TEST(ScriptedPlay, SceneObjectsAreAimedThroughTheMainCamera) {

@@ -1,0 +1,35 @@
+// BotHand: the bot's second finger, which presses buttons. A press is the one-line input
+// script "tap @Name" played on finger 1 (finger 0 stays on the stick), so it reaches the
+// button exactly as a player's tap or a test script's does: through the input system, the
+// UI's routing and the button's own interactable check.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/ScriptPlayer.h"
+
+namespace hexpress {
+
+class BotHand {
+ public:
+  static constexpr int kFinger = 1;
+
+  // Whether a UI element called `name` is on show and takes clicks now.
+  static bool CanPress(const std::string& name);
+  // Starts a tap on the element called `name`; false while the last tap is still going
+  // (it takes two frames) or when no such element takes clicks.
+  bool Press(const std::string& name);
+  bool busy() const { return tap_ && !tap_->finished(); }
+  // Names pressed so far, oldest first (tests and the run's log read them).
+  const std::vector<std::string>& pressed() const { return pressed_; }
+
+  void Drain(std::vector<hx::InputEvent>& out);
+
+ private:
+  std::unique_ptr<hx::ScriptPlayer> tap_;
+  std::vector<std::string> pressed_;
+};
+
+}  // namespace hexpress
