@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -34,6 +36,10 @@ class CurrencyEffectLauncher {
   // `objectToLookAt`; started on the launcher's own component.
   virtual hx::Routine CoroutineInstantiateEffect(const CurrencyConfig* config, int32_t pieces, hx::Vec3 position,
                                                  hx::Ref<hx::Transform> objectToLookAt) = 0;
+  // Appends the pieces of runs still under way that have not been launched yet, by currency,
+  // and launches none of them afterwards: the scene is going and they are credited instead.
+  using Unlaunched = std::vector<std::pair<const CurrencyConfig*, int32_t>>;
+  virtual void TakeUnlaunchedPieces(Unlaunched& /*out*/) {}
 };
 
 }  // namespace hexpress

@@ -4,12 +4,15 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/core/ApplicationContext.h"
+#include "game/core/ControllerInterfaces.h"
 #include "game/economy/BalanceModel.h"
+#include "game/economy/CurrencyController.h"
 #include "game/economy/CurrencyModel.h"
 
 namespace hexpress {
@@ -32,6 +35,35 @@ void BalanceController::Awake() {
   }
   Listen(controller->ON_CURRENCY_DESTROYED, &BalanceController::OnCurrencyDestroyed);
   Listen(controller->ON_PARCEL_DELIVERED, &BalanceController::OnParcelDelivered);
+}
+
+// While the scene goes, every component of it is disabled before any is destroyed, and the
+// rules stop listening only just before their own destruction: here they still hear the
+// pieces they credit.
+void BalanceController::OnDisable() {
+  if (destroying()) CreditPiecesInFlight();
+}
+
+void BalanceController::CreditPiecesInFlight() {
+  ApplicationContext* ctx = app();
+  GameController* controller = ctx ? ctx->controller.Get() : nullptr;
+  BalanceModel* balance = GetBalanceModel();
+  if (!controller || !balance) return;
+  std::vector<CurrencyController*> pieces;
+  gameObject().scene().FindObjectsOfType(pieces, true);
+  for (CurrencyController* piece : pieces) piece->Credit();
+
+  // The launcher is going with this object, where GetComponent no longer sees it.
+  CurrencyEffectLauncher::Unlaunched unlaunched;
+  for (const auto& c : controller->gameObject().components())
+    if (auto* launcher = dynamic_cast<CurrencyEffectLauncher*>(c.get())) launcher->TakeUnlaunchedPieces(unlaunched);
+  for (const auto& [config, count] : unlaunched) {
+    CurrencyModel* model = nullptr;
+    for (CurrencyModel* m : {&balance->cashModel, &balance->gemModel, &balance->parcelsModel})
+      if (config && m->Config() == config) model = m;
+    if (!model) continue;
+    for (int32_t i = 0; i < count; ++i) controller->OnCurrencyDestroyedFireEvent(model);
+  }
 }
 
 void BalanceController::LoadBalance() {

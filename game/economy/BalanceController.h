@@ -33,10 +33,16 @@ class BalanceController : public GameElement {
   // Credits `value`; a credit past the 64-bit range stops at the largest amount.
   void AddCurrency(CurrencyModel& currencyModel, uint64_t value);
 
+  // Credits, once each, the pieces still flying and those of a delivery not launched yet:
+  // a delivery's money is earned when it is made, so the scene going (a reload, the game
+  // quitting) must not take it away. Runs when the scene disables the rules on its way out.
+  void CreditPiecesInFlight();
+
   void OnParcelDelivered(ParcelModel* parcel, hx::Vec3 position);
   void OnCurrencyDestroyed(CurrencyModel* currencyModel);
 
   void Awake() override;
+  void OnDisable() override;
 };
 
 }  // namespace hexpress

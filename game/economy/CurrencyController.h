@@ -18,10 +18,18 @@ class CurrencyController : public GameElement {
   CurrencyModel* GetCurrencyModel() const { return currencyModel.Get(); }
   void SetCurrencyModel(ModelRef<CurrencyModel> model) { currencyModel = model; }
 
+  // Credits this piece's unit through the game controller, once: the first call counts,
+  // later ones (the piece's own destruction after a teardown credited it) do nothing.
+  void Credit();
+  bool Credited() const { return _credited; }
+
   void OnDestroy() override;
 
  protected:
   ModelRef<CurrencyModel> currencyModel;
+
+ private:
+  bool _credited = false;  // not scene data: a copy of a piece is a new, uncredited piece
 };
 
 }  // namespace hexpress

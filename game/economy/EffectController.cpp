@@ -1,6 +1,8 @@
 // EffectController: the aiming object, the launch routine and one piece.
 #include "game/economy/EffectController.h"
 
+#include <algorithm>
+
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -37,13 +39,28 @@ hx::Routine EffectController::CoroutineInstantiateEffect(const CurrencyConfig* _
   aim.SetEulerAngles({0, aim.eulerAngles().y, 0});
   int32_t spawned = 0;
   if (_pieces <= 0) co_return;
+  const uint32_t run = ++_lastRun;
+  _runs.push_back({run, _config, _pieces});
   co_await hx::WaitForSeconds(0);
   for (;;) {
+    if (!TakeLaunch(run)) co_return;
     SpawnPiece(_config);
     ++spawned;
     if (spawned >= _pieces) co_return;
     co_await hx::WaitForSeconds(kPieceInterval);
   }
+}
+
+bool EffectController::TakeLaunch(uint32_t run) {
+  auto it = std::find_if(_runs.begin(), _runs.end(), [run](const Run& r) { return r.id == run; });
+  if (it == _runs.end()) return false;
+  if (--it->left <= 0) _runs.erase(it);
+  return true;
+}
+
+void EffectController::TakeUnlaunchedPieces(Unlaunched& out) {
+  for (const Run& r : _runs) out.emplace_back(r.config, r.left);
+  _runs.clear();
 }
 
 hx::GameObject* EffectController::SpawnPiece(const CurrencyConfig* _config) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -32,11 +33,23 @@ class EffectController : public hx::Component, public CurrencyEffectLauncher {
                                          hx::Ref<hx::Transform> _objectToLookAt) override;
   // Launches one piece from the aiming object; nullptr (logged) without a template.
   hx::GameObject* SpawnPiece(const CurrencyConfig* _config);
+  void TakeUnlaunchedPieces(Unlaunched& out) override;
 
   void Start() override;
 
  private:
   hx::Transform& Helper();
+  // Counts one launch of `run` off; false once the run's pieces were taken for crediting.
+  bool TakeLaunch(uint32_t run);
+
+  // Runs under way and their pieces still to launch, so the scene going can credit them.
+  struct Run {
+    uint32_t id;
+    const CurrencyConfig* config;
+    int32_t left;
+  };
+  std::vector<Run> _runs;
+  uint32_t _lastRun = 0;
 };
 
 }  // namespace hexpress

@@ -1,8 +1,9 @@
 // The balance rules on the code-built game scene: start-up load, charges and credits with
 // their log lines, and currency pieces that credit their currency when destroyed, whatever
-// destroyed them, including a piece left flying when the scene reloads.
+// destroyed them, including a piece left flying when the scene reloads (credited once).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,10 @@
 
 namespace hexpress::test {
 namespace {
+
+long Count(const std::vector<std::string>& lines, const std::string& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
 
 using Lines = std::vector<std::string>;
 constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
@@ -108,15 +113,19 @@ TEST_F(BalanceRules, EachDestroyedPieceCreditsOneUnit) {
   EXPECT_EQ(game.store().GetString("test_gems"), "4");
 }
 
-TEST_F(BalanceRules, PiecesStillFlyingAtAReloadGoUncreditedWithoutHarm) {
+TEST_F(BalanceRules, PiecesStillFlyingAtAReloadAreCreditedOnce) {
   hx::Scene& scene = game.engine().scene();
   MakePiece<CashCurrencyController>(scene);
   MakePiece<GemCurrencyController>(scene);
+  hx::LogCapture log;
   game.s().controller->ReloadScene();
   game.Frame();
-  EXPECT_EQ(game.store().GetString("test_cash"), "250");
-  EXPECT_EQ(game.s().model->balanceModel.cashModel.Amount(), 250u);
-  EXPECT_EQ(game.s().model->balanceModel.gemModel.Amount(), 3u);
+  EXPECT_EQ(game.store().GetString("test_cash"), "251");
+  EXPECT_EQ(game.s().model->balanceModel.cashModel.Amount(), 251u);
+  EXPECT_EQ(game.s().model->balanceModel.gemModel.Amount(), 4u);
+  EXPECT_EQ(Count(log.Infos(), "ADD MONEY"), 2);
+  for (int i = 0; i < 10; ++i) game.Frame();
+  EXPECT_EQ(game.store().GetString("test_gems"), "4");
 }
 
 TEST_F(BalanceRules, APieceOutsideAGameCreditsNothing) {

@@ -1,16 +1,24 @@
 // The pickup effect: pieces launched one every fifth of a second from above the receiver,
-// the gem leaving with the first coin, a shared aim that a later delivery moves, and every
-// piece credited within its five seconds.
+// the gem leaving with the first coin, a shared aim that a later delivery moves, every
+// piece credited within its five seconds, and none lost when the scene goes first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "engine/core/Api.h"
 #include "engine/core/Time.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/StoredSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/game/units/UnitsFixture.h"
 
 namespace hexpress::test {
 namespace {
+
+long Count(const std::vector<std::string>& lines, const std::string& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
 
 class Effect : public ::testing::Test {
  protected:
@@ -147,6 +155,48 @@ TEST_F(Effect, PiecesFallToTheGroundAndCollectedOnesCreditAtOnce) {
   f.Frame();
   EXPECT_EQ(gems.Amount(), 1u);
   EXPECT_TRUE(f.Pieces().empty());
+}
+
+// A delivery's money is earned when the delivery is made: pieces still flying when the
+// scene goes (a reload, or the game quitting), and pieces of a run not launched yet, are
+// credited then, each exactly once.
+TEST_F(Effect, PiecesInFlightAndStillToComeAreCreditedOnceWhenTheSceneGoes) {
+  struct Case {
+    const char* name;
+    std::function<void(UnitsFixture&)> end;
+  };
+  const std::vector<Case> cases = {
+      {"reload",
+       [](UnitsFixture& g) {
+         hx::ReloadScene();
+         g.Frame();
+       }},
+      {"quit", [](UnitsFixture& g) { g.engine().scene().DestroyAll(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.Load();
+    f.Frame();
+    hx::StoredSettings().DeleteAll();
+    f.s().model->balanceModel.cashModel.LoadCurrency();
+    f.s().model->balanceModel.gemModel.LoadCurrency();
+    Courier().SetPosition({40, 0, 40});  // nothing is collected
+    f.s().effect->FireEffect(&f.content.cash, 4, {0, 3, 0}, &Courier());
+    f.s().effect->FireEffect(&f.content.gems, 1, {0, 3, 0}, &Courier());
+    SpawnTimes(0.25);
+    ASSERT_EQ(f.Pieces().size(), 3u) << "two coins and the gem in the air, two coins to come";
+    hx::LogCapture log;
+    c.end(f);
+    EXPECT_EQ(hx::StoredSettings().GetString("test_cash"), "4");
+    EXPECT_EQ(hx::StoredSettings().GetString("test_gems"), "1");
+    EXPECT_EQ(Count(log.Infos(), "ADD MONEY"), 5);
+    if (std::string(c.name) == "reload") {
+      for (int i = 0; i < 400; ++i) f.Frame();
+      EXPECT_EQ(f.s().model->balanceModel.cashModel.Amount(), 4u);
+      EXPECT_EQ(f.s().model->balanceModel.gemModel.Amount(), 1u);
+    }
+    EXPECT_EQ(hx::StoredSettings().GetString("test_cash"), "4");
+  }
 }
 
 }  // namespace
