@@ -130,7 +130,8 @@ bool App::SetUp() {
   if (!m.run.Prepare(options_)) return false;
   if (options_.seedSet) Random::Seed(options_.seed);
   std::string dataDir = ResolveDataDir(options_.dataDir);
-  m.settings = std::make_unique<Settings>(dataDir, [](const std::string& text) { LogError(text); });
+  m.settings = std::make_unique<Settings>(
+      dataDir, [](const std::string& text) { LogError(text); }, [](const std::string& text) { Log(text); });
   SetStoredSettings(m.settings.get());
   m.engine = std::make_unique<Engine>();
   AssetDatabase::Default().SetContentDirectory(options_.contentDir);

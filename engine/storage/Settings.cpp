@@ -3,11 +3,21 @@
 // and every set runs one prepared statement in autocommit mode so it is on disk (in the WAL)
 // before the call returns (inside a Transaction, the sets share one commit at its end).
 // Opening checks that the file is really ours and intact before changing anything in it, so
-// a foreign or broken file is set aside exactly as it was found.
+// a foreign or broken file is set aside exactly as it was found. The values in memory are the truth for the session: a write the file refuses (a full disk)
+// is kept and saved with the next write that works, and a file found damaged by a write is
+// set aside and replaced by a new one holding everything in memory. A lock file in the data
+// folder keeps a second copy of the game from writing over the first one's progress.
 #include "engine/storage/Settings.h"
 
 #include <sqlite3.h>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +81,20 @@ bool IsDamageCode(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// The file or its folder cannot be written (permissions, a read-only file system): the file
+// can still be read, so the player sees the stored progress.
+bool IsReadOnlyCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_AUTH;
+}
+
+// The journal is checkpointed into the file every this many pages and cut back to the
+// size limit afterwards, so a session of many small writes keeps it near 64 KB instead of
+// letting it grow to SQLite's default of 1,000 pages (4 MB) on a nearly full disk.
+constexpr int kCheckpointPages = 16;
+constexpr int kJournalSizeLimit = 64 * 1024;
+
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -83,6 +107,47 @@ std::string TimeStamp() {
 void WriteToStderr(const std::string& text) {
     std::fputs(("error " + text + "\n").c_str(), stderr);
 }
+
+void WriteInfoToStderr(const std::string& text) {
+    std::fputs(("info " + text + "\n").c_str(), stderr);
+}
+
+// An exclusive lock on a file in the data folder, held while the store is open, so that two
+// copies of the game on one folder never both write: the second one is told so. The kernel
+// drops the lock when the process ends, however it ends. The browser has one page per
+// store and no such locks.
+class FolderLock {
+public:
+    enum class State { Held, HeldElsewhere, Unavailable };
+
+    ~FolderLock() { Release(); }
+
+    State Take(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+        (void)dir;
+        return State::Held;
+#else
+        const std::string path = (fs::path(dir) / "settings.lock").string();
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) return State::Unavailable;
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return State::Held;
+        const bool elsewhere = errno == EWOULDBLOCK;
+        Release();
+        return elsewhere ? State::HeldElsewhere : State::Unavailable;
+#endif
+    }
+
+    void Release() {
+#ifndef __EMSCRIPTEN__
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+#endif
+    }
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -100,13 +165,15 @@ std::string ResolveDataDir(const std::string& flagValue) {
 
 struct Settings::Impl {
     // Why an open attempt did not produce a usable store.
-    enum class Failure { None, Damaged, Unavailable, Newer };
+    enum class Failure { None, Damaged, Unavailable, ReadOnly, Newer };
 
     std::string dir;
     std::string path;
     ErrorSink sink;
+    ErrorSink infoSink;
     std::function<void()> afterWrite;
     ValueMap values;
+    FolderLock lock;
 
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -115,22 +182,35 @@ struct Settings::Impl {
 
     Failure failure = Failure::None;
     std::string reason;
+    // A write failed for a reason other than damage (a full disk, an I/O error): the values
+    // in memory are ahead of the file until a write works again and saves all of them.
+    bool savingStopped = false;
 
     // Open Transaction objects; the SQL transaction is open while txOpen.
     int txDepth = 0;
     bool txOpen = false;
-    bool txWrote = false;  // a write reached the open transaction
+    bool txWrote = false;     // a write reached the open transaction
+    bool txDeferred = false;  // a write of the group is not in the file yet: save all at the end
+    int txFailCode = SQLITE_OK;
+    std::string txFailMessage;
 
-    ~Impl() { CloseDb(); }
+    ~Impl() {
+        // One last try, so values kept while the disk was full are saved if it has room now.
+        if (savingStopped && db != nullptr && SaveAll() == SQLITE_OK) {
+            Report(infoSink, "settings saved to '" + path + "' again");
+        }
+        CloseDb();
+    }
 
     // The log is line-based; a key or an SQLite message with a newline must not split one
     // report into several lines.
-    void Report(std::string text) const {
+    static void Report(const ErrorSink& to, std::string text) {
         for (char& c : text) {
             if (c == '\n' || c == '\r') c = ' ';
         }
-        sink(text);
+        to(text);
     }
+    void Report(std::string text) const { Report(sink, std::move(text)); }
 
     void CloseDb() {
         for (sqlite3_stmt** st : {&upsert, &erase, &eraseAll}) {
@@ -143,6 +223,13 @@ struct Settings::Impl {
         }
     }
 
+    // Closes without the checkpoint a normal close makes, which would alter a file that is
+    // about to be set aside or left for a newer version.
+    void CloseDbUntouched() {
+        if (db != nullptr) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        CloseDb();
+    }
+
     // Records why the attempt failed; the first failure is the one worth telling.
     bool Fail(Failure f, std::string why) {
         if (failure == Failure::None) {
@@ -152,9 +239,13 @@ struct Settings::Impl {
         return false;
     }
 
+    std::string Message(int rc) const { return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
+
     bool FailFromCode(int rc, const std::string& doing) {
-        std::string why = doing + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        return Fail(IsDamageCode(rc) ? Failure::Damaged : Failure::Unavailable, std::move(why));
+        const Failure f = IsDamageCode(rc)     ? Failure::Damaged
+                          : IsReadOnlyCode(rc) ? Failure::ReadOnly
+                                               : Failure::Unavailable;
+        return Fail(f, doing + ": " + Message(rc));
     }
 
     bool Exec(const char* sql) {
@@ -204,14 +295,13 @@ struct Settings::Impl {
     }
 
     // Reads every row, refusing the file if any row is not something this code wrote.
-    bool LoadValues() {
+    bool LoadValues(ValueMap& loaded) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings", -1, &st, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(st);
             return FailFromCode(rc, "reading settings");
         }
-        ValueMap loaded;
         bool rowsOk = true;
         while (rowsOk && (rc = sqlite3_step(st)) == SQLITE_ROW) {
             const int valueType = sqlite3_column_type(st, 2);
@@ -253,44 +343,36 @@ struct Settings::Impl {
         sqlite3_finalize(st);
         if (!rowsOk) return Fail(Failure::Damaged, "unreadable row in the settings table");
         if (rc != SQLITE_DONE) return FailFromCode(rc, "reading settings");
-        values = std::move(loaded);
         return true;
     }
 
-    // One attempt to open the file and make it usable; on failure the connection is closed
-    // and `failure`/`reason` say why.
-    bool TryOpen() {
+    // One attempt to open the file and make it usable, filling `loaded` with its values; on
+    // failure the connection is closed and `failure`/`reason` say why.
+    bool TryOpen(ValueMap& loaded) {
         failure = Failure::None;
         reason.clear();
-        values.clear();
-        if (TryOpenInner()) return true;
-        // Closing normally would checkpoint and delete the WAL, altering a file that is about
-        // to be set aside or left for a newer version.
-        if (db != nullptr) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        CloseDb();
+        loaded.clear();
+        if (TryOpenInner(loaded)) return true;
+        CloseDbUntouched();
         return false;
     }
 
-    bool TryOpenInner() {
-        const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                       nullptr);
-        if (rc != SQLITE_OK) return FailFromCode(rc, "opening");
-        sqlite3_extended_result_codes(db, 1);
-        // Another copy of the game may be mid-write; wait briefly rather than fail.
-        sqlite3_busy_timeout(db, 1000);
-
-        // Look before touching: nothing below writes until the file is known to be ours.
+    // Checks that the open file is ours, intact and of a layout this code reads; `fresh` is
+    // set for an empty file. Reads only.
+    bool Inspect(bool& fresh) {
         long long appId = 0;
         long long layout = 0;
         long long objects = 0;
         std::string check;
+        // The full check: the quick one misses a table and its index disagreeing, a file
+        // that opens and then refuses every write.
         if (!QueryInt("PRAGMA application_id", appId) || !QueryInt("PRAGMA user_version", layout) ||
-            !QueryText("PRAGMA quick_check", check) ||
+            !QueryText("PRAGMA integrity_check", check) ||
             !QueryInt("SELECT count(*) FROM sqlite_master", objects)) {
             return false;
         }
         if (check != "ok") {
-            // The report lists every bad page; the first one is enough for a log line.
+            // The report lists every problem; the first one is enough for a log line.
             std::string_view first = check;
             constexpr std::string_view kBanner = "*** in database main ***\n";
             if (first.starts_with(kBanner)) first.remove_prefix(kBanner.size());
@@ -298,19 +380,31 @@ struct Settings::Impl {
             return Fail(Failure::Damaged, "integrity check failed: " + std::string(first));
         }
 
-        const bool fresh = appId == 0 && layout == 0 && objects == 0;
-        if (!fresh) {
-            if (appId != kApplicationId) {
-                return Fail(Failure::Damaged, "not a Hexpress settings database");
-            }
-            if (layout > kLayoutVersion) {
-                return Fail(Failure::Newer,
-                            "written by a newer version (layout " + std::to_string(layout) + ")");
-            }
-            if (layout != kLayoutVersion || !LayoutMatches()) {
-                return Fail(Failure::Damaged, "unexpected table layout");
-            }
+        fresh = appId == 0 && layout == 0 && objects == 0;
+        if (fresh) return true;
+        if (appId != kApplicationId) return Fail(Failure::Damaged, "not a Hexpress settings database");
+        if (layout > kLayoutVersion) {
+            return Fail(Failure::Newer, "written by a newer version (layout " + std::to_string(layout) + ")");
         }
+        if (layout != kLayoutVersion || !LayoutMatches()) {
+            return Fail(Failure::Damaged, "unexpected table layout");
+        }
+        return true;
+    }
+
+    bool TryOpenInner(ValueMap& loaded) {
+        const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                       nullptr);
+        if (rc != SQLITE_OK) return FailFromCode(rc, "opening");
+        sqlite3_extended_result_codes(db, 1);
+        // Another connection may be mid-write; wait briefly rather than fail.
+        sqlite3_busy_timeout(db, 1000);
+        // SQLite quietly opens a write-protected file for reading only.
+        if (sqlite3_db_readonly(db, "main") == 1) return Fail(Failure::ReadOnly, "the file is read-only");
+
+        // Look before touching: nothing below writes until the file is known to be ours.
+        bool fresh = false;
+        if (!Inspect(fresh)) return false;
 
 #ifdef __EMSCRIPTEN__
         // The browser's file system has no shared memory for the WAL index; holding the lock
@@ -321,7 +415,11 @@ struct Settings::Impl {
         // killed process loses nothing; only a power cut could drop the latest writes.
         std::string mode;
         if (!QueryText("PRAGMA journal_mode=WAL", mode)) return false;
+        if (mode != "wal") return Fail(Failure::ReadOnly, "cannot keep a journal next to the file");
         if (!Exec("PRAGMA synchronous=NORMAL")) return false;
+        const std::string limits = "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages) +
+                                   "; PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimit) + ";";
+        if (!Exec(limits.c_str())) return false;
 
         if (fresh) {
             const std::string create =
@@ -330,8 +428,11 @@ struct Settings::Impl {
                 "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
                 "PRAGMA user_version=" + std::to_string(kLayoutVersion) + ";"
                 "COMMIT;";
-            if (!Exec(create.c_str())) return false;
-        } else if (!LoadValues()) {
+            if (!Exec(create.c_str())) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return false;
+            }
+        } else if (!LoadValues(loaded)) {
             return false;
         }
 
@@ -339,6 +440,41 @@ struct Settings::Impl {
                        upsert) &&
                Prepare("DELETE FROM settings WHERE key = ?1", erase) &&
                Prepare("DELETE FROM settings", eraseAll);
+    }
+
+    // Reads the values of a file that cannot be written. Without write access there may be
+    // no way to share the journal's index, so the file is read as it stands on disk
+    // (immutable): what the last session left in the journal after a crash is not seen.
+    bool TryOpenReadOnly(ValueMap& loaded) {
+        failure = Failure::None;
+        reason.clear();
+        loaded.clear();
+        bool ok = false;
+        for (const bool immutable : {false, true}) {
+            std::string uri = "file:";
+            for (const char c : path) {
+                // Characters with a meaning in a URI are escaped; everything else goes as is.
+                if (c == '%' || c == '?' || c == '#') {
+                    char buf[4];
+                    std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+                    uri += buf;
+                } else {
+                    uri += c;
+                }
+            }
+            if (immutable) uri += "?immutable=1";
+            failure = Failure::None;
+            reason.clear();
+            int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            bool fresh = false;
+            ok = rc == SQLITE_OK || FailFromCode(rc, "opening");
+            if (ok) sqlite3_extended_result_codes(db, 1);
+            ok = ok && Inspect(fresh) && (fresh || LoadValues(loaded));
+            CloseDbUntouched();
+            if (ok || failure == Failure::Damaged || failure == Failure::Newer) break;
+            loaded.clear();
+        }
+        return ok;
     }
 
     // Renames the damaged file and its WAL/index aside; returns the new name, or empty if
@@ -373,11 +509,31 @@ struct Settings::Impl {
                    "); settings will not be saved this session");
             return;
         }
-        if (TryOpen()) return;
+        if (lock.Take(dir) == FolderLock::State::HeldElsewhere) {
+            Report("settings folder '" + dir +
+                   "' is in use by another copy of the game; this copy plays on settings in memory "
+                   "and saves nothing");
+            return;
+        }
+        if (TryOpen(values)) return;
 
-        if (failure == Failure::Unavailable) {
-            Report("cannot open settings file '" + path + "' (" + reason +
-                   "); settings will not be saved this session");
+        if (failure == Failure::ReadOnly || failure == Failure::Unavailable) {
+            const std::string why = reason;
+            if (TryOpenReadOnly(values)) {
+                Report("settings file '" + path + "' cannot be written (" + why +
+                       "); playing on the stored progress, changes will not be saved");
+                return;
+            }
+            if (failure != Failure::Damaged && failure != Failure::Newer) {
+                Report("cannot open settings file '" + path + "' (" + why +
+                       "); settings will not be saved this session");
+                return;
+            }
+            // A damaged or newer file seen through the read-only door; it cannot be moved
+            // aside from here, so the session runs from memory.
+            Report("settings file '" + path + "' cannot be written (" + why + ") and is " +
+                   (failure == Failure::Newer ? reason : "damaged (" + reason + ")") +
+                   "; settings will not be saved this session");
             return;
         }
         if (failure == Failure::Newer) {
@@ -395,7 +551,7 @@ struct Settings::Impl {
             return;
         }
         const std::string damage = reason;
-        if (TryOpen()) {
+        if (TryOpen(values)) {
             Report("settings file '" + path + "' is damaged (" + damage + "); moved it to '" +
                    aside + "' and starting with empty settings");
             return;
@@ -405,74 +561,173 @@ struct Settings::Impl {
                "); settings will not be saved this session");
     }
 
-    // Runs one prepared write; returns whether it was committed.
-    bool Run(sqlite3_stmt* st, std::string_view key) {
-        if (st == nullptr) return false;
+    // Runs one prepared write and readies the statement for the next; SQLite's code.
+    static int Step(sqlite3_stmt* st) {
         const int rc = sqlite3_step(st);
-        const bool done = rc == SQLITE_DONE;
-        if (!done) {
-            Report("could not save setting '" + std::string(key) + "' to '" + path + "': " +
-                   sqlite3_errmsg(db));
-        }
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        return done;
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    void AfterWrite() {
-        if (txOpen) {
-            txWrote = true;  // told once the commit is through
+    int BindAndStepUpsert(std::string_view key, const Value& value) {
+        BindText(upsert, 1, key);
+        sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            sqlite3_bind_int(upsert, 3, *i);
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
+        } else {
+            BindText(upsert, 3, std::get<std::string>(value));
+        }
+        return Step(upsert);
+    }
+
+    // Replaces the file's values with the ones in memory, in one transaction.
+    int SaveAll() {
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = Step(eraseAll);
+        for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+            rc = BindAndStepUpsert(it->first, it->second);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && sqlite3_get_autocommit(db) == 0) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return rc;
+    }
+
+    // A write found the file damaged: it goes aside, and a new file gets every value the
+    // session holds, so nothing the player earned is lost with it.
+    void ReplaceDamagedFile(const std::string& damage) {
+        CloseDbUntouched();
+        std::string moveError;
+        const std::string aside = MoveAside(moveError);
+        if (aside.empty()) {
+            Report("settings file '" + path + "' is damaged (" + damage + ") and could not be moved aside (" +
+                   moveError + "); settings will not be saved this session");
             return;
         }
-        if (afterWrite) afterWrite();
+        ValueMap ignored;
+        if (!TryOpen(ignored)) {
+            Report("settings file '" + path + "' is damaged (" + damage + "); moved it to '" + aside +
+                   "' but cannot create a new one (" + reason + "); settings will not be saved this session");
+            return;
+        }
+        const int rc = SaveAll();
+        if (rc != SQLITE_OK) {
+            savingStopped = true;
+            Report("settings file '" + path + "' is damaged (" + damage + "); moved it to '" + aside +
+                   "' but cannot write the new one (" + Message(rc) +
+                   "); keeping settings in memory and saving them once writing works again");
+            return;
+        }
+        Report("settings file '" + path + "' is damaged (" + damage + "); moved it to '" + aside +
+               "' and wrote the current settings to a new one");
+        AfterWrite();
     }
 
-    // Runs a statement of transaction control on the open file; reports a failure.
-    bool Control(const char* sql, const char* doing) {
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) return true;
-        Report("could not " + std::string(doing) + " in '" + path + "': " + sqlite3_errmsg(db));
-        return false;
+    // Saves one change already made in memory; `write` runs its statement and returns
+    // SQLite's code. While saving is stopped every change tries to save everything instead.
+    // Inside a transaction the outcome is settled when the outermost one ends.
+    template <typename Write>
+    void Save(Write&& write) {
+        if (db == nullptr) return;
+        if (txDepth > 0) {
+            if (!txOpen || txFailCode != SQLITE_OK) {
+                txDeferred = true;
+                return;
+            }
+            const int rc = write();
+            if (rc == SQLITE_OK) {
+                txWrote = true;
+            } else {
+                txFailCode = rc;
+                txFailMessage = Message(rc);
+            }
+            return;
+        }
+        const bool retry = savingStopped;
+        const int rc = retry ? SaveAll() : write();
+        Settle(rc, rc == SQLITE_OK ? std::string() : Message(rc), retry);
+    }
+
+    // What follows a write, or a whole transaction, that returned `rc`.
+    void Settle(int rc, const std::string& message, bool retried) {
+        if (rc == SQLITE_OK) {
+            if (retried) {
+                savingStopped = false;
+                Report(infoSink, "settings saved to '" + path + "' again");
+            }
+            AfterWrite();
+            return;
+        }
+        if (IsDamageCode(rc)) {
+            savingStopped = false;
+            ReplaceDamagedFile(message);
+            return;
+        }
+        if (!savingStopped) {
+            savingStopped = true;
+            Report("cannot save settings to '" + path + "' (" + message +
+                   "); keeping them in memory and saving them once writing works again");
+        }
     }
 
     void BeginTransaction() {
         if (txDepth++ > 0 || db == nullptr) return;
         txWrote = false;
+        txDeferred = false;
+        txFailCode = SQLITE_OK;
+        txFailMessage.clear();
+        // While saving is stopped the group is saved whole at the end, with everything else.
         // IMMEDIATE takes the write lock now, so the commit cannot find it taken.
-        txOpen = Control("BEGIN IMMEDIATE", "begin a transaction");
+        txOpen = !savingStopped && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
     void EndTransaction() {
-        if (--txDepth > 0 || !txOpen) return;
-        txOpen = false;
-        if (!Control("COMMIT", "commit settings")) {
-            if (!sqlite3_get_autocommit(db)) Control("ROLLBACK", "roll back settings");
+        if (--txDepth > 0 || db == nullptr) return;
+        int rc = SQLITE_OK;
+        std::string message;
+        if (txOpen) {
+            txOpen = false;
+            rc = txFailCode;
+            message = txFailMessage;
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                if (rc != SQLITE_OK) message = Message(rc);
+            }
+            if (rc != SQLITE_OK && sqlite3_get_autocommit(db) == 0) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+        }
+        if (rc == SQLITE_OK && !txDeferred) {
+            if (txWrote) AfterWrite();
             return;
         }
-        if (txWrote && afterWrite) afterWrite();
+        if (rc != SQLITE_OK) {
+            // The group was rolled back; the values are in memory, and saving all of them is
+            // how it reaches the file.
+            Settle(rc, message, false);
+            return;
+        }
+        const bool retry = savingStopped;
+        const int all = SaveAll();
+        Settle(all, all == SQLITE_OK ? std::string() : Message(all), retry);
+    }
+
+    void AfterWrite() const {
+        if (afterWrite) afterWrite();
     }
 
     void Store(std::string_view key, Value value) {
-        bool saved = false;
-        if (upsert != nullptr) {
-            BindText(upsert, 1, key);
-            sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
-            if (const auto* i = std::get_if<std::int32_t>(&value)) {
-                sqlite3_bind_int(upsert, 3, *i);
-            } else if (const auto* f = std::get_if<float>(&value)) {
-                sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
-            } else {
-                BindText(upsert, 3, std::get<std::string>(value));
-            }
-            saved = Run(upsert, key);
-        }
-        // The game keeps the value for this session even if the file refused it.
-        if (auto it = values.find(key); it != values.end()) {
+        // The game keeps the value for this session even if the file refuses it.
+        auto it = values.find(key);
+        if (it != values.end()) {
             it->second = std::move(value);
         } else {
-            values.emplace(std::string(key), std::move(value));
+            it = values.emplace(std::string(key), std::move(value)).first;
         }
-        if (saved) AfterWrite();
+        Save([&] { return BindAndStepUpsert(key, it->second); });
     }
 
     template <typename T>
@@ -482,10 +737,12 @@ struct Settings::Impl {
     }
 };
 
-Settings::Settings(const std::string& dataDir, ErrorSink errorSink) : impl_(std::make_unique<Impl>()) {
+Settings::Settings(const std::string& dataDir, ErrorSink errorSink, ErrorSink infoSink)
+    : impl_(std::make_unique<Impl>()) {
     impl_->dir = dataDir.empty() ? std::string(".") : dataDir;
     impl_->path = (fs::path(impl_->dir) / kFileName).string();
     impl_->sink = errorSink ? std::move(errorSink) : ErrorSink(WriteToStderr);
+    impl_->infoSink = infoSink ? std::move(infoSink) : ErrorSink(WriteInfoToStderr);
     impl_->Open();
 }
 
@@ -518,20 +775,17 @@ bool Settings::HasKey(std::string_view key) const { return impl_->values.contain
 
 void Settings::DeleteKey(std::string_view key) {
     Impl& m = *impl_;
-    bool saved = false;
-    if (m.erase != nullptr) {
-        BindText(m.erase, 1, key);
-        saved = m.Run(m.erase, key);
-    }
     if (auto it = m.values.find(key); it != m.values.end()) m.values.erase(it);
-    if (saved) m.AfterWrite();
+    m.Save([&] {
+        BindText(m.erase, 1, key);
+        return Impl::Step(m.erase);
+    });
 }
 
 void Settings::DeleteAll() {
     Impl& m = *impl_;
-    const bool saved = m.Run(m.eraseAll, "(all keys)");
     m.values.clear();
-    if (saved) m.AfterWrite();
+    m.Save([&] { return Impl::Step(m.eraseAll); });
 }
 
 Settings::Transaction::Transaction(Settings& settings) : settings_(settings) {
@@ -545,6 +799,8 @@ void Settings::SetAfterWriteHook(std::function<void()> hook) { impl_->afterWrite
 const std::string& Settings::FilePath() const { return impl_->path; }
 
 bool Settings::IsPersistent() const { return impl_->db != nullptr; }
+
+bool Settings::IsSaving() const { return impl_->db != nullptr && !impl_->savingStopped; }
 
 std::size_t Settings::KeyCount() const { return impl_->values.size(); }
 

@@ -2,7 +2,10 @@
 // data folder and remembered between runs. Reads come from an in-memory copy so the game can
 // ask every frame; each write goes to disk at once so a crash or a killed process loses
 // nothing that was written. A damaged file never stops the game: it is reported, set aside
-// for inspection, and play goes on from defaults.
+// for inspection, and play goes on (from defaults when found at open, with every value held
+// in memory when a write finds it). A write the disk refuses is kept in memory and saved with
+// the next write that works; a read-only file gives its values and saves nothing; a second
+// copy of the game on the same folder plays from memory and leaves the first one's file alone.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +33,9 @@ public:
 
     // Opens (creating if needed) dataDir/settings.db; the folder is created when missing.
     // Never throws for a bad folder or file: problems go to errorSink (by default a line
-    // "error <text>" on stderr) and the store carries on, in memory only if it must.
-    explicit Settings(const std::string& dataDir, ErrorSink errorSink = {});
+    // "error <text>" on stderr) and the store carries on, in memory only if it must. News
+    // that is not a problem (saving works again) goes to infoSink ("info <text>").
+    explicit Settings(const std::string& dataDir, ErrorSink errorSink = {}, ErrorSink infoSink = {});
     ~Settings();
 
     // One store owns one open file; hold it by pointer if it must move.
@@ -75,8 +79,11 @@ public:
 
     // The settings file in use.
     const std::string& FilePath() const;
-    // False when the file could not be used and values live only until the store closes.
+    // False when the file could not be used (or only read) and values live only until the
+    // store closes.
     bool IsPersistent() const;
+    // Persistent and the last write reached the file: false while saving is stopped.
+    bool IsSaving() const;
     std::size_t KeyCount() const;
 
 private:

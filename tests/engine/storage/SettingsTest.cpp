@@ -509,6 +509,13 @@ const std::vector<DamageCase>& DamageCases() {
              RunOnStore(d, "INSERT INTO settings VALUES('big', 0, 5000000000);");
          },
          false},
+        // Passes the quick check, so it used to open and then refuse every write.
+        {"table and index disagree",
+         [](const fs::path& d) {
+             fs::copy_file(fs::path(HX_SOURCE_DIR) / "tests/fixtures/storage/table-index-mismatch.db",
+                           d / "settings.db");
+         },
+         false},
         {"string kind holding a blob",
          [](const fs::path& d) {
              MakeSmallStore(d);
