@@ -3,6 +3,7 @@
 // stopping the game, and writes surviving the process being killed mid-run.
 #include "engine/storage/Settings.h"
 #include "engine/storage/testing/RawSql.h"
+#include "tests/engine/storage/StoreFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,18 +76,8 @@ void ExpectStored(const Settings& s, const std::string& key, const Value& v) {
     EXPECT_EQ(s.GetString(key, kStringDefault), isString ? std::get<std::string>(v) : kStringDefault);
 }
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public hx::storage_test::StoreFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hx-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     // A store whose error lines land in errors_ so tests can count them.
     std::unique_ptr<Settings> Open(const fs::path& dir) {
         return std::make_unique<Settings>(dir.string(),
@@ -108,7 +99,6 @@ protected:
         return found;
     }
 
-    fs::path dir_;
     std::vector<std::string> errors_;
 };
 

@@ -4,15 +4,13 @@
 // the session holds is lost, the game goes on, and each event is told in one line.
 #include "engine/storage/Settings.h"
 #include "engine/storage/testing/RawSql.h"
+#include "tests/engine/storage/StoreFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sched.h>
-#include <stdlib.h>
 #include <sys/mount.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,23 +37,17 @@ struct Problems {
     }
 };
 
-class StoreFaults : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hx-store-faults-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+// A store whose error and info lines go to the given lists.
+std::unique_ptr<Settings> OpenCollecting(const fs::path& dir, std::vector<std::string>& errors,
+                                         std::vector<std::string>& infos) {
+    return std::make_unique<Settings>(
+        dir.string(), [&errors](const std::string& l) { errors.push_back(l); },
+        [&infos](const std::string& l) { infos.push_back(l); });
+}
 
-    std::unique_ptr<Settings> Open() {
-        return std::make_unique<Settings>(
-            dir_.string(), [this](const std::string& line) { errors_.push_back(line); },
-            [this](const std::string& line) { infos_.push_back(line); });
-    }
+class StoreFaults : public hx::storage_test::StoreFolderTest {
+protected:
+    std::unique_ptr<Settings> Open() { return OpenCollecting(dir_, errors_, infos_); }
     fs::path DbPath() const { return dir_ / Settings::kFileName; }
     std::size_t DamagedCopies() const {
         std::size_t n = 0;
@@ -70,12 +62,7 @@ protected:
     // folder (in a mount namespace of its own, so nothing outside sees it). Skips the test
     // where the machine does not allow that.
     void InPrivateMount(std::size_t bytes, const std::function<void(Problems&)>& body) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
+        const ChildResult r = RunInChild([&] {
             const std::string size = "size=" + std::to_string(bytes);
             if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 mount("tmpfs", dir_.c_str(), "tmpfs", 0, size.c_str()) != 0) {
@@ -83,23 +70,13 @@ protected:
             }
             Problems p;
             body(p);
-            if (write(fds[1], p.text.data(), p.text.size()) < 0) _exit(3);
-            _exit(p.text.empty() ? 0 : 1);
-        }
-        close(fds[1]);
-        std::string report;
-        char buf[512];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<std::size_t>(n));
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status)) << "the child died: " << report;
-        if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "needs a private mount namespace and tmpfs";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << report;
-        EXPECT_EQ(report, "");
+            return p.text;
+        });
+        if (r.exitCode == 77) GTEST_SKIP() << "needs a private mount namespace and tmpfs";
+        EXPECT_EQ(r.exitCode, 0) << r.report;
+        EXPECT_EQ(r.report, "");
     }
 
-    fs::path dir_;
     std::vector<std::string> errors_;
     std::vector<std::string> infos_;
 };
@@ -146,12 +123,7 @@ TEST_F(StoreFaults, WriteThatFindsTheFileDamagedKeepsEveryValue) {
 TEST_F(StoreFaults, SecondCopyOnTheFolderPlaysFromMemory) {
     auto first = Open();
     first->SetString("cash", "10");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
+    const ChildResult r = RunInChild([&] {
         std::vector<std::string> lines;
         Settings second(dir_.string(), [&](const std::string& l) { lines.push_back(l); },
                         [&](const std::string& l) { lines.push_back(l); });
@@ -164,17 +136,9 @@ TEST_F(StoreFaults, SecondCopyOnTheFolderPlaysFromMemory) {
         p.Check(!second.IsPersistent(), "the second copy must not write the file");
         p.Check(second.GetString("cash") == "99", "values live in memory");
         p.Check(second.KeyCount() == 2, "the second copy starts from an empty store in memory");
-        if (write(fds[1], p.text.data(), p.text.size()) < 0) _exit(3);
-        _exit(p.text.empty() ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string report;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+        return p.text;
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.report;
 
     first->SetString("cash", "11");
     first.reset();
@@ -209,11 +173,7 @@ TEST_F(StoreFaults, JournalStaysSmallOverManyWrites) {
 TEST_F(StoreFaults, FullDiskStopsSavingOnceAndResumesWithEverything) {
     InPrivateMount(512 * 1024, [this](Problems& p) {
         std::vector<std::string> errors, infos;
-        auto open = [&] {
-            return std::make_unique<Settings>(
-                dir_.string(), [&](const std::string& l) { errors.push_back(l); },
-                [&](const std::string& l) { infos.push_back(l); });
-        };
+        auto open = [&] { return OpenCollecting(dir_, errors, infos); };
         const fs::path filler = dir_ / "filler";
         {
             auto s = open();
@@ -261,11 +221,7 @@ TEST_F(StoreFaults, FullDiskStopsSavingOnceAndResumesWithEverything) {
 TEST_F(StoreFaults, ReadOnlyFolderShowsTheStoredProgress) {
     InPrivateMount(1024 * 1024, [this](Problems& p) {
         std::vector<std::string> errors, infos;
-        auto open = [&] {
-            return std::make_unique<Settings>(
-                dir_.string(), [&](const std::string& l) { errors.push_back(l); },
-                [&](const std::string& l) { infos.push_back(l); });
-        };
+        auto open = [&] { return OpenCollecting(dir_, errors, infos); };
         {
             auto s = open();
             s->SetString("cash", "250");
