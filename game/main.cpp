@@ -8,6 +8,11 @@
 #include "game/bot/Bot.h"
 #include "game/RegisterGameTypes.h"
 
+namespace {
+// A crowd this size already takes seconds a frame; far more only exhausts memory.
+constexpr int kMaxBenchEnemies = 5000;
+}  // namespace
+
 int main(int argc, char** argv) {
   hx::App app;
   hexpress::Bot bot;
@@ -15,7 +20,8 @@ int main(int argc, char** argv) {
   int benchEnemies = 0;
   bool enemiesCalled = false;
   app.AddFlag("--bot", &botOn, "Let the automatic player steer the courier");
-  app.AddOption("--bench-enemies", &benchEnemies, "Call up this many enemies at start (a benchmark crowd)");
+  app.AddOption("--bench-enemies", &benchEnemies, "Call up this many enemies at start (a benchmark crowd)", 0,
+                kMaxBenchEnemies);
   app.OnSetUp([&] {
     hexpress::RegisterGameTypes();
     if (!botOn) return;

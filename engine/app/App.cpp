@@ -5,6 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -38,6 +41,41 @@
 
 namespace hx {
 
+namespace {
+
+// Checks of flag values, so a bad one stops the program with a line naming the flag instead
+// of running on a value that freezes the game, or on the player's real store.
+CLI::Validator Check(std::string name, std::function<std::string(const std::string&)> problem) {
+  return CLI::Validator([problem = std::move(problem)](std::string& value) { return problem(value); },
+                        std::move(name), "");
+}
+
+const CLI::Validator kNotEmpty = Check("", [](const std::string& v) {
+  return v.empty() ? std::string("must not be empty") : std::string();
+});
+
+// A frame delta: a finite number of seconds above 0 and at most 1.
+const CLI::Validator kSeconds = Check("SECONDS", [](const std::string& v) {
+  char* end = nullptr;
+  const double d = std::strtod(v.c_str(), &end);
+  if (v.empty() || *end != '\0' || !std::isfinite(d) || d <= 0 || d > 1)
+    return "must be a number of seconds above 0 and at most 1, not '" + v + "'";
+  return std::string();
+});
+
+// Decimal digits only, within the 64-bit range (the converter would wrap "-1" and clip a
+// longer number).
+const CLI::Validator kSeed = Check("0..18446744073709551615", [](const std::string& v) {
+  const bool digits = !v.empty() && v.size() <= 20 && std::all_of(v.begin(), v.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+  if (!digits || (v.size() == 20 && v > "18446744073709551615"))
+    return "must be a whole number from 0 to 18446744073709551615, not '" + v + "'";
+  return std::string();
+});
+
+}  // namespace
+
 struct App::Impl {
   CLI::App cli{"Hexpress: deliver parcels across a little hexagon city."};
   RunInput run;  // outlives the services: their input mux plays its scripts
@@ -63,33 +101,44 @@ App::App() : impl_(std::make_unique<Impl>()) {
   CLI::App& c = impl_->cli;
   AppOptions& o = options_;
   c.add_flag("--headless", o.headless, "Run without a window: nothing is drawn, as fast as possible");
-  c.add_option("--frames", o.frames, "Frames to run, then exit (headless default 600; windowed: until quit)");
-  c.add_option("--dt", o.dt, "Headless frame delta in seconds")->check(CLI::PositiveNumber);
-  c.add_option("--seed", o.seed, "Seed of the shared random source (repeatable runs)")->each([&o](const std::string&) {
-    o.seedSet = true;
-  });
+  c.add_option("--frames", o.frames, "Frames to run, then exit (headless default 600; windowed: until quit)")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  c.add_option("--dt", o.dt, "Headless frame delta in seconds")->check(kSeconds);
+  c.add_option("--seed", o.seed, "Seed of the shared random source (repeatable runs)")
+      ->check(kSeed)
+      ->each([&o](const std::string&) { o.seedSet = true; });
   c.add_option("--data-dir", o.dataDir,
                "Folder of the stored progress (default $HEXPRESS_DATA_DIR, $XDG_DATA_HOME/hexpress, "
-               "~/.local/share/hexpress)");
-  c.add_option("--content", o.contentDir, "Content root folder");
-  c.add_option("--scene", o.scene, "Scene to load, a path under the content root");
+               "~/.local/share/hexpress)")
+      ->check(kNotEmpty);
+  c.add_option("--content", o.contentDir, "Content root folder")->check(kNotEmpty);
+  c.add_option("--scene", o.scene, "Scene to load, a path under the content root")->check(kNotEmpty);
   c.add_flag("--stats", o.stats, "End the run with one line: RESULT frames=N fps=F ms_per_frame=M ...");
   c.add_option("--window", [&o](const CLI::results_t& r) {
-     int w = 0, h = 0;
-     if (r.size() != 1 || std::sscanf(r[0].c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return false;
+     int w = 0, h = 0, used = 0;
+     if (r.size() != 1 || std::sscanf(r[0].c_str(), "%dx%d%n", &w, &h, &used) != 2 ||
+         used != static_cast<int>(r[0].size()) || w <= 0 || h <= 0 || w > kMaxWindowSide || h > kMaxWindowSide)
+       return false;
      o.width = w;
      o.height = h;
      return true;
    }, "Window size WxH (default 540x960, portrait)");
   c.add_flag("--fullscreen", o.fullscreen, "Open fullscreen");
-  c.add_option("--screenshot", o.screenshot, "Save the last frame to this PNG and exit (with --frames)");
-  c.add_option("--dump-scene", o.dumpScene, "Print the objects, components and fields of a scene or template, then exit");
-  c.add_option("--input-script", o.inputScript, "Play this input script (README: Input scripts) beside the other input");
-  c.add_option("--record", o.record, "Write the run's input, frame deltas and seed to this file, for --replay");
-  c.add_option("--replay", o.replay, "Play a --record file back as the only input: the same run again");
+  c.add_option("--screenshot", o.screenshot, "Save the last frame to this PNG and exit (with --frames)")
+      ->check(kNotEmpty);
+  c.add_option("--dump-scene", o.dumpScene, "Print the objects, components and fields of a scene or template, then exit")
+      ->check(kNotEmpty);
+  c.add_option("--input-script", o.inputScript, "Play this input script (README: Input scripts) beside the other input")
+      ->check(kNotEmpty);
+  c.add_option("--record", o.record, "Write the run's input, frame deltas and seed to this file, for --replay")
+      ->check(kNotEmpty);
+  c.add_option("--replay", o.replay, "Play a --record file back as the only input: the same run again")
+      ->check(kNotEmpty);
   c.add_option("--screenshots", o.screenshots, "Save these frames (numbers from 1, comma-separated) as PNGs")
-      ->delimiter(',');
-  c.add_option("--screenshot-dir", o.screenshotDir, "Folder of the --screenshots pictures (frame-NNNNNN.png)");
+      ->delimiter(',')
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  c.add_option("--screenshot-dir", o.screenshotDir, "Folder of the --screenshots pictures (frame-NNNNNN.png)")
+      ->check(kNotEmpty);
   c.add_flag("--dump-ui", o.dumpUi, "At the end of the run, print every UI element on show: name, rect, text, interactable");
 }
 
@@ -98,8 +147,8 @@ App::~App() { TearDown(); }
 void App::AddFlag(const std::string& name, bool* target, const std::string& help) {
   impl_->cli.add_flag(name, *target, help);
 }
-void App::AddOption(const std::string& name, int* target, const std::string& help) {
-  impl_->cli.add_option(name, *target, help);
+void App::AddOption(const std::string& name, int* target, const std::string& help, int min, int max) {
+  impl_->cli.add_option(name, *target, help)->check(CLI::Range(min, max));
 }
 void App::AddOption(const std::string& name, std::string* target, const std::string& help) {
   impl_->cli.add_option(name, *target, help);
@@ -120,6 +169,10 @@ int App::Parse(int argc, char** argv) {
     impl_->cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return impl_->cli.exit(e);
+  }
+  // A picture of the last frame needs a last frame.
+  if (!options_.screenshot.empty() && impl_->cli.count("--frames") == 0 && options_.replay.empty()) {
+    return impl_->cli.exit(CLI::ValidationError("--screenshot", "needs --frames N (or --replay), to know the last frame"));
   }
   options_.dtSet = impl_->cli.count("--dt") > 0;
   return -1;

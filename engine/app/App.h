@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ namespace hx {
 class InputSource;
 class ScriptPlayer;
 struct InputScript;
+
+// The largest window side the command line accepts, in pixels.
+inline constexpr int kMaxWindowSide = 16384;
 
 struct AppOptions {
   bool headless = false;
@@ -52,7 +56,9 @@ class App {
 
   // Extra flags of the program (the game's own); parsed with the engine's.
   void AddFlag(const std::string& name, bool* target, const std::string& help);
-  void AddOption(const std::string& name, int* target, const std::string& help);
+  // A value outside [min, max] stops the program with a line naming the flag.
+  void AddOption(const std::string& name, int* target, const std::string& help,
+                 int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
   void AddOption(const std::string& name, std::string* target, const std::string& help);
   // Called once the engine exists, before the first scene loads (register types, systems).
   void OnSetUp(std::function<void()> fn) { setUp_.push_back(std::move(fn)); }
