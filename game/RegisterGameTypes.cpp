@@ -4,6 +4,7 @@
 #include "game/city/CityBounds.h"
 #include "game/core/RegisterGameCoreTypes.h"
 #include "game/equipment/RegisterEquipmentTypes.h"
+#include "game/ui/DeliveryRewards.h"
 #include "game/ui/GameSounds.h"
 #include "game/ui/PopupWindowController.h"
 #include "game/ui/UIRadarIconSettings.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
   RegisterRadarIconTypes();
   RegisterGameSoundTypes();
   RegisterPopupTypes();
+  RegisterRewardTypes();
 }
 
 }  // namespace hexpress

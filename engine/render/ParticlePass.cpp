@@ -129,8 +129,11 @@ void ParticlePass::Pack(std::vector<Instance>& instances, std::vector<Run>& runs
 }
 
 size_t ParticlePass::Prepare() {
+  // Built on the first frame even with nothing to draw: the first burst must not stall
+  // on compiling its program.
+  if (!Ensure()) return 0;
   Pack(instances_, runs_);
-  if (runs_.empty() || !Ensure()) return 0;
+  if (runs_.empty()) return 0;
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   const size_t bytes = instances_.size() * sizeof(Instance);
   if (bytes > capacity_) {  // grows only, so bursts after the first re-use it

@@ -122,7 +122,7 @@ void ParticleSystem::Spawn(Vec3 origin, const Quat& rotation) {
     // Uniform inside the ball: a direction and a cube-rooted distance.
     const float u = 2.0f * Random01() - 1.0f, a = Random01() * 2.0f * math::kPi;
     const float s = std::sqrt(std::max(0.0f, 1.0f - u * u));
-    offset = Vec3(s * std::cos(a), u, s * std::sin(a)) * (radius * std::cbrt(Random01()));
+    offset = Vec3(s * std::cos(a), u, s * std::sin(a)) * (radius * std::cbrt(Random01())) * radiusScale;
   }
   p.position = origin + offset;
   p.velocity = dir * Range(speed);

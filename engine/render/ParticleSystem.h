@@ -66,6 +66,7 @@ class ParticleSystem : public Component {
   Vec2 speed{1, 2};           // world units per second at birth
   float coneAngle = 30;       // degrees off the object's up axis; 180 sends them all round
   float radius = 0;           // particles are born within this distance of the emission point
+  Vec3 radiusScale{1, 1, 1};  // stretches that ball along world x, y, z (0 on y: a flat disc)
   float gravity = 1;          // times 9.81 units per second squared, downward
   float drag = 0;             // fraction of the speed lost per second (exponential)
   bool collideFloor = false;  // particles stop falling at floorHeight and slide to rest
@@ -96,6 +97,7 @@ class ParticleSystem : public Component {
     t.Field("speed", &ParticleSystem::speed);
     t.Field("coneAngle", &ParticleSystem::coneAngle);
     t.Field("radius", &ParticleSystem::radius);
+    t.Field("radiusScale", &ParticleSystem::radiusScale);
     t.Field("gravity", &ParticleSystem::gravity);
     t.Field("drag", &ParticleSystem::drag);
     t.Field("collideFloor", &ParticleSystem::collideFloor);

@@ -45,12 +45,39 @@ const TextLayout& Label::Layout(float pixelsPerUnit) {
 
 void Label::Draw(const UiDrawContext& ctx) {
   const Color c = FinalColor(ctx);
-  if (c.a <= 0 || text.empty()) return;
+  if (c.a <= 0 || text.empty() || !(drawScale > 0)) return;
   const TextLayout& l = Layout(ctx.pixelsPerUnit);
+  if (drawScale != 1) {
+    if (auto* rt = GetComponent<RectTransform>()) {
+      UiDrawContext scaled = ctx;
+      const Vec2 centre = rt->rect().center();
+      scaled.origin = ctx.ToScreen(centre * (1 - drawScale));
+      scaled.axisX = ctx.axisX * drawScale;
+      scaled.axisY = ctx.axisY * drawScale;
+      DrawQuads(scaled, l, c);
+      return;
+    }
+  }
+  DrawQuads(ctx, l, c);
+}
+
+void Label::DrawQuads(const UiDrawContext& ctx, const TextLayout& l, Color c) const {
   if (shadow) {
     const Color sc{shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * c.a};
     for (const TextQuad& q : l.quads())
       if (!q.sprite) EmitQuad(ctx, q.texture, q.min + shadowOffset, q.max + shadowOffset, q.uvMin, q.uvMax, sc);
+  }
+  if (outline && outlineWidth > 0) {
+    // Eight copies round the glyph: a ring thick enough at HUD sizes, with no extra atlas.
+    const Color oc{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a};
+    constexpr float kDiagonal = 0.7071f;
+    const Vec2 ring[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
+                          {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+    for (const Vec2& d : ring) {
+      const Vec2 o = d * outlineWidth;
+      for (const TextQuad& q : l.quads())
+        if (!q.sprite) EmitQuad(ctx, q.texture, q.min + o, q.max + o, q.uvMin, q.uvMax, oc);
+    }
   }
   // Sprites keep their own colours; only the label's alpha reaches them.
   const Color spriteColor{1, 1, 1, c.a};

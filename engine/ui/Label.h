@@ -1,6 +1,7 @@
 // Label: text in the element's rectangle, in the game's rounded bold font unless told
 // otherwise: a size (em, in canvas units), a colour, nine-way alignment, line feeds, word
-// wrap on request, an optional soft drop shadow for text over the 3D city, and inline
+// wrap on request, an optional soft drop shadow and an optional outline (numbers that must
+// read over any ground: grass, road, sand or sea), and inline
 // sprites (<sprite=N>) from its sprite set, the built-in icons by default. The glyphs come
 // from the font bucket for the size the label shows at on screen, so text is sharp at any
 // canvas scale. Layout is redone only when something that affects it changes.
@@ -33,6 +34,12 @@ class Label : public Graphic {
   bool shadow = false;
   Color shadowColor{0.1f, 0.1f, 0.25f, 0.45f};
   Vec2 shadowOffset{0, -4};  // canvas units
+  bool outline = false;
+  Color outlineColor{0.1f, 0.1f, 0.25f, 1};
+  float outlineWidth = 4;  // canvas units
+  // Grows or shrinks the drawn text about the rectangle's centre without changing the
+  // glyphs it is drawn from: a pop animated here bakes no new font sizes on the way.
+  float drawScale = 1;
 
   static void Describe(auto& t) {
     Graphic::Describe(t);
@@ -46,6 +53,10 @@ class Label : public Graphic {
     t.Field("shadow", &Label::shadow);
     t.Field("shadowColor", &Label::shadowColor);
     t.Field("shadowOffset", &Label::shadowOffset);
+    t.Field("outline", &Label::outline);
+    t.Field("outlineColor", &Label::outlineColor);
+    t.Field("outlineWidth", &Label::outlineWidth);
+    t.Field("drawScale", &Label::drawScale);
   }
 
   // Lays the text out for a given on-screen scale (screen pixels per canvas unit) if
@@ -57,6 +68,7 @@ class Label : public Graphic {
 
  private:
   Font* ResolveFont();
+  void DrawQuads(const UiDrawContext& ctx, const TextLayout& l, Color c) const;
   TextLayout layout_;
   // What the current layout was built from.
   std::string builtText_;

@@ -1,0 +1,121 @@
+// DeliveryRewards: the effects made once, and the bursts and texts per event.
+#include "game/ui/DeliveryRewards.h"
+
+#include <algorithm>
+
+#include "engine/core/Api.h"
+#include "engine/core/Log.h"
+#include "game/core/ApplicationContext.h"
+#include "game/core/ParcelModel.h"
+#include "game/economy/CurrencyModel.h"
+#include "game/economy/TextFormats.h"
+
+namespace hexpress {
+
+namespace {
+constexpr float kRingHeight = 1.2f;     // the ring goes off round the receiver's middle
+constexpr float kSparkleHeight = 1.0f;  // and the sparkle round the courier's
+}  // namespace
+
+hx::ParticleSystem* DeliveryRewards::MakeEffect(const hx::Template* effect) {
+  if (!effect) return nullptr;
+  hx::GameObject* made = hx::Instantiate(effect, &transform());
+  auto* system = made ? made->GetComponent<hx::ParticleSystem>() : nullptr;
+  if (!system) hx::LogError("DeliveryRewards. " + name() + ": an effect template has no ParticleSystem at its root.");
+  return system;
+}
+
+void DeliveryRewards::Start() {
+  _confetti = MakeEffect(confettiTemplate);
+  _ring = MakeEffect(ringTemplate);
+  _sparkle = MakeEffect(sparkleTemplate);
+  _dust = MakeEffect(dustTemplate);
+  hx::GameObject* canvas = textCanvas.Get();
+  if (floatingTextTemplate && canvas) {
+    for (int32_t i = 0; i < std::clamp(floatingTexts, 0, 16); ++i) {
+      hx::GameObject* made = hx::Instantiate(floatingTextTemplate, &canvas->transform());
+      auto* text = made ? made->GetComponent<FloatingText>() : nullptr;
+      if (!text) {
+        hx::LogError("DeliveryRewards. " + name() + ": the floating text template has no FloatingText.");
+        break;
+      }
+      made->SetActive(false);
+      _texts.emplace_back(text);
+    }
+  }
+  ApplicationContext* ctx = app();
+  if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
+    _controller = controller;
+    controller->ON_PARCEL_DELIVERED.Add(this, &DeliveryRewards::OnParcelDelivered);
+    controller->ON_CURRENCY_DESTROYED.Add(this, &DeliveryRewards::OnCurrencyDestroyed);
+  }
+}
+
+void DeliveryRewards::OnDestroy() {
+  if (GameController* controller = _controller.Get()) {
+    controller->ON_PARCEL_DELIVERED.Remove(this, &DeliveryRewards::OnParcelDelivered);
+    controller->ON_CURRENCY_DESTROYED.Remove(this, &DeliveryRewards::OnCurrencyDestroyed);
+  }
+}
+
+std::string DeliveryRewards::PayText(int32_t coins) const {
+  ApplicationContext* ctx = app();
+  GameModel* model = ctx ? ctx->model.Get() : nullptr;
+  std::string text = "+" + std::to_string(std::max(coins, 0));
+  if (model && model->balanceModel.cashModel.Config()) text += InlineSpriteTag(model->balanceModel.cashModel.GetSpriteID());
+  return text;
+}
+
+FloatingText* DeliveryRewards::NextText() {
+  if (_texts.empty()) return nullptr;
+  // The oldest one goes first when all are showing: a new delivery always shows its pay.
+  for (size_t i = 0; i < _texts.size(); ++i) {
+    FloatingText* t = _texts[(_nextText + i) % _texts.size()].Get();
+    if (t && !t->playing()) {
+      _nextText = (_nextText + i + 1) % _texts.size();
+      return t;
+    }
+  }
+  FloatingText* t = _texts[_nextText].Get();
+  _nextText = (_nextText + 1) % _texts.size();
+  return t;
+}
+
+void DeliveryRewards::OnParcelDelivered(ParcelModel* parcel, hx::Vec3 position) {
+  CelebrateDelivery(parcel ? parcel->GetCost() : 0, position);
+}
+
+void DeliveryRewards::CelebrateDelivery(int32_t coins, hx::Vec3 position) {
+  if (hx::ParticleSystem* c = _confetti.Get()) c->EmitAt(position + hx::Vec3(0, burstHeight, 0), confettiCount);
+  if (hx::ParticleSystem* r = _ring.Get()) r->EmitAt(position + hx::Vec3(0, kRingHeight, 0), 1);
+  if (coins <= 0) return;
+  if (FloatingText* text = NextText()) {
+    _text = PayText(coins);
+    text->Show(_text, position + hx::Vec3(0, textHeight, 0));
+  }
+}
+
+void DeliveryRewards::OnCurrencyDestroyed(CurrencyModel* currencyModel) {
+  ApplicationContext* ctx = app();
+  GameModel* model = ctx ? ctx->model.Get() : nullptr;
+  if (!currencyModel || !model || currencyModel->Config() != model->balanceModel.gemModel.Config()) return;
+  GameView* view = ctx->view.Get();
+  if (view && view->player) CelebrateGem(view->player->transform().position());
+}
+
+void DeliveryRewards::CelebrateGem(hx::Vec3 position) {
+  if (hx::ParticleSystem* sparkle = _sparkle.Get())
+    sparkle->EmitAt(position + hx::Vec3(0, kSparkleHeight, 0), sparkleCount);
+}
+
+void DeliveryRewards::CelebrateBuilding(hx::Vec3 position) {
+  if (hx::ParticleSystem* d = _dust.Get()) d->EmitAt(position + hx::Vec3(0, 0.3f, 0), dustCount);
+  if (hx::ParticleSystem* c = _confetti.Get()) c->EmitAt(position + hx::Vec3(0, burstHeight + 0.8f, 0), confettiCount);
+}
+
+void RegisterRewardTypes() {
+  hx::TypeRegistry::Register<FloatingText>();
+  hx::TypeRegistry::Register<DeliveryRewards>();
+}
+
+}  // namespace hexpress
