@@ -1,6 +1,7 @@
 // The game's one list of type registrations, folder by folder.
 #include "game/RegisterGameTypes.h"
 
+#include "game/ambient/RegisterAmbientTypes.h"
 #include "game/city/CityBounds.h"
 #include "game/core/RegisterGameCoreTypes.h"
 #include "game/equipment/RegisterEquipmentTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
   RegisterGameSoundTypes();
   RegisterPopupTypes();
   RegisterRewardTypes();
+  RegisterAmbientTypes();
 }
 
 }  // namespace hexpress
