@@ -4,10 +4,15 @@
 // turning, counting, with no parcel, piece or enemy coming or going).
 //
 //   hexpress-bench-game [--frames N] [--warmup N] [--enemies N] [--seed S] [--window WxH]
+//                       [--no-ambient]
+//
+// --no-ambient switches the city's ambient life off after loading (skaters, trains, props
+// and their animations, and the objects of the city's ambient layout), for the cost beside
+// it.
 //
 // Headless unless --window is given (then it draws into a window, unpaced, for the frame
 // rate it could reach; run it under xvfb-run without a display). Ends with one line:
-//   RESULT mode=... enemies=N frames=F ms_per_frame=M p50_ms=.. p99_ms=.. fps=..
+//   RESULT mode=... ambient=0|1 enemies=N frames=F ms_per_frame=M p50_ms=.. p99_ms=.. fps=..
 //          quiet_frames=Q allocs_per_quiet_frame=A max_allocs_quiet_frame=X
 //          allocs_per_frame=B deliveries=D enemies_alive_end=E
 #include <algorithm>
@@ -26,6 +31,20 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/ambient/BuoyAnimation.h"
+#include "game/ambient/FishAnimation.h"
+#include "game/ambient/InfinityTrajectory.h"
+#include "game/ambient/PulsAnimation.h"
+#include "game/ambient/RandomAnimation.h"
+#include "game/ambient/RotateAnimation.h"
+#include "game/ambient/SkaterController.h"
+#include "game/ambient/TrainController.h"
+#include "game/ambient/TreeAnimation.h"
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
 #include "game/RegisterGameTypes.h"
@@ -36,12 +55,34 @@ double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
+template <class... T>
+void SwitchOff(hx::Scene& scene) {
+  auto off = [&scene]<class C>(C*) {
+    std::vector<C*> all;
+    scene.FindObjectsOfType<C>(all, true);
+    for (C* c : all) c->SetEnabled(false);
+  };
+  (off(static_cast<T*>(nullptr)), ...);
+}
+
+// Every ambient component off, and the city's ambient layout (its skaters, railway, boats)
+// out of the scene.
+void SwitchOffAmbient() {
+  hx::Scene& scene = hx::Engine::Current()->scene();
+  SwitchOff<hexpress::SkaterController, hexpress::TrainController, hexpress::TreeAnimation, hexpress::FishAnimation,
+            hexpress::BuoyAnimation, hexpress::PulsAnimation, hexpress::RotateAnimation, hexpress::RandomAnimation,
+            hexpress::InfinityTrajectory, hx::Animator, hx::ClipPlayer>(scene);
+  while (hx::GameObject* layout = scene.Find("Ambient")) layout->SetActive(false);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   int frames = 3600, warmup = 300, enemies = 0;
   unsigned long seed = 1;
   std::string window;
+  bool ambient = true;
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--no-ambient")) ambient = false;
   for (int i = 1; i + 1 < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--warmup")) warmup = std::atoi(argv[i + 1]);
@@ -76,6 +117,7 @@ int main(int argc, char** argv) {
     if (!window.empty()) hx::Time::SetTargetFrameRate(0);
   });
   if (!app.SetUp()) return 1;
+  if (!ambient) SwitchOffAmbient();
 
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(frames));
@@ -121,10 +163,10 @@ int main(int argc, char** argv) {
   const size_t n = ms.size();
   log.Clear();
   std::printf(
-      "RESULT mode=%s enemies=%d frames=%zu ms_per_frame=%.4f p50_ms=%.4f p99_ms=%.4f fps=%.1f quiet_frames=%d "
+      "RESULT mode=%s ambient=%d enemies=%d frames=%zu ms_per_frame=%.4f p50_ms=%.4f p99_ms=%.4f fps=%.1f quiet_frames=%d "
       "allocs_per_quiet_frame=%.3f max_allocs_quiet_frame=%llu allocs_per_frame=%.2f deliveries=%d "
       "enemies_alive_end=%d\n",
-      window.empty() ? "headless" : "window", enemies, n, n ? total / static_cast<double>(n) : 0.0,
+      window.empty() ? "headless" : "window", ambient ? 1 : 0, enemies, n, n ? total / static_cast<double>(n) : 0.0,
       Percentile(ms, 0.5), Percentile(ms, 0.99), wall > 0 ? static_cast<double>(n) / wall : 0.0, quiet,
       quiet ? static_cast<double>(quietAllocs) / quiet : 0.0, static_cast<unsigned long long>(maxQuiet),
       n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0, bot.deliveries(), bot.enemies());
