@@ -1,6 +1,7 @@
 // Every scene-nameable type of the ambient world, in one place.
 #include "game/ambient/RegisterAmbientTypes.h"
 
+#include "engine/animation/RegisterAnimationTypes.h"
 #include "engine/core/Reflect.h"
 #include "game/ambient/BuoyAnimation.h"
 #include "game/ambient/FishAnimation.h"
@@ -16,6 +17,9 @@
 namespace hexpress {
 
 void RegisterAmbientTypes() {
+  // The skaters and props are animated by the engine's players: content that names ours
+  // names those too, whoever set the engine up.
+  hx::RegisterAnimationTypes();
   using hx::TypeRegistry;
   TypeRegistry::Register<Route>();
   TypeRegistry::Register<SkaterController>();
