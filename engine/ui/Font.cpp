@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/FontCheck.h"
 #include "engine/data/AssetDatabase.h"
 
 namespace hx {
@@ -56,11 +57,20 @@ std::shared_ptr<Font> Font::FromBytes(const std::string& name, std::vector<unsig
   f->path_ = name;
   f->impl_->data = std::move(bytes);
   auto& d = f->impl_->data;
-  const int offset = d.empty() ? -1 : stbtt_GetFontOffsetForIndex(d.data(), 0);
+  // The font library reads wherever the file's offsets point: measure first.
+  const FontCheck check = CheckFont(d.data(), d.size());
+  if (!check.usable) {
+    LogError("Font: " + name + " cannot be used: " + check.problem);
+    return nullptr;
+  }
+  const int offset = stbtt_GetFontOffsetForIndex(d.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&f->impl_->info, d.data(), offset)) {
     LogError("Font: " + name + " is not a TrueType font");
     return nullptr;
   }
+  if (!check.kernFits) f->impl_->info.kern = 0;
+  if (!check.gposFits) f->impl_->info.gpos = 0;
+  if (!check.problem.empty()) LogError("Font: " + name + ": " + check.problem);
   f->impl_->emScale = stbtt_ScaleForMappingEmToPixels(&f->impl_->info, 1.0f);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&f->impl_->info, &ascent, &descent, &gap);
