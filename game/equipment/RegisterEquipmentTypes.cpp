@@ -4,6 +4,7 @@
 #include "engine/core/Reflect.h"
 #include "game/equipment/BikeAnimation.h"
 #include "game/equipment/BulletFlight.h"
+#include "game/equipment/BulletPool.h"
 #include "game/equipment/CourierEquipment.h"
 #include "game/equipment/CourierRidesConfig.h"
 #include "game/equipment/RollerSkatesAnimation.h"
@@ -25,6 +26,7 @@ void RegisterEquipmentTypes() {
   TypeRegistry::Register<WeaponSkinSettings>();
   TypeRegistry::Register<WeaponView>();
   TypeRegistry::Register<BulletFlight>();
+  TypeRegistry::Register<BulletPool>();
   TypeRegistry::Register<VehicleView>();
   TypeRegistry::Register<CourierRidesConfig>();
   TypeRegistry::Register<CourierEquipment>();

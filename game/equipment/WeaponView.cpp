@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/ApplicationContext.h"
+#include "game/equipment/BulletFlight.h"
+#include "game/equipment/BulletPool.h"
 #include "game/units/PlayerView.h"
 
 namespace hexpress {
@@ -53,6 +55,11 @@ void WeaponView::OnDisable() {
   _attackListen = 0;
 }
 
+BulletPool* WeaponView::Pool() {
+  if (!_pool) _pool = BulletPool::Of(gameObject().scene());
+  return _pool.Get();
+}
+
 void WeaponView::Update() { _rateOfFire += hx::Time::DeltaTime(); }
 
 void WeaponView::OnCanAttack() {
@@ -81,7 +88,8 @@ hx::Routine WeaponView::CoroutineShooting() {
     hx::Transform* node = muzzle.Get();
     if (!node) continue;  // a muzzle destroyed with part of the skin fires nothing
     const float s = hx::Random::Range(config->bulletScaleMin, config->bulletScaleMax);
-    hx::GameObject* bullet = hx::Instantiate(config->bullet, from, hx::math::Identity());
+    BulletPool* pool = Pool();
+    hx::GameObject* bullet = pool->Take(config->bullet, from, hx::math::Identity());
     if (!bullet) co_return;
     hx::Transform& t = bullet->transform();
     t.SetLocalScale(hx::Vec3(s));
@@ -94,7 +102,10 @@ hx::Routine WeaponView::CoroutineShooting() {
     const float value = hx::Random::Range(0.6f, 1.0f);
     if (auto* renderer = bullet->GetComponentInChildren<hx::MeshRenderer>())
       renderer->SetColor(hx::math::HsvToRgb(hue, saturation, value));
-    hx::Destroy(bullet, kBulletLifetime);
+    if (auto* flight = bullet->GetComponent<BulletFlight>())
+      flight->Launch(kBulletLifetime, pool, config->bullet);
+    else
+      hx::Destroy(bullet, kBulletLifetime);
     a = -a;
   }
 }

@@ -4,7 +4,8 @@
 // weapon's heading, one bullet from each muzzle of the skin, fanned out by a random angle
 // (alternating sides), jittered sideways, each with a random size and a warm random tint.
 // Bullets are independent of the weapon once fired and are gone two seconds after they
-// were made; what a bullet does on its way belongs to its template.
+// were made (back in the scene's bullet pool, switched off, to be fired again); what a
+// bullet does on its way belongs to its template.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -13,10 +14,12 @@
 #include "engine/core/Transform.h"
 #include "game/core/GameElement.h"
 #include "game/core/WeaponModel.h"
+#include "game/equipment/BulletPool.h"
 #include "game/equipment/WeaponSkinSettings.h"
 
 namespace hexpress {
 
+class BulletPool;
 class PlayerView;
 
 class WeaponView : public GameElement {
@@ -59,9 +62,12 @@ class WeaponView : public GameElement {
 
  private:
   PlayerView* Courier() const;
+  // The scene's bullet pool, found or made on the first volley.
+  BulletPool* Pool();
 
   float _rateOfFire = 0;
   hx::ListenId _attackListen = 0;  // the courier's attack signal, heard while enabled
+  hx::Ref<BulletPool> _pool;
 };
 
 }  // namespace hexpress

@@ -159,7 +159,10 @@ void EquipmentFixture::Frames(int n, float dt) {
 std::vector<hx::GameObject*> EquipmentFixture::Bullets() const {
   std::vector<hx::GameObject*> out;
   for (hx::GameObject* root : rig_.engine().scene().roots())
-    if (root->name() == "Bullet" && !root->destroying() && root->activeSelf()) out.push_back(root);
+    if (root->name() == "Bullet" && !root->destroying() && root->activeSelf()) {
+      auto* flight = root->GetComponent<BulletFlight>();
+      if (!flight || flight->IsFlying()) out.push_back(root);
+    }
   return out;
 }
 

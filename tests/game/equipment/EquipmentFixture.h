@@ -61,7 +61,7 @@ class EquipmentFixture {
   void Frame(float dt = 1.0f / 60);
   void Frames(int n, float dt = 1.0f / 60);
 
-  // Bullets in the scene now (root objects tagged "Trap" with a bullet flight or named so).
+  // Bullets flying now (root objects named "Bullet", not kept in the pool).
   std::vector<hx::GameObject*> Bullets() const;
   // An enemy of the test kind, standing at the spawn point from its first frame.
   EnemyView* CallUpEnemy();

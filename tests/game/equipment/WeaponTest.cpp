@@ -10,7 +10,9 @@
 
 #include "engine/core/Api.h"
 #include "engine/core/Random.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "game/equipment/BulletPool.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/game/equipment/EquipmentFixture.h"
 
@@ -147,6 +149,52 @@ TEST(WeaponVolley, BulletsFlyAlongTheirHeadingAndAreGoneTwoSecondsAfterTheyWereM
   EXPECT_EQ(f.Bullets().size(), 2u);
   f.Frames(2, kDt);  // 2.1 s
   EXPECT_TRUE(f.Bullets().empty());
+}
+
+TEST(BulletPool, EndedBulletsAreKeptOutOfSightAndFiredAgain) {
+  EquipmentFixture f;
+  f.options.weapon = &f.content.twin;
+  WeaponView* weapon = ArmedAndDue(f);
+  ASSERT_NE(weapon, nullptr);
+  f.courier->OnCanAttack();
+  f.Frame(kDt);
+  const std::vector<hx::GameObject*> first = f.Bullets();
+  ASSERT_EQ(first.size(), 2u);
+  std::vector<hx::Ref<hx::GameObject>> kept(first.begin(), first.end());
+  f.Frames(21, kDt);
+  EXPECT_TRUE(f.Bullets().empty());
+  auto* pool = f.engine().scene().FindObjectOfType<BulletPool>();
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->FreeCount(), 2u);
+  for (const auto& bullet : kept) {
+    ASSERT_TRUE(bullet) << "kept, not destroyed";
+    EXPECT_EQ(bullet->transform().position(), BulletPool::kKeptAt);
+    EXPECT_FALSE(bullet->GetComponentInChildren<hx::MeshRenderer>(true)->enabled());
+  }
+  // An enemy standing where kept bullets wait is not touched by them.
+  EnemyView* enemy = f.CallUpEnemy();
+  ASSERT_NE(enemy, nullptr);
+  f.Frame(kDt);
+  enemy->transform().SetPosition(BulletPool::kKeptAt);
+  f.Frames(3, kDt);
+  EXPECT_FALSE(enemy->model.GetIsDead());
+  hx::Destroy(&enemy->gameObject());
+  f.Frame(kDt);
+
+  const uint32_t objects = hx::Object::LiveCount();
+  f.courier->OnCanAttack();
+  f.Frame(kDt);
+  const std::vector<hx::GameObject*> again = f.Bullets();
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(hx::Object::LiveCount(), objects) << "nothing new is made";
+  const auto& nodes = weapon->weaponSkinSettings->GetBulletNodes();
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(again[i] == kept[0].Get() || again[i] == kept[1].Get());
+    EXPECT_TRUE(again[i]->GetComponentInChildren<hx::MeshRenderer>()->enabled());
+    const hx::Vec3 at = again[i]->transform().position();
+    EXPECT_TRUE(NearVec(at, nodes[0]->position()) || NearVec(at, nodes[1]->position()));
+  }
+  EXPECT_EQ(pool->FreeCount(), 0u);
 }
 
 TEST(WeaponVolley, ABulletWithoutARendererIsUntintedAndStillEnds) {

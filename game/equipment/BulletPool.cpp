@@ -1,0 +1,55 @@
+// BulletPool: taking and returning bullets.
+#include "game/equipment/BulletPool.h"
+
+#include "engine/core/Api.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/equipment/BulletFlight.h"
+
+namespace hexpress {
+
+BulletPool* BulletPool::Of(hx::Scene& scene) {
+  if (auto* pool = scene.FindObjectOfType<BulletPool>(true)) return pool;
+  return scene.CreateObject("Bullet pool")->AddComponent<BulletPool>();
+}
+
+BulletPool::FreeList& BulletPool::ListOf(const hx::Template* bullet) {
+  for (FreeList& list : _lists)
+    if (list.bullet == bullet) return list;
+  _lists.push_back({bullet, {}});
+  return _lists.back();
+}
+
+hx::GameObject* BulletPool::Take(const hx::Template* bullet, hx::Vec3 position, hx::Quat rotation) {
+  std::vector<hx::Ref<hx::GameObject>>& free = ListOf(bullet).free;
+  while (!free.empty()) {
+    hx::GameObject* kept = free.back().Get();
+    free.pop_back();
+    if (!kept || kept->destroying()) continue;  // gone with something else meanwhile
+    kept->transform().SetPositionAndRotation(position, rotation);
+    ShowRenderers(*kept, true);
+    return kept;
+  }
+  return hx::Instantiate(bullet, position, rotation);
+}
+
+void BulletPool::Return(BulletFlight& bullet) {
+  hx::GameObject& object = bullet.gameObject();
+  object.transform().SetPosition(kKeptAt);
+  ShowRenderers(object, false);
+  ListOf(bullet.GetTemplate()).free.emplace_back(&object);
+}
+
+void BulletPool::ShowRenderers(hx::GameObject& bullet, bool shown) {
+  _renderers.clear();
+  bullet.GetComponentsInChildren(_renderers, true);
+  for (hx::MeshRenderer* renderer : _renderers) renderer->SetEnabled(shown);
+}
+
+size_t BulletPool::FreeCount() const {
+  size_t n = 0;
+  for (const FreeList& list : _lists) n += list.free.size();
+  return n;
+}
+
+}  // namespace hexpress
