@@ -4,15 +4,16 @@
 // turning, counting, with no parcel, piece or enemy coming or going).
 //
 //   hexpress-bench-game [--frames N] [--warmup N] [--enemies N] [--seed S] [--window WxH]
-//                       [--no-ambient]
+//                       [--no-ambient] [--no-weapon]
 //
 // --no-ambient switches the city's ambient life off after loading (skaters, trains, props
 // and their animations, and the objects of the city's ambient layout), for the cost beside
-// it.
+// it. --no-weapon takes the courier's weapon away at the start, for the same run without
+// shooting.
 //
 // Headless unless --window is given (then it draws into a window, unpaced, for the frame
 // rate it could reach; run it under xvfb-run without a display). Ends with one line:
-//   RESULT mode=... ambient=0|1 enemies=N frames=F ms_per_frame=M p50_ms=.. p99_ms=.. fps=..
+//   RESULT mode=... ambient=0|1 weapon=0|1 enemies=N frames=F ms_per_frame=M p50_ms=.. p99_ms=.. fps=..
 //          quiet_frames=Q allocs_per_quiet_frame=A max_allocs_quiet_frame=X
 //          allocs_per_frame=B deliveries=D enemies_alive_end=E
 #include <algorithm>
@@ -48,6 +49,7 @@
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
 #include "game/RegisterGameTypes.h"
+#include "game/core/ApplicationContext.h"
 
 namespace {
 double Percentile(std::vector<double> v, double p) {
@@ -80,9 +82,11 @@ int main(int argc, char** argv) {
   int frames = 3600, warmup = 300, enemies = 0;
   unsigned long seed = 1;
   std::string window;
-  bool ambient = true;
-  for (int i = 1; i < argc; ++i)
+  bool ambient = true, weapon = true;
+  for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--no-ambient")) ambient = false;
+    if (!std::strcmp(argv[i], "--no-weapon")) weapon = false;
+  }
   for (int i = 1; i + 1 < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--warmup")) warmup = std::atoi(argv[i + 1]);
@@ -118,6 +122,9 @@ int main(int argc, char** argv) {
   });
   if (!app.SetUp()) return 1;
   if (!ambient) SwitchOffAmbient();
+  if (!weapon)
+    if (auto* ctx = hx::FindObjectOfType<hexpress::ApplicationContext>(); ctx && ctx->view)
+      ctx->view->weaponModel.SetConfig(nullptr);
 
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(frames));
@@ -163,10 +170,10 @@ int main(int argc, char** argv) {
   const size_t n = ms.size();
   log.Clear();
   std::printf(
-      "RESULT mode=%s ambient=%d enemies=%d frames=%zu ms_per_frame=%.4f p50_ms=%.4f p99_ms=%.4f fps=%.1f quiet_frames=%d "
+      "RESULT mode=%s ambient=%d weapon=%d enemies=%d frames=%zu ms_per_frame=%.4f p50_ms=%.4f p99_ms=%.4f fps=%.1f quiet_frames=%d "
       "allocs_per_quiet_frame=%.3f max_allocs_quiet_frame=%llu allocs_per_frame=%.2f deliveries=%d "
       "enemies_alive_end=%d\n",
-      window.empty() ? "headless" : "window", ambient ? 1 : 0, enemies, n, n ? total / static_cast<double>(n) : 0.0,
+      window.empty() ? "headless" : "window", ambient ? 1 : 0, weapon ? 1 : 0, enemies, n, n ? total / static_cast<double>(n) : 0.0,
       Percentile(ms, 0.5), Percentile(ms, 0.99), wall > 0 ? static_cast<double>(n) / wall : 0.0, quiet,
       quiet ? static_cast<double>(quietAllocs) / quiet : 0.0, static_cast<unsigned long long>(maxQuiet),
       n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0, bot.deliveries(), bot.enemies());
