@@ -36,8 +36,13 @@ void EnemyView::OnEnable() {
   EnabledList().push_back(this);
 }
 
+void EnemyView::OnDisable() { LeaveEnabled(); }
+
+// An enemy deleted without callbacks (a scene torn down without them) leaves no pointer behind.
+EnemyView::~EnemyView() { LeaveEnabled(); }
+
 // Swap-remove: the order of the list means nothing, and a crowd leaves in O(1) each.
-void EnemyView::OnDisable() {
+void EnemyView::LeaveEnabled() {
   std::vector<EnemyView*>& list = EnabledList();
   if (_enabledIndex >= list.size() || list[_enabledIndex] != this) return;
   list[_enabledIndex] = list.back();

@@ -22,6 +22,8 @@ class EnemyView : public UnitView {
   static constexpr float kReachDistance = 1;
   static constexpr float kDeathDelay = 2;
 
+  ~EnemyView() override;
+
   hx::Transform* Target() const { return _target.Get(); }
   void SetTarget(hx::Transform* target) {
     if (_target.Get() != target) _target = target;
@@ -54,6 +56,7 @@ class EnemyView : public UnitView {
 
  private:
   hx::Ref<hx::Transform> _target;
+  void LeaveEnabled();
   size_t _enabledIndex = 0;
 };
 

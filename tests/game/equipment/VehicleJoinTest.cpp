@@ -210,8 +210,10 @@ TEST(CourierEquipment, BulletsKillTheEnemyAheadAndMissTheOneBehind) {
     EXPECT_EQ(log.Contains("UnitModel. enemy_a is Dead."), ahead);
     EXPECT_GE(Lines(log, "attacking on").size(), 1u) << "the weapon fires either way";
     if (ahead) {
+      ASSERT_EQ(EnemyView::Enabled().size(), 1u);
       f.Frames(110, kStep);  // 2.2 s
       EXPECT_FALSE(enemy);
+      EXPECT_TRUE(EnemyView::Enabled().empty());
     }
   }
 }
