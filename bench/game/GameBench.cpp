@@ -31,7 +31,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/core/Engine.h"
@@ -108,14 +107,13 @@ int main(int argc, char** argv) {
   if (const char* content = std::getenv("HEXPRESS_CONTENT")) o.contentDir = content;
   hexpress::Bot bot;
   bot.verbose = false;
-  app.OnSetUp([] {
+  app.OnSetUp([&] {
     hexpress::RegisterGameTypes();
+    app.AddInputSource(&bot.input());  // beside the window's devices, as the program does
   });
   bool called = enemies == 0;
   app.OnFrame([&] {
     if (!called) called = hexpress::CallUpEnemies(enemies) > 0;
-    if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &bot.input())
-      input->SetSource(&bot.input());
     bot.Step();
     // A window would pace itself to the scene's frame rate; measure what it could do instead.
     if (!window.empty()) hx::Time::SetTargetFrameRate(0);
