@@ -49,6 +49,8 @@ void InputRecorder::Record(const InputEvent* events, size_t count) {
     }
   }
   ++frame_;
+  // Once a second or so, so a run that ends in a crash still leaves most of its recording.
+  if (frame_ % 64 == 0) out_.flush();
 }
 
 void InputRecorder::Finish() {

@@ -75,6 +75,30 @@ TEST_F(CommandLine, BadScriptLinesGiveOneErrorLineEachAndTheRunGoesOn) {
   EXPECT_EQ(missing.Lines("error "), std::vector<std::string>{"error InputScript: cannot read " + Path("none.txt")});
 }
 
+TEST_F(CommandLine, DrivenRunFlagsThatCannotWorkStopTheRunWithOneLine) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string line;  // the start of the one error line, or of what the parser printed
+  };
+  const std::vector<Case> cases = {
+      {"--replay " + Path("none.rec"), 1, "error InputScript: cannot read " + Path("none.rec")},
+      {"--record " + Path("no/such/folder/run.rec"), 1, "error Record: cannot write " + Path("no/such/folder/run.rec")},
+      {"--screenshots 10,0", 105, "--screenshots: Value 0 not in range"},
+      {"--screenshots 10,x", 105, "--screenshots: Value x not in range"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = Run("--headless --frames 5 " + c.args + Data("d"));
+    EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.line), std::string::npos) << c.args << "\n" << run.err;
+  }
+  // Headless, pictures cannot be taken: said once, and the run goes on.
+  const ProgramRun headless = Run("--headless --frames 5 --screenshots 2,4" + Data("d"));
+  EXPECT_EQ(headless.status, 0);
+  EXPECT_EQ(headless.Lines("error "),
+            std::vector<std::string>{"error App: --screenshots needs a window; a headless run draws nothing"});
+}
+
 TEST_F(CommandLine, ARecordedHeadlessBotRunReplaysToTheSameStoreAndLogLines) {
   const std::string recording = Path("bot.rec");
   const ProgramRun played = Run("--headless --bot --seed 3 --frames 1500 --record " + recording + Data("played"));
