@@ -7,6 +7,7 @@
 #include "engine/app/ScreenTargets.h"
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -37,6 +38,15 @@ struct TestButton {
   }
   hx::Button* button = nullptr;
   int clicks = 0;
+};
+
+// A 3D object that counts the clicks its collider gets.
+class ClickCounter : public hx::Component {
+  HX_TYPE(ClickCounter, hx::Component)
+
+ public:
+  int clicks = 0;
+  void OnMouseUpAsButton() override { ++clicks; }
 };
 
 hx::Vec3 CourierAt() { return hx::FindObjectOfType<PlayerView>()->transform().position(); }
@@ -136,6 +146,21 @@ TEST(ScriptedPlay, WhileTheBotSteersAScriptAndTheBotsHandPressButtonsWithFingerO
   EXPECT_FALSE(run.bot().hand().Press("No such button"));
   ASSERT_TRUE(run.Frames(3));
   EXPECT_EQ(b.clicks, 2);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST(ScriptedPlay, TapAtASceneObjectsNameClicksItsCollider) {
+  GameRun run;
+  ASSERT_TRUE(run.Frames(3));
+  // A box beside the courier, where the camera looks: under the stick's area on screen.
+  hx::GameObject* box = hx::ActiveScene().CreateObject("Clickable box");
+  box->transform().SetPosition(CourierAt() + hx::Vec3(1.5f, 0.5f, 0));
+  box->AddComponent<hx::BoxCollider>();
+  auto* counter = box->AddComponent<ClickCounter>();
+  ASSERT_TRUE(run.Frames(2));
+  hx::LogCapture log;
+  ASSERT_TRUE(run.RunScript("tap @Clickable box\n"));
+  EXPECT_EQ(counter->clicks, 1);
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
