@@ -66,6 +66,7 @@ void RunInput::Install(InputMux& inputs, const AppOptions& o) {
     script_->SetGestureFinger(o.scriptFinger);
     inputs.Add(script_.get());
   }
+  for (auto& p : extra_) inputs.Add(p.get());  // scripts handed over before set-up
   if (replay_) {
     // A headless replay draws on the recorded screen, so every pixel lands where it did.
     const InputScript& s = replay_->script();
