@@ -107,7 +107,9 @@ float RunInput::FrameDelta(float fallback) {
 int RunInput::ReplayLength() const { return replay_ ? replay_->script().Length() : 0; }
 
 void RunInput::Finish() {
+  // The mux goes with the services right after this; a second tear-down must not reach it.
   if (inputs_) inputs_->SetRecorder(nullptr);
+  inputs_ = nullptr;
   if (recorder_) recorder_->Finish();
   recorder_.reset();
   if (recordFile_.is_open()) recordFile_.close();
