@@ -12,7 +12,8 @@ source "$root/tools/web/env.sh"
 out="$HX_WEB_BUILD"
 if [ ! -f "$out/build.ninja" ]; then
   emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DHX_TESTS=OFF -DHX_BENCH=OFF "$@" >"$out/configure.log" 2>&1 ||
+    -DHX_TESTS=OFF -DHX_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR="${HX_WERROR:-OFF}" "$@" \
+    >"$out/configure.log" 2>&1 ||
     { tail -n 40 "$out/configure.log" >&2; exit 1; }
 elif [ $# -gt 0 ]; then
   cmake "$out" "$@" >"$out/configure.log" 2>&1 || { tail -n 40 "$out/configure.log" >&2; exit 1; }
