@@ -26,6 +26,7 @@
 #include "engine/input/InputMux.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/ContentLocation.h"
 #include "engine/data/Dump.h"
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -111,7 +112,9 @@ App::App() : impl_(std::make_unique<Impl>()) {
                "Folder of the stored progress (default $HEXPRESS_DATA_DIR, $XDG_DATA_HOME/hexpress, "
                "~/.local/share/hexpress)")
       ->check(kNotEmpty);
-  c.add_option("--content", o.contentDir, "Content root folder")->check(kNotEmpty);
+  c.add_option("--content", o.contentDir,
+               "Content root folder (default: content next to the program, then the installed data folder)")
+      ->check(kNotEmpty);
   c.add_option("--scene", o.scene, "Scene to load, a path under the content root")->check(kNotEmpty);
   c.add_flag("--stats", o.stats, "End the run with one line: RESULT frames=N fps=F ms_per_frame=M ...");
   c.add_option("--window", [&o](const CLI::results_t& r) {
@@ -187,7 +190,8 @@ bool App::SetUp() {
       dataDir, [](const std::string& text) { LogError(text); }, [](const std::string& text) { Log(text); });
   SetStoredSettings(m.settings.get());
   m.engine = std::make_unique<Engine>();
-  AssetDatabase::Default().SetContentDirectory(options_.contentDir);
+  AssetDatabase::Default().SetContentDirectory(
+      FindContentDirectory(options_.contentDir, options_.scene, ThisProgramsContentSearch()));
   InstallSceneLoader(*m.engine);
   TypeRegistry::Register<Transform>();
   RegisterPhysicsTypes();

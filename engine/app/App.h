@@ -28,7 +28,7 @@ struct AppOptions {
   uint64_t seed = 0;
   bool seedSet = false;
   std::string dataDir;
-  std::string contentDir = "content";
+  std::string contentDir;  // empty: found next to the program or installed (ContentLocation.h)
   std::string scene = "scenes/game.json";
   bool stats = false;
   int width = 540;
