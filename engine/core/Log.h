@@ -1,5 +1,7 @@
 // The engine's one log sink. Every line goes to stderr as "<level> <text>" and, while a
-// LogCapture is alive, into that capture too, so tests can assert on exact lines.
+// LogCapture is alive, into that capture too, so tests can assert on exact lines. Three
+// tiers: info (what happened), warning (something was off and a usable default was taken;
+// play goes on as intended), error (something the game needed failed).
 #pragma once
 
 #include <string>
@@ -8,9 +10,10 @@
 
 namespace hx {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 void Log(std::string_view text);
+void LogWarning(std::string_view text);
 void LogError(std::string_view text);
 void LogLine(LogLevel level, std::string_view text);
 
@@ -28,6 +31,7 @@ class LogCapture {
   };
   const std::vector<Line>& Lines() const { return lines_; }
   std::vector<std::string> Errors() const;
+  std::vector<std::string> Warnings() const;
   std::vector<std::string> Infos() const;
   bool Contains(std::string_view text) const;
   size_t Count(std::string_view text) const;

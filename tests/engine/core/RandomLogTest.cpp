@@ -1,6 +1,7 @@
 // The shared random source (ranges, repeatability) and the log sink's exact lines.
 #include <gtest/gtest.h>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -48,6 +49,46 @@ TEST(Log, CapturedLinesKeepLevelAndExactText) {
     EXPECT_TRUE(inner.Contains("inner"));
   }
   EXPECT_FALSE(capture.Contains("inner"));
+}
+
+TEST(Log, WarningsAreATierOfTheirOwn) {
+  LogCapture capture;
+  Log("a");
+  LogWarning("Font: Comfortaa not found; using the built-in font");
+  LogError("b");
+  EXPECT_EQ(capture.Warnings(), std::vector<std::string>{"Font: Comfortaa not found; using the built-in font"});
+  EXPECT_EQ(capture.Infos(), std::vector<std::string>{"a"});
+  EXPECT_EQ(capture.Errors(), std::vector<std::string>{"b"});
+}
+
+constexpr int kItemAtCheckLine = __LINE__ + 2;
+int ItemAt(const std::vector<int>& items, size_t i) {
+  HX_CHECK_RETURN(i < items.size(), -1);
+  return items[i];
+}
+
+constexpr int kBumpCheckLine = __LINE__ + 2;
+void Bump(int* counter) {
+  HX_CHECK_RETURN_VOID(counter != nullptr);
+  ++*counter;
+}
+
+TEST(Check, AFailedCheckLogsWhereAndReturnsTheSafeValue) {
+  LogCapture capture;
+  const std::vector<int> items{4, 5};
+  EXPECT_EQ(ItemAt(items, 1), 5);
+  EXPECT_TRUE(capture.Lines().empty()) << "a check that holds says nothing";
+  EXPECT_EQ(ItemAt(items, 2), -1);
+  int n = 0;
+  Bump(&n);
+  Bump(nullptr);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(capture.Errors(), (std::vector<std::string>{
+                                  "ItemAt: check failed: i < items.size() (RandomLogTest.cpp:" +
+                                      std::to_string(kItemAtCheckLine) + ")",
+                                  "Bump: check failed: counter != nullptr (RandomLogTest.cpp:" +
+                                      std::to_string(kBumpCheckLine) + ")",
+                              }));
 }
 
 }  // namespace
