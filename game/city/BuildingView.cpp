@@ -22,25 +22,10 @@ GameController* BuildingView::Controller() const {
 }
 
 void BuildingView::Start() {
-  model.ON_BECKOME_UNLOCKED.Add(this, &BuildingView::OnBeckomeUnlocked);
-  if (GameController* controller = Controller()) {
-    controller->ON_TUTORIAL_CHANGED.Add(this, &BuildingView::OnTutorialChanged);
-    _tutorialSource = controller;
-  }
+  Listen(model.ON_BECKOME_UNLOCKED, &BuildingView::OnBeckomeUnlocked);
+  if (GameController* controller = Controller()) Listen(controller->ON_TUTORIAL_CHANGED, &BuildingView::OnTutorialChanged);
   AddRigidBody();
   SetBuilding();
-}
-
-void BuildingView::OnDestroy() {
-  model.ON_BECKOME_UNLOCKED.Remove(this, &BuildingView::OnBeckomeUnlocked);
-  // The controller outlives the buildings only while the scene is torn down, but then a
-  // last tutorial change must not reach a dead view.
-  if (GameController* controller = _tutorialSource.Get())
-    controller->ON_TUTORIAL_CHANGED.Remove(this, &BuildingView::OnTutorialChanged);
-  if (DoAnimations* squash = _lockedSquash.Get())
-    squash->ON_SCALE_IN_ANIMATION_FINISHED.Remove(this, &BuildingView::DoScaleOutWhenBuildingLocked);
-  if (DoAnimations* squash = _unlockSquash.Get())
-    squash->ON_SCALE_IN_ANIMATION_FINISHED.Remove(this, &BuildingView::DoScaleOutWhenBuildingUnlocked);
 }
 
 void BuildingView::AddRigidBody() {
@@ -106,14 +91,15 @@ void BuildingView::OnPlayerEnterBuilding() {
     return;
   }
   squash->DoScaleInAnimation();
-  squash->ON_SCALE_IN_ANIMATION_FINISHED.Add(this, &BuildingView::DoScaleOutWhenBuildingLocked);
+  _lockedListen = Listen(squash->ON_SCALE_IN_ANIMATION_FINISHED, &BuildingView::DoScaleOutWhenBuildingLocked);
   _lockedSquash = squash;
   _squashPending = true;
 }
 
 void BuildingView::DoScaleOutWhenBuildingLocked() {
   DoAnimations* squash = _lockedSquash.Get();
-  if (squash) squash->ON_SCALE_IN_ANIMATION_FINISHED.Remove(this, &BuildingView::DoScaleOutWhenBuildingLocked);
+  StopListening(_lockedListen);
+  _lockedListen = 0;
   _squashPending = false;
   if (squash && squash->gameObject().activeSelf()) squash->DoScaleOutAnimation();
   // The courier may have walked out during the squash, or the building been bought.
@@ -134,14 +120,15 @@ void BuildingView::OnBeckomeUnlocked() {
   }
   squash->DoScaleInAnimation();
   if (!_unlockSquash) {
-    squash->ON_SCALE_IN_ANIMATION_FINISHED.Add(this, &BuildingView::DoScaleOutWhenBuildingUnlocked);
+    _unlockListen = Listen(squash->ON_SCALE_IN_ANIMATION_FINISHED, &BuildingView::DoScaleOutWhenBuildingUnlocked);
     _unlockSquash = squash;
   }
 }
 
 void BuildingView::DoScaleOutWhenBuildingUnlocked() {
-  if (DoAnimations* squash = _unlockSquash.Get()) {
-    squash->ON_SCALE_IN_ANIMATION_FINISHED.Remove(this, &BuildingView::DoScaleOutWhenBuildingUnlocked);
+  if (_unlockSquash) {
+    StopListening(_unlockListen);
+    _unlockListen = 0;
     _unlockSquash = nullptr;
   }
   if (hx::GameObject* site = skinLocked.Get()) site->SetActive(false);

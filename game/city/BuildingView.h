@@ -53,7 +53,6 @@ class BuildingView : public GameElement {
   void Start() override;
   void OnTriggerEnter(hx::Collider& other) override;
   void OnTriggerExit(hx::Collider& other) override;
-  void OnDestroy() override;
 
   static void Describe(auto& t) {
     t.Field("skin", &BuildingView::skin);
@@ -68,9 +67,10 @@ class BuildingView : public GameElement {
  private:
   bool _playerInside = false;
   bool _squashPending = false;  // waiting for the entry squash to end
-  hx::Ref<GameController> _tutorialSource;  // whose tutorial changes this view follows
-  hx::Ref<DoAnimations> _lockedSquash;      // whose squash ends the entry or the unlock
+  hx::Ref<DoAnimations> _lockedSquash;  // whose squash ends the entry or the unlock
   hx::Ref<DoAnimations> _unlockSquash;
+  hx::ListenId _lockedListen = 0;  // to _lockedSquash's end, while the entry squash runs
+  hx::ListenId _unlockListen = 0;  // to _unlockSquash's end, while the unlock squash runs
 };
 
 }  // namespace hexpress

@@ -30,13 +30,9 @@ hx::Button* BuildingLockedPopupWindow::UnlockButton() const {
 
 void BuildingLockedPopupWindow::OnShow() {
   PopupWindowBase::OnShow();
-  if (hx::Button* close = closeButton.Get()) {
-    close->onClick.Add(static_cast<PopupWindowBase*>(this), &PopupWindowBase::HideWindow);
-    _closeListened = close;
-  }
+  if (hx::Button* close = closeButton.Get()) Listen(close->onClick, &PopupWindowBase::HideWindow);
   if (hx::Button* unlock = UnlockButton()) {
-    unlock->onClick.Add(this, &BuildingLockedPopupWindow::OnClickCurrencyButton);
-    _unlockListened = unlock;
+    Listen(unlock->onClick, &BuildingLockedPopupWindow::OnClickCurrencyButton);
   } else {
     hx::LogError("BuildingLockedPopupWindow. " + name() + " has no unlock button.");
   }
@@ -46,7 +42,7 @@ void BuildingLockedPopupWindow::OnShow() {
   CurrencyButtonInteraction();
   CurrencyButtonText();
   if (_currencyButton) _cash = _currencyButton->GetCurrencyModelRef();
-  if (CurrencyModel* cash = _cash.Get()) cash->ON_AMOUNT_CHANGE.Add(this, &BuildingLockedPopupWindow::OnCurrencyChange);
+  if (CurrencyModel* cash = _cash.Get()) Listen(cash->ON_AMOUNT_CHANGE, &BuildingLockedPopupWindow::OnCurrencyChange);
 }
 
 std::optional<uint64_t> BuildingLockedPopupWindow::GetBuildingUnlockCost() const {
@@ -131,15 +127,6 @@ void BuildingLockedPopupWindow::CompletePurchase() {
   balance->MinusCurrency(*cash, *cost);
   game->balanceModel.SetBuildingUnlockedNumber();
   building->SetBeckomeUnlocked();
-}
-
-void BuildingLockedPopupWindow::OnDestroy() {
-  if (hx::Button* close = _closeListened.Get())
-    close->onClick.Remove(static_cast<PopupWindowBase*>(this), &PopupWindowBase::HideWindow);
-  if (hx::Button* unlock = _unlockListened.Get())
-    unlock->onClick.Remove(this, &BuildingLockedPopupWindow::OnClickCurrencyButton);
-  if (CurrencyModel* cash = _cash.Get())
-    cash->ON_AMOUNT_CHANGE.Remove(this, &BuildingLockedPopupWindow::OnCurrencyChange);
 }
 
 }  // namespace hexpress

@@ -48,8 +48,6 @@ class BuildingLockedPopupWindow : public PopupWindowBase {
   bool IsTransaction() const { return _isTransaction; }
   CashButton* GetCurrencyButton() const { return _currencyButton.Get(); }
 
-  void OnDestroy() override;
-
   static void Describe(auto& t) {
     PopupWindowBase::Describe(t);
     t.Field("_nameText", &BuildingLockedPopupWindow::_nameText);
@@ -68,10 +66,7 @@ class BuildingLockedPopupWindow : public PopupWindowBase {
   hx::Ref<CashButton> _currencyButton;
   hx::Ref<hx::Label> _buildingStatusText;
   ModelRef<BuildingModel> _model;
-  // What this popup listens to, so it can stop listening whoever goes first.
-  ModelRef<CurrencyModel> _cash;
-  hx::Ref<hx::Button> _closeListened;
-  hx::Ref<hx::Button> _unlockListened;
+  ModelRef<CurrencyModel> _cash;  // the cash whose changes this popup follows while shown
 };
 
 }  // namespace hexpress
