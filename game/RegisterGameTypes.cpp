@@ -4,7 +4,9 @@
 #include "game/ambient/RegisterAmbientTypes.h"
 #include "game/city/CityBounds.h"
 #include "game/core/RegisterGameCoreTypes.h"
+#include "game/economy/RegisterEconomyTypes.h"
 #include "game/equipment/RegisterEquipmentTypes.h"
+#include "game/ui/ButtonAnimation.h"
 #include "game/ui/DeliveryRewards.h"
 #include "game/ui/GameSounds.h"
 #include "game/ui/PopupWindowController.h"
@@ -15,6 +17,8 @@ namespace hexpress {
 
 void RegisterGameTypes() {
   RegisterGameCoreTypes();
+  RegisterEconomyTypes();
+  RegisterButtonAnimationTypes();
   RegisterCityTypes();
   RegisterUnitTypes();
   RegisterEquipmentTypes();

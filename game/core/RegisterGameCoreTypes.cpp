@@ -1,4 +1,4 @@
-// Every scene-nameable type of the core and the economy, in one place.
+// Every scene-nameable type of the core, in one place.
 #include "game/core/RegisterGameCoreTypes.h"
 
 #include "engine/core/Reflect.h"
@@ -6,12 +6,6 @@
 #include "game/core/CityView.h"
 #include "game/core/Configs.h"
 #include "game/core/HudRecords.h"
-#include "game/economy/BalanceController.h"
-#include "game/economy/BalanceView.h"
-#include "game/economy/CurrencyButton.h"
-#include "game/economy/CashCurrencyController.h"
-#include "game/economy/GemCurrencyController.h"
-#include "game/ui/ButtonAnimation.h"
 
 namespace hexpress {
 
@@ -38,17 +32,6 @@ void RegisterGameCoreTypes() {
   TypeRegistry::Register<BoostsHud>();
   TypeRegistry::Register<TutorialHud>();
   TypeRegistry::Register<CityView>();
-  // Economy.
-  TypeRegistry::Register<BalanceController>();
-  TypeRegistry::Register<CurrencyController>();
-  TypeRegistry::Register<CashCurrencyController>();
-  TypeRegistry::Register<GemCurrencyController>();
-  TypeRegistry::Register<BalanceView>();
-  TypeRegistry::Register<CurrencyButton>();
-  TypeRegistry::Register<CashButton>();
-  TypeRegistry::Register<GemButton>();
-  // Button feedback, shared by the HUD and the popups.
-  TypeRegistry::Register<ButtonAnimation>();
 }
 
 }  // namespace hexpress

@@ -1,6 +1,5 @@
-// Registers the component and record types of the game's core and economy (and the button
-// feedback they share with the popups) with the engine's type registry, so scene and record
-// files can name them.
+// Registers the component and record types of the game's core with the engine's type
+// registry, so scene and record files can name them.
 #pragma once
 
 namespace hexpress {

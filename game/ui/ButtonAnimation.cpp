@@ -92,4 +92,6 @@ void ButtonAnimation::PlayPulsAnimationOut() {
   hx::Tweens::Get().ScaleTo(t, hx::Vec3(1), _pulsDuration).SetEase(hx::Ease::OutBack, _amplitude);
 }
 
+void RegisterButtonAnimationTypes() { hx::TypeRegistry::Register<ButtonAnimation>(); }
+
 }  // namespace hexpress

@@ -66,4 +66,7 @@ class ButtonAnimation : public hx::Component, public hx::PointerHandler {
   hx::ListenId _releasedListen = 0;
 };
 
+// Registers ButtonAnimation for scene data.
+void RegisterButtonAnimationTypes();
+
 }  // namespace hexpress

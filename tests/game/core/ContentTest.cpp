@@ -25,6 +25,8 @@
 #include "game/core/RegisterGameCoreTypes.h"
 #include "game/economy/AmountText.h"
 #include "game/economy/BalanceView.h"
+#include "game/economy/RegisterEconomyTypes.h"
+#include "game/ui/ButtonAnimation.h"
 
 namespace hexpress::test {
 namespace {
@@ -37,6 +39,8 @@ class GameContent : public ::testing::Test {
     hx::RegisterUiTypes();
     hx::RegisterPhysicsTypes();
     RegisterGameCoreTypes();
+    RegisterEconomyTypes();
+    RegisterButtonAnimationTypes();
     char pattern[] = "/tmp/hexpress-content-test-XXXXXX";
     dir = mkdtemp(pattern);
     store = std::make_unique<hx::Settings>(dir);
