@@ -183,6 +183,8 @@ int App::Parse(int argc, char** argv) {
 
 bool App::SetUp() {
   Impl& m = *impl_;
+  // Resolved first: a recording names the content it was made on.
+  options_.contentDir = FindContentDirectory(options_.contentDir, options_.scene, ThisProgramsContentSearch());
   if (!m.run.Prepare(options_)) return false;
   if (options_.seedSet) Random::Seed(options_.seed);
   std::string dataDir = ResolveDataDir(options_.dataDir);
@@ -190,8 +192,7 @@ bool App::SetUp() {
       dataDir, [](const std::string& text) { LogError(text); }, [](const std::string& text) { Log(text); });
   SetStoredSettings(m.settings.get());
   m.engine = std::make_unique<Engine>();
-  AssetDatabase::Default().SetContentDirectory(
-      FindContentDirectory(options_.contentDir, options_.scene, ThisProgramsContentSearch()));
+  AssetDatabase::Default().SetContentDirectory(options_.contentDir);
   InstallSceneLoader(*m.engine);
   TypeRegistry::Register<Transform>();
   RegisterPhysicsTypes();
