@@ -45,16 +45,8 @@ void DeliveryRewards::Start() {
   }
   ApplicationContext* ctx = app();
   if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
-    _controller = controller;
-    controller->ON_PARCEL_DELIVERED.Add(this, &DeliveryRewards::OnParcelDelivered);
-    controller->ON_CURRENCY_DESTROYED.Add(this, &DeliveryRewards::OnCurrencyDestroyed);
-  }
-}
-
-void DeliveryRewards::OnDestroy() {
-  if (GameController* controller = _controller.Get()) {
-    controller->ON_PARCEL_DELIVERED.Remove(this, &DeliveryRewards::OnParcelDelivered);
-    controller->ON_CURRENCY_DESTROYED.Remove(this, &DeliveryRewards::OnCurrencyDestroyed);
+    Listen(controller->ON_PARCEL_DELIVERED, &DeliveryRewards::OnParcelDelivered);
+    Listen(controller->ON_CURRENCY_DESTROYED, &DeliveryRewards::OnCurrencyDestroyed);
   }
 }
 

@@ -76,7 +76,6 @@ class DeliveryRewards : public GameElement {
   const std::vector<hx::Ref<FloatingText>>& Texts() const { return _texts; }
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnParcelDelivered(ParcelModel* parcel, hx::Vec3 position);
@@ -84,7 +83,6 @@ class DeliveryRewards : public GameElement {
   hx::ParticleSystem* MakeEffect(const hx::Template* effect);
   FloatingText* NextText();
 
-  hx::Ref<GameController> _controller;
   hx::Ref<hx::ParticleSystem> _confetti, _ring, _sparkle, _dust;
   std::vector<hx::Ref<FloatingText>> _texts;
   size_t _nextText = 0;
