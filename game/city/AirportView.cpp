@@ -48,7 +48,6 @@ void AirportView::OnEnable() { UIRadarVisibility(true); }
 void AirportView::OnDisable() { UIRadarVisibility(false); }
 
 void AirportView::OnDestroy() {
-  BuildingView::OnDestroy();
   // The icon lives on the HUD, not under the airport.
   if (hx::GameObject* icon = _uiAirportRadar.Get()) hx::Destroy(icon);
 }
