@@ -28,7 +28,10 @@ void BotInput::Drain(std::vector<hx::InputEvent>& out) {
   hand_.Drain(out);
 }
 
-Bot::Bot() { pieces_.reserve(64); }
+Bot::Bot() {
+  pieces_.reserve(64);
+  buildings_.reserve(32);
+}
 
 bool Bot::Refresh() {
   if (controller_ && courier_ && stick_) return true;

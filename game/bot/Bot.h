@@ -26,6 +26,7 @@ class GameObject;
 
 namespace hexpress {
 
+class BuildingView;
 class GameController;
 class GameModel;
 class Joystick;
@@ -61,6 +62,8 @@ class Bot {
   BotHand& hand() { return input_.hand(); }
 
   int deliveries() const { return deliveries_; }
+  // Buildings the bot has bought through the popup's button.
+  int purchases() const { return purchases_; }
   uint64_t cash() const;
   uint64_t gems() const;
   // Enemies alive in the scene now.
@@ -93,6 +96,9 @@ class Bot {
   bool Deliver(Move& move);
   bool AwaitParcel(Move& move);
   bool FetchParcel(Move& move);
+  bool BuyBuilding(Move& move);  // BotShopping.cpp
+  // The locked building for sale at the lowest price the cash covers, the nearest of equals.
+  BuildingView* AffordableBuilding(hx::Vec3 from);
 
   SenderView* NearestWaitingSender(hx::Vec3 from) const;
   ReceiverView* NearestReceiver(hx::Vec3 from) const;
@@ -109,6 +115,10 @@ class Bot {
   std::vector<hx::Ref<SenderView>> senders_;
   std::vector<hx::Ref<ReceiverView>> receivers_;
   std::vector<hx::GameObject*> pieces_;  // scratch for the currency pieces on the ground
+  std::vector<BuildingView*> buildings_;  // scratch for the buildings of the city
+  hx::Ref<BuildingView> building_;        // the building being bought
+  bool unlockPressed_ = false;            // the building's Unlock was pressed
+  int purchases_ = 0;
 
   int deliveries_ = 0;
   Goal goal_ = Goal::None;

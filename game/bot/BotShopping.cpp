@@ -1,0 +1,84 @@
+// The bot's purchase rule: once the cash covers the price of a locked building, walk into
+// the cheapest (the nearest of equals), wait for its popup to settle, press "Unlock" with the
+// second finger as a player would, and stand still until the popup has gone. A popup that
+// opens on the way somewhere else, without the money for it, is walked out of.
+#include "engine/core/Api.h"
+#include "game/bot/Bot.h"
+#include "game/city/AirportView.h"
+#include "game/city/BuildingView.h"
+#include "game/city/LivingHouseView.h"
+#include "game/core/ApplicationContext.h"
+#include "game/ui/BuildingLockedPopupWindow.h"
+#include "game/ui/PopupWindowController.h"
+#include "game/units/PlayerView.h"
+
+namespace hexpress {
+
+namespace {
+constexpr const char* kUnlockButton = "UnlockButton";
+constexpr float kSettled = 1;  // the popup's slide is over within this many canvas units
+
+BalanceModel* Balance() {
+  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  GameModel* model = ctx ? ctx->model.Get() : nullptr;
+  return model ? &model->balanceModel : nullptr;
+}
+
+// Whether the cash covers the price of the next building, and the building is for sale.
+bool Affordable(const BuildingView& b, const BalanceModel& balance) {
+  if (!b.model.Config() || b.model.GetIsAvailable()) return false;
+  const std::optional<uint64_t> price = balance.FindBuildingUnlockCost(b.model.Config());
+  return price && balance.cashModel.CanBuyWithCurrency(*price);
+}
+}  // namespace
+
+BuildingView* Bot::AffordableBuilding(hx::Vec3 from) {
+  BalanceModel* balance = Balance();
+  if (!balance) return nullptr;
+  buildings_.clear();  // the engine appends
+  hx::FindObjectsOfType(buildings_);
+  BuildingView* best = nullptr;
+  uint64_t bestPrice = 0;
+  float bestDistance = 0;
+  for (BuildingView* b : buildings_) {
+    // The airport opens no purchase, and nobody sells a living house.
+    if (dynamic_cast<AirportView*>(b) || dynamic_cast<LivingHouseView*>(b)) continue;
+    if (!b->gameObject().activeInHierarchy() || !Affordable(*b, *balance)) continue;
+    const uint64_t price = *balance->FindBuildingUnlockCost(b->model.Config());
+    const float d = glm::distance(from, b->transform().position());
+    if (!best || price < bestPrice || (price == bestPrice && d < bestDistance)) best = b, bestPrice = price, bestDistance = d;
+  }
+  return best;
+}
+
+bool Bot::BuyBuilding(Move& move) {
+  BalanceModel* balance = Balance();
+  auto* popups = dynamic_cast<PopupWindowController*>(controller_->popupWindowController.Get());
+  if (!balance || !popups) return false;
+  if (BuildingView* bought = building_.Get(); bought && unlockPressed_ && bought->model.GetIsAvailable()) {
+    ++purchases_;
+    building_ = nullptr;
+    unlockPressed_ = false;
+  }
+  BuildingLockedPopupWindow* popup = popups->GetActiveBuildingPopup();
+  if (popup && popup->IsHiding()) {
+    if (unlockPressed_) return move.Stand();  // the purchase is made when the slide ends
+    popup = nullptr;
+  }
+  BuildingModel* offered = popup ? popup->GetBuildingModel() : nullptr;
+  if (popup && offered && building_ && offered == &building_->model && Affordable(*building_, *balance)) {
+    hx::RectTransform* rect = popup->GetRect();
+    const bool settled = popup->IsShown() && rect && glm::length(rect->anchoredPosition()) < kSettled;
+    if (settled && BotHand::CanPress(kUnlockButton) && hand().Press(kUnlockButton)) unlockPressed_ = true;
+    return move.Stand();
+  }
+  unlockPressed_ = false;
+  const hx::Vec3 at = courier_->transform().position();
+  BuildingView* target = building_.Get();
+  if (!target || !Affordable(*target, *balance)) target = AffordableBuilding(at);
+  building_ = target;
+  if (!target) return false;
+  return move.WalkTo(target->transform().position());
+}
+
+}  // namespace hexpress
