@@ -24,6 +24,11 @@ namespace {
 TEST(BotWeapon, EnemiesChasingTheCourierDieByItsBullets) {
   const auto dir = std::filesystem::temp_directory_path() / ("hexpress-bot-weapon-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
+  // Goes after the app (declared before it), which closes the store in its folder first.
+  struct RemoveAtEnd {
+    std::filesystem::path path;
+    ~RemoveAtEnd() { std::filesystem::remove_all(path); }
+  } removeAtEnd{dir};
   hx::App app;
   hx::AppOptions& o = app.options();
   o.headless = true;
@@ -77,8 +82,6 @@ TEST(BotWeapon, EnemiesChasingTheCourierDieByItsBullets) {
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
   ASSERT_NE(equipment->GetWeaponView(), nullptr);
   EXPECT_GT(equipment->GetWeaponView()->GetFireTimer(), 0);
-  app.TearDown();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
