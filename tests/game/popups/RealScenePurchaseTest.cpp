@@ -110,7 +110,7 @@ TEST_F(RealScene, WalkingInOpensThePopupAfterTheSquashAndTheButtonFollowsTheCash
   Tap("UnlockButton", 60);
   EXPECT_EQ(Stored("currency_cash"), "0");
   EXPECT_EQ(StoredInt("licence_number"), "2");
-  EXPECT_EQ(StoredInt("building_flower_shop"), "1");
+  EXPECT_EQ(StoredInt("Flower Shop"), "1");
   EXPECT_TRUE(Shows("FlowerShop", "Skin"));
   EXPECT_FALSE(Shows("FlowerShop", "Site"));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
@@ -125,7 +125,7 @@ TEST_F(RealScene, WalkingOutBeforePressingChangesNothing) {
   EXPECT_EQ(OpenPopup(), nullptr);
   EXPECT_EQ(Stored("currency_cash"), "500");
   EXPECT_EQ(StoredInt("licence_number"), "(absent)");
-  EXPECT_EQ(StoredInt("building_flower_shop"), "(absent)");
+  EXPECT_EQ(StoredInt("Flower Shop"), "(absent)");
 }
 
 TEST_F(RealScene, PressingAndWalkingOutAtOnceStillBuys) {
@@ -136,7 +136,7 @@ TEST_F(RealScene, PressingAndWalkingOutAtOnceStillBuys) {
   WalkTo("PostOffice", [] { return !Building("FlowerShop")->IsPlayerInside(); });
   ASSERT_TRUE(run->Frames(30));
   EXPECT_EQ(Stored("currency_cash"), "400");
-  EXPECT_EQ(StoredInt("building_flower_shop"), "1");
+  EXPECT_EQ(StoredInt("Flower Shop"), "1");
 }
 
 TEST_F(RealScene, TheBotBuysTwoBuildingsAtTheGrowingPriceAndTheyStayBought) {
