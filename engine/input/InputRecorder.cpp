@@ -13,12 +13,13 @@ void InputRecorder::WriteLine(const std::string& line) { out_ << line << '\n'; }
 
 void InputRecorder::SetFrameDelta(float dt) { dt_ = dt; }
 
-std::string InputRecorder::Point(Vec2 p) const {
+void InputRecorder::Point(Vec2 p) {
   const Vec2 size = screen_ ? screen_() : Vec2(1);
   char buf[64];
   // Fifteen digits bring the pixel back exactly through the float it is read into.
-  std::snprintf(buf, sizeof buf, "%.15g %.15g", double(p.x) / double(size.x), (double(size.y) - double(p.y)) / double(size.y));
-  return buf;
+  std::snprintf(buf, sizeof buf, " %.15g %.15g\n", double(p.x) / double(size.x),
+                (double(size.y) - double(p.y)) / double(size.y));
+  out_ << buf;
 }
 
 void InputRecorder::CatchUp() {
@@ -39,11 +40,23 @@ void InputRecorder::Record(const InputEvent* events, size_t count) {
     const InputEvent& e = events[i];
     using Kind = InputEvent::Kind;
     switch (e.kind) {
-      case Kind::PointerDown: out_ << "down " << e.pointer << ' ' << Point(e.position) << '\n'; break;
-      case Kind::PointerMove: out_ << "move " << e.pointer << ' ' << Point(e.position) << '\n'; break;
-      case Kind::PointerUp: out_ << "up " << e.pointer << ' ' << Point(e.position) << '\n'; break;
+      case Kind::PointerDown:
+        out_ << "down " << e.pointer;
+        Point(e.position);
+        break;
+      case Kind::PointerMove:
+        out_ << "move " << e.pointer;
+        Point(e.position);
+        break;
+      case Kind::PointerUp:
+        out_ << "up " << e.pointer;
+        Point(e.position);
+        break;
       case Kind::PointerCancel: out_ << "cancel " << e.pointer << '\n'; break;
-      case Kind::Hover: out_ << "hover " << Point(e.position) << '\n'; break;
+      case Kind::Hover:
+        out_ << "hover";
+        Point(e.position);
+        break;
       case Kind::KeyDown: out_ << "keydown " << KeyName(e.key) << '\n'; break;
       case Kind::KeyUp: out_ << "keyup " << KeyName(e.key) << '\n'; break;
     }

@@ -32,7 +32,8 @@ class InputRecorder {
 
  private:
   void CatchUp();  // writes the wait up to the current frame
-  std::string Point(Vec2 pixels) const;
+  // Writes " X Y" as script fractions and ends the line; no string is made per event.
+  void Point(Vec2 pixels);
 
   std::ostream& out_;
   ScreenSize screen_;

@@ -49,7 +49,8 @@ class GameRun {
   // Runs until `done` or `limit` frames; the frames run.
   int RunUntil(const std::function<bool()>& done, int limit);
 
-  // The UI elements on show now, and one by name (nullptr when none is).
+  // The UI elements on show now, and one by name (the top-most; nullptr when none is;
+  // valid until the next FindUi).
   std::vector<hx::UiElementInfo> Ui() const { return hx::ListUiElements(); }
   const hx::UiElementInfo* FindUi(const std::string& name);
   // A stored value as text, or "(absent)".
