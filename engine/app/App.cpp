@@ -104,7 +104,8 @@ App::App() : impl_(std::make_unique<Impl>()) {
   c.add_flag("--headless", o.headless, "Run without a window: nothing is drawn, as fast as possible");
   c.add_option("--frames", o.frames, "Frames to run, then exit (headless default 600; windowed: until quit)")
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
-  c.add_option("--dt", o.dt, "Headless frame delta in seconds")->check(kSeconds);
+  c.add_option("--dt", o.dt, "Frame delta in seconds (headless; in a window too, frame-exact and unpaced)")
+      ->check(kSeconds);
   c.add_option("--seed", o.seed, "Seed of the shared random source (repeatable runs)")
       ->check(kSeed)
       ->each([&o](const std::string&) { o.seedSet = true; });
