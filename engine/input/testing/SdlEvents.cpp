@@ -90,6 +90,19 @@ bool PushKeyPress(KeyCode key) {
   return SDL_PushEvent(&e) == 1;
 }
 
+bool PushMouseButton(bool down, int x, int y) {
+  SDL_Event e = Button(down, x, y, 0);
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool PushMouseMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return SDL_PushEvent(&e) == 1;
+}
+
 bool PushQuit() {
   SDL_Event e{};
   e.type = SDL_QUIT;

@@ -19,6 +19,9 @@ void Key(SdlInput& input, KeyCode key, bool down);
 void FocusLost(SdlInput& input);
 // Pushes a key press onto SDL's own queue (a window must be open), as a player would.
 bool PushKeyPress(KeyCode key);
+// Pushes the mouse's button or motion onto SDL's queue, in window points from the top-left.
+bool PushMouseButton(bool down, int x, int y);
+bool PushMouseMotion(int x, int y);
 bool PushQuit();
 
 }  // namespace hx::input_testing
