@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/audio/Mixer.h"
+#include "engine/audio/MusicSynth.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,7 @@ struct Audio::Impl {
   uint32_t pitchState = 0x2545f491u;
   float master = 1;
   bool muted = false;
+  float effects = 1, music = 1;
 
   static void SDLCALL Callback(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<Impl*>(user);
@@ -74,6 +76,7 @@ Audio::Audio(Engine& engine) : previous_(current_), engine_(engine), impl_(std::
   // The device starts paused: the callback cannot run before the mixer is complete.
   m.mixer = std::make_unique<Mixer>(have.freq);
   for (int i = 0; i < kSoundCount; ++i) m.mixer->SetClip(i, SynthesizeSound(static_cast<SoundId>(i), have.freq));
+  m.mixer->SetMusic(SynthesizeMusic(have.freq));
   SDL_PauseAudioDevice(m.device, 0);
   const char* driver = SDL_GetCurrentAudioDriver();
   Log(std::string("Audio: ") + (driver ? driver : "?") + " output at " + std::to_string(have.freq) + " Hz");
@@ -112,6 +115,18 @@ void Audio::SetMuted(bool muted) {
   if (impl_->mixer) impl_->mixer->SetMuted(muted);
 }
 bool Audio::muted() const { return impl_->muted; }
+
+void Audio::SetEffectsGain(float gain) {
+  impl_->effects = gain < 0 ? 0 : (gain > 1 ? 1 : gain);
+  if (impl_->mixer) impl_->mixer->SetEffectsGain(impl_->effects);
+}
+float Audio::effectsGain() const { return impl_->effects; }
+
+void Audio::SetMusicGain(float gain) {
+  impl_->music = gain < 0 ? 0 : (gain > 1 ? 1 : gain);
+  if (impl_->mixer) impl_->mixer->SetMusicGain(impl_->music);
+}
+float Audio::musicGain() const { return impl_->music; }
 
 uint32_t Audio::playCount(SoundId id) const {
   const auto index = static_cast<size_t>(id);

@@ -1,6 +1,7 @@
 // Audio: the sound output of a windowed run. It opens one stereo output device, makes the
 // sound effects (SoundSynth.h) at the device's rate, and plays them through a mixer of
-// sixteen voices (Mixer.h) in the device's callback. The app creates it only when there is
+// sixteen voices (Mixer.h) in the device's callback, with the music loop (MusicSynth.h)
+// playing underneath from the start. The app creates it only when there is
 // a window; a headless run has none and never touches the platform's audio.
 //
 // Play is static and safe to call from anywhere on the game thread: with no Audio, or an
@@ -45,6 +46,12 @@ class Audio : public System {
   float masterVolume() const;
   void SetMuted(bool muted);
   bool muted() const;
+  // The effects' and the music's own gains, 0 to 1, under the master volume: the game's
+  // mute switches and its duck while a popup is open set them.
+  void SetEffectsGain(float gain);
+  float effectsGain() const;
+  void SetMusicGain(float gain);
+  float musicGain() const;
 
   // Plays handed to the device so far, per sound: what the game asked to hear.
   uint32_t playCount(SoundId id) const;

@@ -22,6 +22,19 @@ void Mixer::SetClip(int clip, std::vector<float> samples) {
   clips_[static_cast<size_t>(clip)] = std::move(samples);
 }
 
+void Mixer::SetMusic(std::vector<float> loop) {
+  music_ = std::move(loop);
+  musicFrame_ = 0;
+}
+
+void Mixer::SetEffectsGain(float gain) {
+  effectsTarget_.store(std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f, std::memory_order_relaxed);
+}
+
+void Mixer::SetMusicGain(float gain) {
+  musicTarget_.store(std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f, std::memory_order_relaxed);
+}
+
 uint32_t Mixer::ClipFrames(int clip) const {
   if (clip < 0 || clip >= kMaxClips) return 0;
   return static_cast<uint32_t>(clips_[static_cast<size_t>(clip)].size());
@@ -96,15 +109,30 @@ void Mixer::MixVoice(Voice& v, float* mono, int frames) {
 void Mixer::Render(float* out, int frames, uint32_t nowMs) {
   TakeCommands(nowMs);
   const float target = muted() ? 0.0f : masterVolume();
+  const float effectsTarget = effectsGain(), musicTarget = musicGain();
+  // One step of a smoothed gain toward its target, without an endless crawl through denormals.
+  auto follow = [this](float& heard, float to) {
+    heard += (to - heard) * masterCoeff_;
+    if (std::abs(to - heard) < 1e-6f) heard = to;
+  };
+  const auto musicFrames = static_cast<uint32_t>(music_.size());
   while (frames > 0) {
     const int n = std::min(frames, kChunk);
     std::fill_n(scratch_.begin(), n, 0.0f);
     for (Voice& v : voices_)
       if (v.data) MixVoice(v, scratch_.data(), n);
+    if (musicFrames > 0) {
+      for (int i = 0; i < n; ++i) {
+        musicScratch_[static_cast<size_t>(i)] = music_[musicFrame_];
+        if (++musicFrame_ >= musicFrames) musicFrame_ = 0;  // the loop's end meets its start
+      }
+    }
     for (int i = 0; i < n; ++i) {
-      gain_ += (target - gain_) * masterCoeff_;
-      if (std::abs(target - gain_) < 1e-6f) gain_ = target;  // no endless crawl through denormals
-      const float x = scratch_[static_cast<size_t>(i)] * gain_;
+      follow(gain_, target);
+      follow(effectsHeard_, effectsTarget);
+      follow(musicHeard_, musicTarget);
+      const float m = musicFrames > 0 ? musicScratch_[static_cast<size_t>(i)] * musicHeard_ : 0.0f;
+      const float x = (scratch_[static_cast<size_t>(i)] * effectsHeard_ + m) * gain_;
       const float level = std::abs(x);
       // Instant attack keeps every sample under the ceiling; the gain then recovers slowly,
       // so a pile-up is turned down rather than clipped.
@@ -117,6 +145,7 @@ void Mixer::Render(float* out, int frames, uint32_t nowMs) {
     out += 2 * n;
     frames -= n;
   }
+  musicAt_.store(musicFrame_, std::memory_order_relaxed);
   int active = 0;
   for (const Voice& v : voices_) active += v.data ? 1 : 0;
   active_.store(active, std::memory_order_relaxed);

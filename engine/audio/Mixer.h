@@ -3,8 +3,10 @@
 // a fixed single-producer, single-consumer ring of play commands and a few atomics, so the
 // audio thread never waits for a lock and nothing allocates once clips are set.
 //
-// Each voice reads a mono clip at its own pitch (linear interpolation) and volume; the mix
-// goes to both channels, through the master volume (moved smoothly, so mute and volume
+// Each voice reads a mono clip at its own pitch (linear interpolation) and volume. Beside
+// the voices runs one music loop, which plays round and round from set-up on. Effects and
+// music each have a gain of their own (moved smoothly like the master, so a mute switch or
+// a duck under a popup never clicks); the mix goes to both channels, through the master volume (moved smoothly, so mute and volume
 // changes never click) and a peak limiter that holds the output under a ceiling however
 // many voices pile up. When all voices are busy the oldest gives way.
 #pragma once
@@ -35,6 +37,9 @@ class Mixer {
 
   // Set-up, before rendering starts: the audio thread reads clips without a lock.
   void SetClip(int clip, std::vector<float> samples);
+  // The music loop, also before rendering starts; an empty one plays nothing.
+  void SetMusic(std::vector<float> loop);
+  uint32_t MusicFrames() const { return static_cast<uint32_t>(music_.size()); }
   uint32_t ClipFrames(int clip) const;
 
   // Game thread. Queues a play of `clip`: volume in [0, 1], pitch in [0.25, 4] (each clamped),
@@ -46,6 +51,14 @@ class Mixer {
   // Muted voices go on playing unheard, so unmuting never replays what was missed.
   void SetMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
   bool muted() const { return muted_.load(std::memory_order_relaxed); }
+  // Game thread: the gains of the effects and of the music, each in [0, 1] (clamped). They
+  // multiply the master volume; 0 silences that part, which goes on playing unheard.
+  void SetEffectsGain(float gain);
+  void SetMusicGain(float gain);
+  float effectsGain() const { return effectsTarget_.load(std::memory_order_relaxed); }
+  float musicGain() const { return musicTarget_.load(std::memory_order_relaxed); }
+  // Audio thread figure: where the loop is, in frames.
+  uint32_t musicPosition() const { return musicAt_.load(std::memory_order_relaxed); }
 
   // Audio thread: `frames` frames of interleaved stereo into `out`, with the same clock.
   void Render(float* out, int frames, uint32_t nowMs);
@@ -87,6 +100,9 @@ class Mixer {
   std::atomic<uint32_t> tail_{0};  // next free slot the game thread fills
   std::atomic<float> master_{1};
   std::atomic<bool> muted_{false};
+  std::atomic<float> effectsTarget_{1};
+  std::atomic<float> musicTarget_{1};
+  std::vector<float> music_;
 
   // Audio thread only.
   std::array<Voice, kVoices> voices_{};
@@ -94,6 +110,10 @@ class Mixer {
   uint32_t serial_ = 0;
   float gain_ = 1;     // the master gain as heard, moving toward its target
   float limiter_ = 1;  // the limiter's gain
+  float effectsHeard_ = 1, musicHeard_ = 1;  // the two gains as heard, moving to their targets
+  uint32_t musicFrame_ = 0;
+  std::array<float, kChunk> musicScratch_{};
+  std::atomic<uint32_t> musicAt_{0};
 
   std::atomic<int> active_{0};
   std::atomic<uint32_t> queueFull_{0};

@@ -1,0 +1,127 @@
+// The music loop, note by note: every note is rendered over its own ring (a few time
+// constants), added into the loop at its start with the index wrapped round the end.
+#include "engine/audio/MusicSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/audio/SynthParts.h"
+
+namespace hx {
+
+using namespace synth;
+
+namespace {
+
+constexpr double kBpm = 112;
+constexpr double kEighth = 30.0 / kBpm;  // seconds
+constexpr int kBars = 8;
+constexpr double kPeak = 0.32;  // under the effects, which peak at 0.3 to 0.6
+
+double Hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+struct Loop {
+  std::vector<double> s;
+  int rate;
+  // Adds `voice(dt)` for dt in [0, length) from `start` seconds on, wrapped round the end.
+  template <class F>
+  void Add(double start, double length, F voice) {
+    const size_t n = s.size();
+    const auto first = static_cast<size_t>(std::lround(start * rate));
+    const size_t count = Frames(length, rate);
+    for (size_t i = 0; i < count; ++i) s[(first + i) % n] += voice(static_cast<double>(i) / rate);
+  }
+};
+
+// Plucked string-ish tone: a few harmonics that die away faster the higher they are.
+double Pluck(double dt, double hz, double tau) {
+  return Strike(dt, hz, 0.004, tau) + 0.45 * Strike(dt, 2 * hz, 0.003, tau * 0.5) +
+         0.2 * Strike(dt, 3 * hz, 0.003, tau * 0.3);
+}
+
+// A round bell for the tune: the fundamental with a soft octave and a faint twelfth.
+double Bell(double dt, double hz, double tau) {
+  return Strike(dt, hz, 0.006, tau) + 0.25 * Strike(dt, 2 * hz, 0.004, tau * 0.4) +
+         0.08 * Strike(dt, 3 * hz, 0.004, tau * 0.25);
+}
+
+struct Note {
+  int bar, eighth, midi, eighths;
+};
+
+// The tune: call and answer over the eight bars, ending on G to lead back into C.
+constexpr std::array<Note, 36> kTune{{
+    {0, 0, 76, 2}, {0, 2, 79, 2}, {0, 4, 81, 1}, {0, 5, 79, 1}, {0, 6, 76, 2},
+    {1, 0, 72, 2}, {1, 2, 76, 2}, {1, 4, 74, 4},
+    {2, 0, 72, 2}, {2, 2, 74, 1}, {2, 3, 76, 1}, {2, 4, 81, 2}, {2, 6, 79, 2},
+    {3, 0, 74, 2}, {3, 2, 79, 2}, {3, 4, 71, 2}, {3, 6, 74, 2},
+    {4, 0, 76, 2}, {4, 2, 79, 2}, {4, 4, 84, 2}, {4, 6, 81, 2},
+    {5, 0, 79, 2}, {5, 2, 76, 2}, {5, 4, 81, 1}, {5, 5, 79, 1}, {5, 6, 76, 2},
+    {6, 0, 72, 2}, {6, 2, 69, 2}, {6, 4, 72, 2}, {6, 6, 74, 2},
+    {7, 0, 74, 2}, {7, 2, 76, 1}, {7, 3, 74, 1}, {7, 4, 71, 2}, {7, 6, 67, 1}, {7, 7, 71, 1},
+}};
+
+// C, A minor, F, G, twice: the chord tones and the bass root of each bar.
+constexpr std::array<std::array<int, 3>, 4> kChords{{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}};
+constexpr std::array<int, 4> kRoots{48, 45, 41, 43};
+
+}  // namespace
+
+double MusicLoopSeconds() { return kBars * 8 * kEighth; }
+
+std::vector<float> SynthesizeMusic(int sampleRate) {
+  const int rate = sampleRate < 8000 ? 8000 : (sampleRate > 192000 ? 192000 : sampleRate);
+  Loop loop{std::vector<double>(Frames(MusicLoopSeconds(), rate), 0.0), rate};
+  Noise noise(0x6d75736bu);
+  for (int bar = 0; bar < kBars; ++bar) {
+    const double t0 = bar * 8 * kEighth;
+    const auto& chord = kChords[static_cast<size_t>(bar % 4)];
+    const int root = kRoots[static_cast<size_t>(bar % 4)];
+    // Bass: root, its octave, root, fifth: a walking bounce.
+    const std::array<std::pair<int, int>, 4> bass{{{0, root}, {3, root + 12}, {4, root}, {6, root + 7}}};
+    for (const auto& [eighth, midi] : bass) {
+      const double hz = Hz(midi);
+      loop.Add(t0 + eighth * kEighth, 0.9, [hz](double dt) { return 0.5 * Pluck(dt, hz, 0.2); });
+    }
+    // Off-beat chord plucks, the "and" of every beat.
+    for (int eighth = 1; eighth < 8; eighth += 2)
+      for (int midi : chord) {
+        const double hz = Hz(midi);
+        loop.Add(t0 + eighth * kEighth, 0.5, [hz](double dt) { return 0.14 * Pluck(dt, hz, 0.08); });
+      }
+    // Kick on one and three: a sine falling from 150 to 55 Hz.
+    for (int eighth : {0, 4})
+      loop.Add(t0 + eighth * kEighth, 0.35, [](double dt) {
+        const double phase = 2 * kPi * (55 * dt + 95 * 0.035 * (1 - std::exp(-dt / 0.035)));
+        return 0.55 * Rise(dt, 0.002) * std::exp(-dt / 0.09) * std::sin(phase);
+      });
+    // Claps on two and four, hats on every off-beat: filtered noise.
+    for (int eighth : {2, 6}) {
+      Svf band;
+      loop.Add(t0 + eighth * kEighth, 0.25, [&](double dt) {
+        return 0.22 * Rise(dt, 0.001) * std::exp(-dt / 0.05) * band.Step(noise.Next(), 1800, 1.2, rate).band;
+      });
+    }
+    for (int eighth = 1; eighth < 8; eighth += 2) {
+      Svf high;
+      loop.Add(t0 + eighth * kEighth, 0.12, [&](double dt) {
+        return 0.07 * std::exp(-dt / 0.018) * high.Step(noise.Next(), 7500, 0.8, rate).high;
+      });
+    }
+  }
+  for (const Note& n : kTune) {
+    const double hz = Hz(n.midi);
+    const double start = (n.bar * 8 + n.eighth) * kEighth;
+    const double tau = 0.12 + 0.08 * n.eighths;
+    loop.Add(start, tau * 6, [hz, tau](double dt) { return 0.32 * Bell(dt, hz, tau); });
+  }
+  double top = 0;
+  for (double v : loop.s) top = std::max(top, std::abs(v));
+  std::vector<float> out(loop.s.size());
+  const double scale = top > 0 ? kPeak / top : 0;
+  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(loop.s[i] * scale);
+  return out;
+}
+
+}  // namespace hx

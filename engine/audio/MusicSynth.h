@@ -1,0 +1,19 @@
+// The game's music: a short, cheerful loop made in code like the sound effects, so no audio
+// file ships. Eight bars in C major at 112 beats a minute over C, A minor, F and G: a
+// plucked bass, off-beat chord plucks, a bell melody on the pentatonic scale, a soft kick,
+// claps and hats. Notes that ring past the end are wrapped to the start, so the loop has no
+// seam; it sits well under the effects' level. Deterministic: the same rate gives the same
+// samples.
+#pragma once
+
+#include <vector>
+
+namespace hx {
+
+// Mono samples of the whole loop at `sampleRate` (8,000 to 192,000 Hz), in [-1, 1].
+std::vector<float> SynthesizeMusic(int sampleRate);
+
+// Seconds the loop lasts.
+double MusicLoopSeconds();
+
+}  // namespace hx
