@@ -224,6 +224,28 @@ void PanelShape(P& p) { p.Fill(P::Box(V(4, 4), V(124, 124), 48), Rgb(0xFFFFFF));
 void DiscShape(P& p) { p.Fill(P::Circle(V(64, 64), 60), Rgb(0xFFFFFF)); }
 void ShadowShape(P& p) { p.FillSoft(P::Box(V(20, 20), V(108, 108), 32), Rgb(0xFFFFFF), 16); }
 
+// Two beamed quavers, white on a dark outline: the music switch.
+void Music(P& p) {
+  const P::Shape heads = P::Union(P::Ellipse(V(40, 96), V(17, 13)), P::Ellipse(V(90, 86), V(17, 13)));
+  const P::Shape stems = P::Union(P::Box(V(49, 30), V(58, 96)), P::Box(V(99, 20), V(108, 86)));
+  const P::Shape beam = P::Polygon({V(49, 26), V(108, 14), V(108, 34), V(49, 46)});
+  const P::Shape note = P::Union(heads, P::Union(stems, beam));
+  p.FillOutlined(note, Rgb(0xFFFFFF), Rgb(0x1E2A55), kLine);
+}
+
+// A speaker with two sound waves: the sounds switch.
+void Sound(P& p) {
+  const P::Shape box = P::Box(V(16, 48), V(40, 80), 4);
+  const P::Shape cone = P::Polygon({V(36, 48), V(66, 22), V(66, 106), V(36, 80)});
+  const P::Shape speaker = P::Grow(P::Union(box, cone), 2);
+  const P::Shape right = [](V q) { return 74 - q.x; };
+  const P::Shape waves = P::Intersect(P::Union(P::Ring(V(46, 64), 36, 5), P::Ring(V(46, 64), 54, 5)), right);
+  p.FillOutlined(P::Union(speaker, waves), Rgb(0xFFFFFF), Rgb(0x1E2A55), kLine);
+}
+
+// A red bar from corner to corner, laid over a switch's icon when it is off.
+void Off(P& p) { p.FillOutlined(P::Capsule(V(22, 22), V(106, 106), 8), Rgb(0xFF4B4B), Rgb(0xFFFFFF), kLine); }
+
 struct IconDef {
   const char* name;
   void (*paint)(P&);
@@ -238,6 +260,7 @@ constexpr IconDef kIcons[] = {
     {"clock", Clock, false},     {"lock", Lock, false},       {"check", Check, false},
     {"upgrade", Upgrade, false}, {"bolt", Bolt, false},       {"panel", PanelShape, true},
     {"disc", DiscShape, false},  {"shadow", ShadowShape, true},
+    {"music", Music, false},     {"sound", Sound, false},     {"off", Off, false},
 };
 static_assert(std::size(kIcons) == static_cast<size_t>(Icon::Count), "one drawing per icon");
 

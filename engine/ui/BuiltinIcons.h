@@ -19,6 +19,7 @@ enum class Icon : int32_t {
   Cash, Gem, Delivered, Box, Envelope, Pizza, Cake, House, Shop, Tower, Plane,
   Star, Clock, Lock, Check, Upgrade, Bolt,
   Panel, Disc, Shadow,
+  Music, Sound, Off,
   Count
 };
 
