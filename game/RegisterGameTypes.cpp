@@ -7,9 +7,11 @@
 #include "game/economy/RegisterEconomyTypes.h"
 #include "game/equipment/RegisterEquipmentTypes.h"
 #include "game/ui/ButtonAnimation.h"
+#include "game/ui/CurrencyPill.h"
 #include "game/ui/DeliveryRewards.h"
 #include "game/ui/GameSounds.h"
 #include "game/ui/PopupWindowController.h"
+#include "game/ui/SoundSwitches.h"
 #include "game/ui/UIRadarIconSettings.h"
 #include "game/units/RegisterUnitTypes.h"
 
@@ -27,6 +29,8 @@ void RegisterGameTypes() {
   RegisterPopupTypes();
   RegisterRewardTypes();
   RegisterAmbientTypes();
+  RegisterSoundSwitchTypes();
+  RegisterCurrencyPillTypes();
 }
 
 }  // namespace hexpress

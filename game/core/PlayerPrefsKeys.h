@@ -14,6 +14,10 @@ struct PlayerPrefsKeys {
   static constexpr std::string_view currentCityKey = "current_city";
   // 1 while the first-run tutorial is still due, 0 once a parcel was delivered.
   static constexpr std::string_view tutorialStatus = "tutorial_status";
+  // 1 while the music plays, 0 once the player switched it off; 1 when absent.
+  static constexpr std::string_view musicOn = "music_on";
+  // 1 while the sound effects play, 0 once the player switched them off; 1 when absent.
+  static constexpr std::string_view soundsOn = "sounds_on";
 };
 
 }  // namespace hexpress

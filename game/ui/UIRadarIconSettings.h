@@ -7,9 +7,16 @@
 // The icon's owner creates it from the HUD's icon template under the HUD's radar canvas,
 // sets its target and label, and alone decides when the icon as a whole shows
 // (`globalVisNode`); the icon follows its target every frame either way. Positions are
-// written in screen pixels, so the canvas that holds the icons must map 1:1 to pixels.
+// written in screen pixels (the canvas root maps its children's world x, y to pixels).
+//
+// The margins are in the canvas's reference units, like the icon's own size: on the
+// 1080x1920 reference screen they are 15 at the sides and 160 at the top and bottom, and on
+// a smaller window they shrink with the canvas, so icons sit near the border on any window.
+// Icons at the border that would overlap (receivers in the same direction) are pushed apart
+// along it, each pointer still turned toward its own target.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -50,8 +57,11 @@ class UIRadarIconSettings : public hx::Component, public RadarIconControl {
   hx::GameObject* GetGlobalVisNode() const override { return globalVisNode.Get(); }
   void GlobalVisibility(bool value);
 
-  // The per-frame placement.
+  // The placement of this icon alone (no pushing apart from others).
   void Follow();
+  // The placement of every enabled icon, pushed apart where they would overlap; the first
+  // icon to update in a frame does it for all.
+  static void FollowAll();
   static bool IsBetweenInclusive(float value, float bound1, float bound2) { return bound1 <= value && value <= bound2; }
 
   // The inner screen area, in pixels, as computed on enable.
@@ -60,13 +70,26 @@ class UIRadarIconSettings : public hx::Component, public RadarIconControl {
   float GetMinY() const { return _minY; }
   float GetMaxY() const { return _maxY; }
 
+  // Canvas units to screen pixels for the icon's canvas (1 without one).
+  float CanvasScale() const;
+
   void OnEnable() override;
-  void Update() override { Follow(); }
+  void OnDisable() override;
+  void Update() override;
 
  private:
+  // Where the icon would go by itself: writes _point (the target's screen point) and
+  // _placed (the border point held inside the inner area) and shows or hides the sprites.
+  bool Place();
+  void Write();
+  bool AtBorder() const;
   hx::Ref<hx::Transform> _target;
   float _minX = 0, _maxX = 0, _minY = 0, _maxY = 0;
+  float _radius = 0;  // half the icon's larger side, pixels
   hx::Ref<hx::Camera> _camera;
+  hx::Vec2 _point{0}, _placed{0};
+  bool _visible = false;  // shown at the border this frame
+  int32_t _registryIndex = -1;
 };
 
 // Registers the radar icon for scene data.

@@ -179,7 +179,7 @@ TEST(Image, SpritesFromContentFilesAndAtlases) {
   AssetDatabase::Default().SetContentDirectory(std::string(HX_SOURCE_DIR) + "/content");
   Sprite s;
   ASSERT_TRUE(SpriteLibrary::Find("sprites/icons.png", s));
-  EXPECT_EQ(s.size, Vec2(640, 512));
+  EXPECT_EQ(s.size, Vec2(640, 640));
   EXPECT_EQ(SpriteLibrary::LoadTexture("sprites/./icons.png"), SpriteLibrary::LoadTexture("sprites/icons.png"))
       << "read once, shared";
   ASSERT_TRUE(SpriteLibrary::Find("icons:gem", s));
