@@ -5,6 +5,9 @@
 
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/city/BuildingView.h"
+#include "game/city/DoAnimations.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/ParcelModel.h"
 #include "game/economy/CurrencyModel.h"
@@ -47,7 +50,37 @@ void DeliveryRewards::Start() {
   if (GameController* controller = ctx ? ctx->controller.Get() : nullptr) {
     Listen(controller->ON_PARCEL_DELIVERED, &DeliveryRewards::OnParcelDelivered);
     Listen(controller->ON_CURRENCY_DESTROYED, &DeliveryRewards::OnCurrencyDestroyed);
+    Listen(controller->ON_PLAYER_GET_PARCEL, &DeliveryRewards::OnPlayerGetParcel);
   }
+  GameView* view = ctx ? ctx->view.Get() : nullptr;
+  if (DoAnimations* squash = view && view->player ? view->player->GetComponent<DoAnimations>() : nullptr) {
+    _courierSquash = squash;
+    Listen(squash->ON_SCALE_IN_ANIMATION_FINISHED, [this] {
+      if (!_squashing) return;
+      _squashing = false;
+      if (DoAnimations* s = _courierSquash.Get()) s->DoScaleOutAnimation();
+    });
+  }
+  ListenToBuildings();
+}
+
+void DeliveryRewards::ListenToBuildings() {
+  std::vector<BuildingView*> buildings;
+  gameObject().scene().FindObjectsOfType(buildings, true);
+  for (BuildingView* building : buildings) {
+    hx::Ref<BuildingView> ref(building);
+    Listen(building->model.ON_BECKOME_UNLOCKED, [this, ref] {
+      if (BuildingView* b = ref.Get()) CelebrateBuilding(b->transform().position());
+    });
+  }
+}
+
+void DeliveryRewards::OnPlayerGetParcel(const ParcelConfig* /*parcelConfig*/) {
+  DoAnimations* squash = _courierSquash.Get();
+  if (!squashOnPickup || !squash) return;
+  // Takes over from the unit's pulse: one squash and spring back, not two scales fighting.
+  _squashing = true;
+  squash->DoScaleInAnimation();
 }
 
 std::string DeliveryRewards::PayText(int32_t coins) const {

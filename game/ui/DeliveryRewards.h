@@ -1,8 +1,9 @@
 // DeliveryRewards: the show that makes a delivery feel paid. When a parcel lands at its
 // receiver, a burst of confetti and a bright ring go up over the receiver and a "+N" (the
 // coins the delivery pays, with the coin icon) pops up and rises there; when a gem is
-// collected, a sparkle bursts round the courier (its chime is the sounds' part). A bought
-// building gets a dust burst with confetti through CelebrateBuilding.
+// collected, a sparkle bursts round the courier (its chime is the sounds' part). At each
+// pickup the courier squashes and springs back (its DoAnimations). A bought building gets a
+// dust burst with confetti (CelebrateBuilding) as its skins pop.
 //
 // The effects are particle templates made once on the first frame under this object and
 // reused for every burst (EmitAt), and the floating texts are a small pool of HUD labels,
@@ -26,6 +27,7 @@
 namespace hexpress {
 
 class CurrencyModel;
+class DoAnimations;
 class ParcelModel;
 
 class DeliveryRewards : public GameElement {
@@ -44,6 +46,7 @@ class DeliveryRewards : public GameElement {
   int32_t dustCount = 28;
   float burstHeight = 2.2f;  // world units over the receiver's feet
   float textHeight = 3.0f;
+  bool squashOnPickup = true;
 
   static void Describe(auto& t) {
     t.Field("confettiTemplate", &DeliveryRewards::confettiTemplate);
@@ -58,6 +61,7 @@ class DeliveryRewards : public GameElement {
     t.Field("dustCount", &DeliveryRewards::dustCount);
     t.Field("burstHeight", &DeliveryRewards::burstHeight);
     t.Field("textHeight", &DeliveryRewards::textHeight);
+    t.Field("squashOnPickup", &DeliveryRewards::squashOnPickup);
   }
 
   // The text a delivery paying `coins` shows: "+3" and the cash icon.
@@ -80,11 +84,15 @@ class DeliveryRewards : public GameElement {
  private:
   void OnParcelDelivered(ParcelModel* parcel, hx::Vec3 position);
   void OnCurrencyDestroyed(CurrencyModel* currencyModel);
+  void OnPlayerGetParcel(const ParcelConfig* parcelConfig);
+  void ListenToBuildings();
   hx::ParticleSystem* MakeEffect(const hx::Template* effect);
   FloatingText* NextText();
 
   hx::Ref<hx::ParticleSystem> _confetti, _ring, _sparkle, _dust;
   std::vector<hx::Ref<FloatingText>> _texts;
+  hx::Ref<DoAnimations> _courierSquash;
+  bool _squashing = false;  // the pickup's squash runs and springs back when it ends
   size_t _nextText = 0;
   std::string _text;  // built in place, so a delivery's text re-uses its buffer
 };

@@ -2,10 +2,12 @@
 // a delivery bursts confetti and a ring over the receiver and pops a "+N" (the parcel's
 // cost and the cash icon) that rises, fades and hides; more deliveries than texts re-use
 // the oldest; a gem collected sparkles round the courier while a coin does not; a bought
-// building gets dust and confetti; and nothing happens once the component is gone. The shipped scene names every
+// building gets dust and confetti round it; each pickup squashes the courier and springs
+// it back; and nothing happens once the component is gone. The shipped scene names every
 // template.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/RegisterGameTypes.h"
+#include "game/city/BuildingView.h"
+#include "game/city/DoAnimations.h"
 #include "game/ui/DeliveryRewards.h"
 #include "tests/game/core/GameHarness.h"
 
@@ -33,6 +37,9 @@ class Rewards : public ::testing::Test {
     RegisterGameTypes();
     h.Load();
     h.Frame();
+    squash = h.s().player->AddComponent<DoAnimations>();
+    building = h.engine().scene().CreateObject("Shop")->AddComponent<BuildingView>();
+    building->transform().SetPosition({6, 0, -2});
     hx::GameObject* canvas = h.engine().scene().CreateObject("Texts");
     canvas->AddComponent<hx::Canvas>();
     hx::GameObject* o = h.engine().scene().CreateObject("Rewards");
@@ -58,6 +65,8 @@ class Rewards : public ::testing::Test {
   hx::AssetDatabase assets{kContent};
   GameHarness h;
   DeliveryRewards* rewards = nullptr;
+  DoAnimations* squash = nullptr;
+  BuildingView* building = nullptr;
 };
 
 TEST_F(Rewards, ADeliveryBurstsOverTheReceiverAndShowsItsPay) {
@@ -107,9 +116,28 @@ TEST_F(Rewards, AGemSparklesRoundTheCourierACoinDoesNot) {
 }
 
 TEST_F(Rewards, ABoughtBuildingGetsDustAndConfetti) {
-  rewards->CelebrateBuilding({2, 0, 2});
-  EXPECT_EQ(rewards->Dust()->particleCount(), size_t(rewards->dustCount));
+  building->model.ON_BECKOME_UNLOCKED.Raise();
+  hx::ParticleSystem& dust = *rewards->Dust();
+  EXPECT_EQ(dust.particleCount(), size_t(rewards->dustCount));
   EXPECT_EQ(rewards->Confetti()->particleCount(), size_t(rewards->confettiCount));
+  EXPECT_NEAR((dust.boundsMin().x + dust.boundsMax().x) / 2, 6, 0.6f) << "round the building";
+  EXPECT_NEAR((dust.boundsMin().z + dust.boundsMax().z) / 2, -2, 0.6f);
+}
+
+TEST_F(Rewards, EachPickupSquashesTheCourierAndSpringsItBack) {
+  hx::Transform& courier = h.s().player->transform();
+  for (int pickup = 0; pickup < 2; ++pickup) {
+    SCOPED_TRACE(pickup);
+    h.s().controller->OnPlayerGetParcelFireEvent(&h.content.parcel);
+    float lowest = 1;
+    for (int i = 0; i < 40; ++i) {
+      h.Frame();
+      lowest = std::min(lowest, courier.localScale().y);
+    }
+    EXPECT_LT(lowest, 0.8f) << "squashed";
+    EXPECT_NEAR(courier.localScale().y, 1, 1e-4f) << "and back to its resting scale";
+    EXPECT_NEAR(courier.localScale().x, 1, 1e-4f);
+  }
 }
 
 TEST_F(Rewards, NothingHappensOnceTheComponentIsGone) {
