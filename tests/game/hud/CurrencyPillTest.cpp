@@ -14,17 +14,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/RegisterGameTypes.h"
+#include "tests/game/core/ShippedScene.h"
 #include "game/economy/TextFormats.h"
 #include "game/ui/CurrencyPill.h"
 
 namespace hexpress::test {
 namespace {
 
-const std::string kContent = std::string(HX_SOURCE_DIR) + "/content";
 
 class Pills : public ::testing::Test {
  protected:
@@ -110,14 +109,10 @@ TEST_F(Pills, ACounterWhoseTextChangesRefits) {
 }
 
 TEST(ShippedHud, EveryCounterHasAPillAndTheWidestLeaveRoomBetween) {
-  hx::RegisterPhysicsTypes();
-  hx::RegisterUiTypes();
-  hx::RegisterRenderTypes();
-  RegisterGameTypes();
-  hx::AssetDatabase assets{kContent};
+  hx::AssetDatabase assets{ShippedContent()};
   hx::LogCapture log;
   hx::Scene scene(true);
-  ASSERT_TRUE(assets.LoadScene(scene, "scenes/game.json"));
+  ASSERT_TRUE(LoadShippedScene(assets, scene));
   std::vector<CurrencyPill*> pills;
   scene.FindObjectsOfType(pills, true);
   ASSERT_EQ(pills.size(), 3u);

@@ -12,11 +12,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/RegisterGameTypes.h"
+#include "tests/game/core/ShippedScene.h"
 #include "game/core/PlayerPrefsKeys.h"
 #include "game/ui/PopupWindowBase.h"
 #include "game/ui/PopupWindowController.h"
@@ -26,7 +26,6 @@
 namespace hexpress::test {
 namespace {
 
-const std::string kContent = std::string(HX_SOURCE_DIR) + "/content";
 
 class Switches : public ::testing::Test {
  protected:
@@ -138,14 +137,10 @@ TEST_F(Switches, AnOpenPopupDucksUntilItHides) {
 }
 
 TEST(ShippedSwitches, TheHudCarriesBothWiredToThePopups) {
-  hx::RegisterPhysicsTypes();
-  hx::RegisterUiTypes();
-  hx::RegisterRenderTypes();
-  RegisterGameTypes();
-  hx::AssetDatabase assets{kContent};
+  hx::AssetDatabase assets{ShippedContent()};
   hx::LogCapture log;
   hx::Scene scene(true);
-  ASSERT_TRUE(assets.LoadScene(scene, "scenes/game.json"));
+  ASSERT_TRUE(LoadShippedScene(assets, scene));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
   std::vector<SoundSwitches*> all;
   scene.FindObjectsOfType(all, true);

@@ -14,11 +14,11 @@
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/RegisterGameTypes.h"
+#include "tests/game/core/ShippedScene.h"
 #include "game/city/BuildingView.h"
 #include "game/city/DoAnimations.h"
 #include "game/ui/DeliveryRewards.h"
@@ -27,7 +27,6 @@
 namespace hexpress::test {
 namespace {
 
-const std::string kContent = std::string(HX_SOURCE_DIR) + "/content";
 
 class Rewards : public ::testing::Test {
  protected:
@@ -62,7 +61,7 @@ class Rewards : public ::testing::Test {
     return out;
   }
 
-  hx::AssetDatabase assets{kContent};
+  hx::AssetDatabase assets{ShippedContent()};
   GameHarness h;
   DeliveryRewards* rewards = nullptr;
   DoAnimations* squash = nullptr;
@@ -150,14 +149,10 @@ TEST_F(Rewards, NothingHappensOnceTheComponentIsGone) {
 }
 
 TEST(ShippedRewards, TheSceneNamesEveryTemplateAndTheHudCanvas) {
-  hx::RegisterPhysicsTypes();
-  hx::RegisterUiTypes();
-  hx::RegisterRenderTypes();
-  RegisterGameTypes();
-  hx::AssetDatabase assets{kContent};
+  hx::AssetDatabase assets{ShippedContent()};
   hx::LogCapture log;
   hx::Scene scene(true);
-  ASSERT_TRUE(assets.LoadScene(scene, "scenes/game.json"));
+  ASSERT_TRUE(LoadShippedScene(assets, scene));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
   std::vector<DeliveryRewards*> all;
   scene.FindObjectsOfType(all, true);
