@@ -35,12 +35,13 @@ void FrameBuffers::Release() {
     glDeleteRenderbuffers(3, rbs);
   }
   sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
-  width_ = height_ = 0;
+  width_ = height_ = sceneWidth_ = sceneHeight_ = 0;
 }
 
-void FrameBuffers::Ensure(int width, int height, int samples) {
+void FrameBuffers::Ensure(int width, int height, int samples, float scale) {
+  scale = std::clamp(scale, 0.25f, 1.0f);
   if (sceneFbo_ && generation_ == RenderContext::generation() && width == width_ && height == height_ &&
-      samples == requestedSamples_)
+      samples == requestedSamples_ && scale == scale_)
     return;
   if (generation_ != RenderContext::generation())
     sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;  // names of a lost context
@@ -48,14 +49,17 @@ void FrameBuffers::Ensure(int width, int height, int samples) {
   generation_ = RenderContext::generation();
   width_ = width;
   height_ = height;
+  scale_ = scale;
+  sceneWidth_ = std::max(1, int(float(width) * scale + 0.5f));
+  sceneHeight_ = std::max(1, int(float(height) * scale + 0.5f));
   requestedSamples_ = samples;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = samples > 1 ? std::min(samples, int(maxSamples)) : 0;
   if (samples_ == 1) samples_ = 0;
 
-  sceneColor_ = Renderbuffer(samples_, GL_RGBA8, width, height);
-  sceneDepth_ = Renderbuffer(samples_, GL_DEPTH24_STENCIL8, width, height);
+  sceneColor_ = Renderbuffer(samples_, GL_RGBA8, sceneWidth_, sceneHeight_);
+  sceneDepth_ = Renderbuffer(samples_, GL_DEPTH24_STENCIL8, sceneWidth_, sceneHeight_);
   glGenFramebuffers(1, &sceneFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
@@ -63,13 +67,14 @@ void FrameBuffers::Ensure(int width, int height, int samples) {
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (!complete && samples_ > 0) {
     LogError("Renderer: " + std::to_string(samples_) + "x multisampling is not available; drawing without");
-    Ensure(width, height, 0);
+    Ensure(width, height, 0, scale);
     requestedSamples_ = samples;
     return;
   }
   if (!complete) LogError("Renderer: the screen frame buffer is incomplete");
-  if (samples_ > 0 && RenderContext::gles()) {
-    resolveColor_ = Renderbuffer(0, GL_RGBA8, width, height);
+  const bool scaled = sceneWidth_ != width_ || sceneHeight_ != height_;
+  if (samples_ > 0 && (RenderContext::gles() || scaled)) {
+    resolveColor_ = Renderbuffer(0, GL_RGBA8, sceneWidth_, sceneHeight_);
     glGenFramebuffers(1, &resolveFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
@@ -83,11 +88,14 @@ void FrameBuffers::ResolveToWindow() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
   if (resolveFbo_) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
   }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const bool scaled = sceneWidth_ != width_ || sceneHeight_ != height_;
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

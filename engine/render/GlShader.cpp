@@ -50,6 +50,7 @@ void GlShader::Release() {
 bool GlShader::Build(const std::string& name, const char* vertexBody, const char* fragmentBody,
                      const std::string& defines) {
   Release();
+  tried_ = true;
   GLuint vs = Compile(GL_VERTEX_SHADER, name, vertexBody, defines);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, name, fragmentBody, defines);
   if (!vs || !fs) {

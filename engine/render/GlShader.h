@@ -22,7 +22,14 @@ class GlShader {
   bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody,
              const std::string& defines = {});
   void Release();
+  // Drops the program's name without deleting it: its context is gone.
+  void Forget() {
+    program_ = 0;
+    tried_ = false;
+  }
   bool ok() const { return program_ != 0; }
+  // Whether Build ran since the last Forget (whatever came of it).
+  bool tried() const { return tried_; }
   void Use() const;
   // Uniform location, -1 when the program has none of that name (optimised away).
   int Uniform(const char* name) const;
@@ -31,6 +38,7 @@ class GlShader {
 
  private:
   uint32_t program_ = 0;
+  bool tried_ = false;
 };
 
 }  // namespace hx

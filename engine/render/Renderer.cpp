@@ -90,15 +90,27 @@ void Renderer::Finish() {
   if (RenderContext::available()) glFinish();
 }
 
+void Renderer::ApplyQuality(const QualitySettings& q) {
+  options_.msaaSamples = q.msaaSamples;
+  options_.shadows = q.shadows != ShadowKind::None;
+  options_.softShadows = q.shadows == ShadowKind::Soft;
+  options_.resolutionScale = q.resolutionScale;
+  options_.shadowMapSize = q.shadowMapSize;
+}
+
+int Renderer::litProgramsBuilt() const { return gpu_->scene.litProgramsBuilt(); }
+
 void Renderer::OnDraw() {
   if (RenderContext::available()) {
     stats_ = {};
-    if (gpu_->scene.Ensure(options_.softShadows ? 4 : 1)) DrawFrame();
+    const ShadowKind kind =
+        !options_.shadows ? ShadowKind::None : options_.softShadows ? ShadowKind::Soft : ShadowKind::Hard;
+    if (gpu_->scene.Ensure(kind)) DrawFrame(kind);
   }
   Draw2D::Clear();
 }
 
-void Renderer::DrawFrame() {
+void Renderer::DrawFrame(ShadowKind shadowKind) {
   Gpu& g = *gpu_;
   const Environment& env = environment();
   Light* sunLight = Light::sun();
@@ -131,13 +143,16 @@ void Renderer::DrawFrame() {
 
   // Shadow casters around what the main camera sees.
   Camera* mainCamera = Camera::main();
-  const bool shadowsOn = options_.shadows && (!sunLight || sunLight->shadows) && mainCamera && sun.shadowStrength > 0;
+  const bool shadowsOn = shadowKind != ShadowKind::None && (!sunLight || sunLight->shadows) && mainCamera &&
+                         sun.shadowStrength > 0;
+  const ShadowKind receiverKind = shadowsOn ? shadowKind : ShadowKind::None;
   Mat4 lightViewProjection(1), shadowMatrix(1);
   float normalOffset = 0;
-  // Made even without shadows: the lit programs' shadow sampler always has a depth texture.
+  // Only the programs with shadows sample the map: a level without them keeps none.
   const int mapSize = std::clamp(options_.shadowMapSize, 256, 4096);
-  g.shadow.Ensure(mapSize);
+  if (shadowKind == ShadowKind::None) g.shadow.Release();
   if (shadowsOn) {
+    g.shadow.Ensure(mapSize);
     ShadowView sv = ShadowMap::Fit(*mainCamera, sunForward, env.shadowDistance, g.queue.heightRange(), mapSize);
     Vec2 casterDepth(sv.depth.x, sv.depth.x);
     g.queue.CollectCasters(sv.lightView, sv.lo, sv.hi, g.instances, g.casterBatches, casterDepth);
@@ -176,7 +191,8 @@ void Renderer::DrawFrame() {
   }
 
   const int sw = std::max(Screen::width(), 1), sh = std::max(Screen::height(), 1);
-  g.frame.Ensure(sw, sh, options_.msaaSamples);
+  g.frame.Ensure(sw, sh, options_.msaaSamples, options_.resolutionScale);
+  const int fw = g.frame.sceneWidth(), fh = g.frame.sceneHeight();
 
   g.scene.SetFrame(env, sun, shadowMatrix, normalOffset, g.shadow.texture(), shadowsOn ? g.shadow.size() : 0);
 
@@ -189,7 +205,7 @@ void Renderer::DrawFrame() {
       glViewport(0, 0, target->width(), target->height());
     } else {
       g.frame.BindScene();
-      glViewport(0, 0, sw, sh);
+      glViewport(0, 0, fw, fh);
     }
     const bool firstOnScreen = !target && !screenCleared;
     if (!target) screenCleared = true;
@@ -212,14 +228,14 @@ void Renderer::DrawFrame() {
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     g.scene.SetView(vp, camPos, cam.transform().forward());
-    g.scene.DrawLit(g.opaque, v.opaqueFirst, v.opaqueCount, shadowsOn, stats_.drawCalls, stats_.triangles);
+    g.scene.DrawLit(g.opaque, v.opaqueFirst, v.opaqueCount, receiverKind, stats_.drawCalls, stats_.triangles);
     if (cam.clearFlags == CameraClear::Sky) g.scene.DrawSky(env, sun, vp, camPos, stats_.drawCalls, stats_.triangles);
 
     if (v.transparentCount) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
-      g.scene.DrawLit(g.transparent, v.transparentFirst, v.transparentCount, shadowsOn, stats_.drawCalls,
+      g.scene.DrawLit(g.transparent, v.transparentFirst, v.transparentCount, receiverKind, stats_.drawCalls,
                       stats_.triangles);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
@@ -230,7 +246,7 @@ void Renderer::DrawFrame() {
   }
   if (!screenCleared) {
     g.frame.BindScene();
-    glViewport(0, 0, sw, sh);
+    glViewport(0, 0, fw, fh);
     const Color& c = env.skyHorizonColor;
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -239,6 +255,7 @@ void Renderer::DrawFrame() {
   glDisable(GL_CULL_FACE);
 
   g.frame.ResolveToWindow();
+  glViewport(0, 0, sw, sh);
   stats_.drawCalls += g.sprites.Draw(sw, sh, g.scene.whiteTexture(), stats_.triangles);
   g.drewFrame = true;
 }

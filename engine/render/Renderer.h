@@ -1,7 +1,9 @@
 // Renderer: the system that draws each frame. Per frame: a shadow map from the sun over
 // what the main camera sees, every camera with a render target into its target, then the
-// screen cameras into a 4x multisampled frame (opaque batches, the sky behind them, the
-// transparent ones), resolved, the 2D queue over it, and the result copied to the window.
+// screen cameras into the screen frame (opaque batches, the sky behind them, the
+// transparent ones), resolved into the window, and the 2D queue over it. How costly the
+// frame is (multisampling, shadow kind, the scene's resolution) is a quality level
+// (QualityLadder) or set option by option.
 // Everything with one mesh and one texture is one instanced draw call.
 //
 // Without a GL context (headless) it only drops the 2D queue: nothing costly happens.
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/render/QualityLadder.h"
 #include "engine/render/RenderSettings.h"
 
 namespace hx {
@@ -28,6 +31,8 @@ class Renderer : public System {
     bool shadows = true;
     int shadowMapSize = 1024;  // texels a side; enough for the few dozen metres a phone sees
     bool softShadows = true;  // four filtered shadow lookups per pixel instead of one
+    // The 3D scene's resolution against the window's, (0, 1]; the 2D queue stays at full size.
+    float resolutionScale = 1;
   };
 
   Renderer();
@@ -45,6 +50,10 @@ class Renderer : public System {
   // Figures of the last drawn frame.
   const Stats& stats() const { return stats_; }
   Options& options() { return options_; }
+  // Sets the options of a quality level.
+  void ApplyQuality(const QualitySettings& q);
+  // Lit programs compiled so far in this context (start-up work; tests).
+  int litProgramsBuilt() const;
   // Used when the scene has no RenderSettings.
   Environment& defaultEnvironment() { return defaultEnvironment_; }
   const Environment& environment() const;
@@ -61,7 +70,7 @@ class Renderer : public System {
 
  private:
   struct Gpu;
-  void DrawFrame();
+  void DrawFrame(ShadowKind shadowKind);
   Stats stats_;
   Options options_;
   Environment defaultEnvironment_;

@@ -30,7 +30,7 @@ Vec2 Ramp(float start, float end) {
 
 }  // namespace
 
-bool ScenePass::Lit::Build(const char* name, const std::string& defines) {
+bool ScenePass::Lit::Build(const std::string& name, const std::string& defines) {
   if (!shader.Build(name, shaders::kLitVertex, shaders::kLitFragment, defines)) return false;
   viewProjection = shader.Uniform("uViewProjection");
   shadowMatrix = shader.Uniform("uShadowMatrix");
@@ -48,7 +48,6 @@ bool ScenePass::Lit::Build(const char* name, const std::string& defines) {
   shadowFade = shader.Uniform("uShadowFade");
   shadowTexel = shader.Uniform("uShadowTexel");
   shadowStrength = shader.Uniform("uShadowStrength");
-  receiveShadows = shader.Uniform("uReceiveShadows");
   return true;
 }
 
@@ -59,8 +58,8 @@ void ScenePass::Release() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (white_) glDeleteTextures(1, &white_);
-    plain_.shader.Release();
-    textured_.shader.Release();
+    for (auto& kind : lit_)
+      for (Lit& l : kind) l.shader.Release();
     depth_.Release();
     sky_.Release();
   }
@@ -69,20 +68,42 @@ void ScenePass::Release() {
   generation_ = 0;
 }
 
-bool ScenePass::Ensure(int shadowTaps) {
-  auto ok = [&] { return plain_.shader.ok() && textured_.shader.ok() && depth_.ok() && sky_.ok(); };
-  if (generation_ == RenderContext::generation() && builtTaps_ == shadowTaps) return ok();
+int ScenePass::litProgramsBuilt() const {
+  int n = 0;
+  for (const auto& kind : lit_)
+    for (const Lit& l : kind) n += l.shader.ok() ? 1 : 0;
+  return n;
+}
+
+bool ScenePass::BuildLit(ShadowKind shadows) {
+  static constexpr int kTaps[kShadowKinds] = {0, 1, 4};
+  static constexpr const char* kNames[kShadowKinds] = {"lit", "lit hard shadows", "lit soft shadows"};
+  const std::string taps = "#define HX_SHADOW_TAPS " + std::to_string(kTaps[int(shadows)]) + "\n";
+  const std::string name = kNames[int(shadows)];
+  const bool plain = LitFor(shadows, false).Build(name, taps);
+  const bool textured = LitFor(shadows, true).Build(name + " textured", taps + "#define HX_TEXTURED 1\n");
+  return plain && textured;
+}
+
+bool ScenePass::Ensure(ShadowKind shadows) {
+  auto built = [&](ShadowKind k) { return LitFor(k, false).shader.ok() && LitFor(k, true).shader.ok(); };
+  auto ok = [&] { return built(ShadowKind::None) && built(shadows) && depth_.ok() && sky_.ok(); };
   const bool fresh = generation_ != RenderContext::generation();
-  if (fresh) {  // names of an older context are dead
-    instanceBuffer_ = emptyVao_ = white_ = 0;
-    instanceCapacity_ = 0;
+  if (!fresh) {
+    // A kind that failed once is not compiled again every frame.
+    if (!built(shadows) && !LitFor(shadows, false).shader.tried()) BuildLit(shadows);
+    return ok();
   }
+  // Names of an older context are dead.
+  instanceBuffer_ = emptyVao_ = white_ = 0;
+  instanceCapacity_ = 0;
+  for (auto& kind : lit_)
+    for (Lit& l : kind) l.shader.Forget();
+  depth_.Forget();
+  sky_.Forget();
   generation_ = RenderContext::generation();
-  builtTaps_ = shadowTaps;
-  const std::string taps = "#define HX_SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
-  plain_.Build("lit", taps);
-  textured_.Build("lit textured", taps + "#define HX_TEXTURED 1\n");
-  if (!fresh) return ok();
+  BuildLit(ShadowKind::None);
+  if (shadows != ShadowKind::None) BuildLit(shadows);
   if (depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment))
     depthViewProjection_ = depth_.Uniform("uViewProjection");
   if (sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) {
@@ -122,7 +143,10 @@ void ScenePass::SetFrame(const Environment& env, const SunLight& sun, const Mat4
   const Vec2 fogLine = env.fog ? Ramp(env.fogStart, env.fogEnd) : Vec2(0, 0);
   const Vec2 fadeLine = Ramp(env.shadowDistance * 0.8f, env.shadowDistance);
   const float texel = shadowSize > 0 ? 1.0f / float(shadowSize) : 0.0f;
-  for (Lit* l : {&plain_, &textured_}) {
+  for (auto& kind : lit_)
+    for (Lit& lit : kind) {
+    if (!lit.shader.ok()) continue;
+    Lit* l = &lit;
     l->shader.Use();
     glUniform1i(l->mainTexture, 0);
     glUniform1i(l->shadowMap, 1);
@@ -137,19 +161,22 @@ void ScenePass::SetFrame(const Environment& env, const SunLight& sun, const Mat4
     glUniform2fv(l->shadowFade, 1, glm::value_ptr(fadeLine));
     glUniform1f(l->shadowTexel, texel);
     glUniform1f(l->shadowStrength, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
-  }
+    }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glActiveTexture(GL_TEXTURE0);
 }
 
 void ScenePass::SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward) {
-  for (Lit* l : {&plain_, &textured_}) {
+  for (auto& kind : lit_)
+    for (Lit& lit : kind) {
+    if (!lit.shader.ok()) continue;
+    Lit* l = &lit;
     l->shader.Use();
     glUniformMatrix4fv(l->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(l->cameraPosition, 1, glm::value_ptr(cameraPosition));
     glUniform3fv(l->cameraForward, 1, glm::value_ptr(cameraForward));
-  }
+    }
 }
 
 void ScenePass::BindBatch(const DrawBatch& b) {
@@ -164,13 +191,13 @@ void ScenePass::BindBatch(const DrawBatch& b) {
   }
 }
 
-void ScenePass::DrawLit(const std::vector<DrawBatch>& batches, size_t first, size_t count, bool shadows,
+void ScenePass::DrawLit(const std::vector<DrawBatch>& batches, size_t first, size_t count, ShadowKind shadows,
                         int& drawCalls, int64_t& triangles) {
   const Lit* inUse = nullptr;
   for (size_t i = first; i < first + count; ++i) {
     const DrawBatch& b = batches[i];
     const uint32_t tex = b.texture ? b.texture->GlName() : 0;
-    const Lit* want = tex ? &textured_ : &plain_;
+    const Lit* want = &LitFor(b.receiveShadows ? shadows : ShadowKind::None, tex != 0);
     if (want != inUse) {
       inUse = want;
       want->shader.Use();
@@ -179,7 +206,6 @@ void ScenePass::DrawLit(const std::vector<DrawBatch>& batches, size_t first, siz
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex);
     }
-    glUniform1f(want->receiveShadows, b.receiveShadows && shadows ? 1.0f : 0.0f);
     BindBatch(b);
     glDrawArraysInstanced(GL_TRIANGLES, 0, GLsizei(b.mesh->vertices().size()), GLsizei(b.count));
     ++drawCalls;

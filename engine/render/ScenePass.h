@@ -1,5 +1,6 @@
 // ScenePass: the GL side of drawing the 3D scene: the lit programs (flat colour and
-// textured), the shadow caster and sky programs, the per-frame instance buffer and the
+// textured, each without shadows, with one lookup or with four), the shadow caster and sky
+// programs, the per-frame instance buffer and the
 // instanced draw of a run of batches. The renderer decides what to draw and where; this
 // draws it. Renderer-internal.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/GlShader.h"
+#include "engine/render/QualityLadder.h"
 #include "engine/render/RenderQueue.h"
 
 namespace hx {
@@ -30,9 +32,10 @@ class ScenePass {
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
-  // Builds the programs and buffers (again after a new context, or for another number of
-  // shadow lookups per pixel: 1 or 4); false when a program failed.
-  bool Ensure(int shadowTaps);
+  // Builds the programs and buffers after a new context, and the lit programs for this
+  // kind of shadow (besides the ones without, which draw what receives none) the first time
+  // it is asked for; built programs are kept. False when a program failed.
+  bool Ensure(ShadowKind shadows);
   void Release();
 
   // Sends the frame's instances; batches refer to them by index.
@@ -42,9 +45,10 @@ class ScenePass {
                 uint32_t shadowTexture, int shadowSize);
   void SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward);
 
-  // Draw calls and triangles are added to the counters.
-  void DrawLit(const std::vector<DrawBatch>& batches, size_t first, size_t count, bool shadows, int& drawCalls,
-               int64_t& triangles);
+  // Draw calls and triangles are added to the counters. Batches that receive shadows use
+  // the programs of this kind; the rest, and all with ShadowKind::None, the ones without.
+  void DrawLit(const std::vector<DrawBatch>& batches, size_t first, size_t count, ShadowKind shadows,
+               int& drawCalls, int64_t& triangles);
   void DrawCasters(const std::vector<DrawBatch>& batches, const Mat4& lightViewProjection, int& drawCalls,
                    int64_t& triangles);
   // The sky behind what is drawn (depth test against the far plane, no depth writes).
@@ -53,21 +57,24 @@ class ScenePass {
 
   // A 1x1 white texture, for draws without one.
   uint32_t whiteTexture() const { return white_; }
+  // Lit programs compiled in this context (benchmarks and tests of start-up work).
+  int litProgramsBuilt() const;
 
  private:
   struct Lit {
     GlShader shader;
     int viewProjection, shadowMatrix, normalOffset, mainTexture, shadowMap, sunDirection, sunColor, ambientSky,
-        ambientGround, cameraPosition, cameraForward, fogColor, fog, shadowFade, shadowTexel, shadowStrength,
-        receiveShadows;
-    bool Build(const char* name, const std::string& defines);
+        ambientGround, cameraPosition, cameraForward, fogColor, fog, shadowFade, shadowTexel, shadowStrength;
+    bool Build(const std::string& name, const std::string& defines);
   };
+  static constexpr int kShadowKinds = 3;
+  Lit& LitFor(ShadowKind shadows, bool textured) { return lit_[int(shadows)][textured ? 1 : 0]; }
+  bool BuildLit(ShadowKind shadows);
   // Binds the mesh and points the instance attributes at the batch's slice.
   void BindBatch(const DrawBatch& b);
 
   uint32_t generation_ = 0;
-  int builtTaps_ = 0;
-  Lit plain_{}, textured_{};
+  Lit lit_[kShadowKinds][2]{};  // by shadow kind, then plain and textured
   GlShader depth_, sky_;
   int depthViewProjection_ = -1;
   struct {

@@ -18,19 +18,21 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform float uNormalOffset;
 uniform vec3 uSunDirection;   // towards the sun
 uniform vec3 uSunColor;       // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
-uniform float uShadowStrength;
-uniform float uReceiveShadows;
 flat out vec4 vLit;           // the colour in full sun (alpha: the colour's alpha)
+out float vDepth;             // depth in front of the camera
+#if HX_SHADOW_TAPS > 0
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+uniform float uShadowStrength;
 flat out vec4 vShade;         // what a full shadow takes away (w: whether to look it up)
-out vec4 vShadow;             // shadow map position; w: depth in front of the camera
+out vec3 vShadow;             // shadow map position
+#endif
 #ifdef HX_TEXTURED
 out vec2 vUv;
 #endif
@@ -48,10 +50,12 @@ void main() {
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 sun = uSunColor * diffuse;
   vLit = vec4(iColor.rgb * (ambient + sun), iColor.a);
-  vShade = vec4(iColor.rgb * sun * uShadowStrength, diffuse > 0.0 ? uReceiveShadows : 0.0);
-  vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+#if HX_SHADOW_TAPS > 0
+  vShade = vec4(iColor.rgb * sun * uShadowStrength, diffuse > 0.0 ? 1.0 : 0.0);
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+#endif
   // Depth along the view, not distance: it interpolates exactly over a face of any size.
-  vShadow.w = dot(world.xyz - uCameraPosition, uCameraForward);
+  vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
 #ifdef HX_TEXTURED
   vUv = aUv;
 #endif
@@ -59,20 +63,25 @@ void main() {
 }
 )";
 
+// HX_SHADOW_TAPS 0 leaves every shadow line out rather than skipping it with a branch: a
+// software rasteriser runs both sides of a branch, so an unused lookup would still be paid.
 const char* const kLitFragment = R"(
 #ifdef HX_TEXTURED
 uniform sampler2D uMainTexture;
 in vec2 vUv;
 #endif
-uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 uniform vec2 uFog;            // fog amount = depth * x + y, clamped
-uniform vec2 uShadowFade;     // the same for the shadow's fade with depth
-uniform float uShadowTexel;
 flat in vec4 vLit;
-flat in vec4 vShade;
-in vec4 vShadow;
+in float vDepth;
 layout(location = 0) out vec4 fragColor;
+
+#if HX_SHADOW_TAPS > 0
+uniform highp sampler2DShadow uShadowMap;
+uniform vec2 uShadowFade;     // the shadow's fade with depth, as for the fog
+uniform float uShadowTexel;
+flat in vec4 vShade;
+in vec3 vShadow;
 
 float Lit(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -88,20 +97,23 @@ float Lit(vec3 p) {
   return texture(uShadowMap, p);
 #endif
 }
+#endif
 
 void main() {
   vec3 color = vLit.rgb;
+#if HX_SHADOW_TAPS > 0
   if (vShade.w > 0.5) {
-    float fade = clamp(vShadow.w * uShadowFade.x + uShadowFade.y, 0.0, 1.0);
-    if (fade < 1.0) color -= vShade.rgb * ((1.0 - Lit(vShadow.xyz)) * (1.0 - fade));
+    float fade = clamp(vDepth * uShadowFade.x + uShadowFade.y, 0.0, 1.0);
+    if (fade < 1.0) color -= vShade.rgb * ((1.0 - Lit(vShadow)) * (1.0 - fade));
   }
+#endif
   float alpha = vLit.a;
 #ifdef HX_TEXTURED
   vec4 texel = texture(uMainTexture, vUv);
   color *= texel.rgb;
   alpha *= texel.a;
 #endif
-  float fog = clamp(vShadow.w * uFog.x + uFog.y, 0.0, 1.0);
+  float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), alpha);
 }
 )";

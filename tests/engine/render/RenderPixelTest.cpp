@@ -18,6 +18,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualityLadder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderTarget.h"
@@ -274,6 +275,63 @@ TEST_F(Frame, ObjectsSharingMeshAndTextureAreOneDrawCall) {
   EXPECT_EQ(renderer.stats().drawCalls, 3 + 2 + 1) << "shadow casters: one per mesh";
   const int64_t boxTris = 12, triangles = renderer.stats().triangles;
   EXPECT_GE(triangles, 202 * boxTris + int64_t(Mesh::Primitive("Sphere")->triangleCount()));
+}
+
+// Every rung of the quality ladder still draws the game: the red box, the ground, and a
+// shadow exactly on the rungs that have one; the frame read back is the window's size
+// whatever the scene's resolution.
+TEST_F(Frame, EachQualityLevelDrawsTheSceneWithShadowsOnlyWhereItHasThem) {
+  BuildFixture();
+  const Vec3 q(0, 1.5f, 0);
+  const Vec3 shadowed = q + sunForward * (q.y / -sunForward.y);
+  const Vec3 lit = shadowed + Vec3(0, 0, -3);
+  struct Case {
+    QualityLevel level;
+    bool shadows;
+  };
+  for (const Case& c : {Case{QualityLevel::Low, false}, Case{QualityLevel::Medium, true},
+                        Case{QualityLevel::High, true}}) {
+    SCOPED_TRACE(QualityLadder::Name(c.level));
+    renderer.ApplyQuality(QualityLadder::Settings(c.level));
+    Draw();
+    const Rgb box = AtWorld({0, 1, -0.5f});
+    EXPECT_GT(box.r, 0.3f);
+    EXPECT_LT(box.g, box.r * 0.25f);
+    const float inShadow = AtWorld(shadowed).Luma(), inSun = AtWorld(lit).Luma();
+    if (c.shadows) EXPECT_LT(inShadow, inSun * 0.8f) << "shadow " << inShadow << " sun " << inSun;
+    else EXPECT_NEAR(inShadow, inSun, 0.02f) << "no shadow on a rung without shadows";
+  }
+}
+
+// A rung without shadows draws with programs that have no shadow code at all (a software
+// rasteriser would pay for a lookup skipped by a branch); the shadow programs are compiled
+// only when a rung needs them, and once.
+TEST_F(Frame, ProgramsWithShadowsAreCompiledOnlyForLevelsThatUseThem) {
+  BuildFixture();
+  renderer.ApplyQuality(QualityLadder::Settings(QualityLevel::Low));
+  Draw();
+  EXPECT_EQ(renderer.litProgramsBuilt(), 2) << "plain and textured, both without shadows";
+  renderer.ApplyQuality(QualityLadder::Settings(QualityLevel::Medium));
+  Draw();
+  EXPECT_EQ(renderer.litProgramsBuilt(), 4) << "and the pair with one shadow lookup";
+  renderer.ApplyQuality(QualityLadder::Settings(QualityLevel::Low));
+  Draw();
+  renderer.ApplyQuality(QualityLadder::Settings(QualityLevel::Medium));
+  Draw();
+  EXPECT_EQ(renderer.litProgramsBuilt(), 4) << "going back and forth compiles nothing new";
+}
+
+// At a reduced scene resolution the 2D pass still draws at the window's: a quad's edge
+// stays one sharp step, not a stretched blur.
+TEST_F(Frame, TheHudStaysSharpWhenTheSceneIsDrawnSmaller) {
+  BuildFixture();
+  renderer.ApplyQuality(QualityLadder::Settings(QualityLevel::Low));
+  ASSERT_LT(QualityLadder::Settings(QualityLevel::Low).resolutionScale, 1.0f);
+  Draw2D::Quad(nullptr, {101, 201}, {141, 241}, {0, 0}, {1, 1}, {0, 0, 0, 1});
+  Draw();
+  const Rgb inside = At({101.5f, 220}), outside = At({100.5f, 220});
+  EXPECT_LT(inside.r + inside.g + inside.b, 0.01f);
+  EXPECT_GT(outside.r + outside.g + outside.b, 0.5f);
 }
 
 TEST_F(Frame, ScreenshotsAreThePixelsOfTheFrame) {
