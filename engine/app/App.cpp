@@ -2,6 +2,8 @@
 // go through the window module (Window.h), which owns the platform side.
 #include "engine/app/App.h"
 
+#include <sys/resource.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -75,6 +77,17 @@ const CLI::Validator kSeed = Check("0..18446744073709551615", [](const std::stri
   return std::string();
 });
 
+// The earliest moment the program itself sees: static initialisation, right after the
+// dynamic loader has mapped the libraries.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+// The most memory the process ever had resident, in MB.
+double PeakResidentMb() {
+  rusage u{};
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+  return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
 }  // namespace
 
 struct App::Impl {
@@ -95,6 +108,7 @@ struct App::Impl {
   int secondHalfFrames = 0;
   std::chrono::steady_clock::time_point runStart;
   std::chrono::steady_clock::time_point lastTick;
+  double firstFrameMs = 0;  // process start to the first frame presented
   bool quit = false;
 };
 
@@ -130,6 +144,9 @@ App::App() : impl_(std::make_unique<Impl>()) {
   c.add_flag("--fullscreen", o.fullscreen, "Open fullscreen");
   c.add_option("--screenshot", o.screenshot, "Save the last frame to this PNG and exit (with --frames)")
       ->check(kNotEmpty);
+  c.add_option("--quality", o.quality,
+               "Render quality: low, medium, high, or auto (from the renderer, adjusted by the frame time)")
+      ->check(CLI::IsMember({"low", "medium", "high", "auto"}));
   c.add_option("--dump-scene", o.dumpScene, "Print the objects, components and fields of a scene or template, then exit")
       ->check(kNotEmpty);
   c.add_option("--input-script", o.inputScript, "Play this input script (README: Input scripts) beside the other input")
@@ -245,6 +262,8 @@ bool App::Tick() {
   m.services->Present();
 
   auto t1 = std::chrono::steady_clock::now();
+  if (m.frame == 0) m.firstFrameMs = std::chrono::duration<double, std::milli>(t1 - g_processStart).count();
+  m.services->FrameMeasured(std::chrono::duration<float, std::milli>(t1 - t0).count());
   if (measure) {
     m.secondHalfSeconds += std::chrono::duration<double>(t1 - t0).count();
     m.secondHalfAllocs += AllocCounter::Count() - a0;
@@ -292,8 +311,8 @@ int App::Run(int argc, char** argv) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m.runStart).count();
     std::string line = "RESULT frames=" + std::to_string(m.frame);
     char buf[128];
-    std::snprintf(buf, sizeof buf, " fps=%.1f ms_per_frame=%.4f allocs_per_frame=%.2f",
-                  wall > 0 ? m.frame / wall : 0.0, ms, allocs);
+    std::snprintf(buf, sizeof buf, " fps=%.1f ms_per_frame=%.4f allocs_per_frame=%.2f first_frame_ms=%.1f peak_rss_mb=%.1f",
+                  wall > 0 ? m.frame / wall : 0.0, ms, allocs, m.firstFrameMs, PeakResidentMb());
     line += buf;
     line += m.services->StatsSuffix();
     for (auto& [key, value] : stats_) line += " " + key + "=" + value();

@@ -45,6 +45,9 @@ struct AppOptions {
   std::vector<int> screenshots;  // frame numbers, counted from 1
   std::string screenshotDir = ".";
   bool dumpUi = false;
+  // Render quality: "low", "medium", "high", or "auto" (chosen from the renderer, then
+  // moved by the measured frame time).
+  std::string quality = "auto";
 };
 
 class App {

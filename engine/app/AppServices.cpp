@@ -5,6 +5,7 @@
 #include "engine/app/AppServices.h"
 
 #include <ctime>
+#include <optional>
 #include <cstdlib>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "engine/input/InputMux.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/QualityLadder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -32,6 +34,8 @@ struct AppServices::Impl {
   ColliderClicks clicks;
   Renderer renderer;
   std::unique_ptr<Window> window;
+  std::unique_ptr<QualityLadder> quality;  // windowed runs
+  std::chrono::steady_clock::time_point lastFrame{};
   bool screenshotPending = false;  // F12 was pressed
 };
 
@@ -70,7 +74,35 @@ bool AppServices::OpenWindow() {
   m.window = Window::Open(w, &m.sdlInput);
   if (!m.window) return false;
   m.inputs.Add(&m.sdlInput);
+  const std::optional<QualityLevel> fixed = QualityLadder::Parse(m.options->quality);
+  const bool software = QualityLadder::IsSoftwareRenderer(m.window->renderer());
+  m.quality = std::make_unique<QualityLadder>(fixed.value_or(QualityLadder::StartFor(software)), !fixed);
+  m.renderer.ApplyQuality(QualityLadder::Settings(m.quality->level()));
+  Log(std::string("Renderer: quality ") + QualityLadder::Name(m.quality->level()) +
+      (fixed ? "" : software ? " (auto, software renderer)" : " (auto)"));
   return true;
+}
+
+void AppServices::FrameMeasured(float workMs) {
+  Impl& m = *impl_;
+  if (!m.quality) return;
+#ifdef __EMSCRIPTEN__
+  // A browser draws after the callback returns, in another process: only the time between
+  // animation callbacks shows what a frame really costs.
+  const auto now = std::chrono::steady_clock::now();
+  const bool first = m.lastFrame == std::chrono::steady_clock::time_point{};
+  workMs = first ? 0 : std::chrono::duration<float, std::milli>(now - m.lastFrame).count();
+  m.lastFrame = now;
+  if (first) return;
+#endif
+  if (m.quality->Feed(workMs)) {
+    m.renderer.ApplyQuality(QualityLadder::Settings(m.quality->level()));
+    Log(std::string("Renderer: quality ") + QualityLadder::Name(m.quality->level()) + " (adjusted to the frame time)");
+  }
+}
+
+std::string AppServices::qualityName() const {
+  return impl_->quality ? QualityLadder::Name(impl_->quality->level()) : "";
 }
 
 bool AppServices::PollEvents() {
@@ -126,7 +158,8 @@ InputMux& AppServices::inputs() { return impl_->inputs; }
 std::string AppServices::StatsSuffix() const {
   if (!impl_->window) return {};
   const Renderer::Stats& s = impl_->renderer.stats();
-  return " draw_calls=" + std::to_string(s.drawCalls) + " triangles=" + std::to_string(s.triangles);
+  return " draw_calls=" + std::to_string(s.drawCalls) + " triangles=" + std::to_string(s.triangles) +
+         " quality=" + qualityName() + " quality_changes=" + std::to_string(impl_->quality->changes());
 }
 
 }  // namespace hx

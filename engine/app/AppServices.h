@@ -25,6 +25,11 @@ class AppServices {
   // Platform events; false when the player asked to quit.
   bool PollEvents();
   void Present();
+  // One frame's cost (engine work and presenting, without pacing): the quality ladder's
+  // input in auto mode.
+  void FrameMeasured(float workMs);
+  // The render quality level in use ("low", "medium", "high"); empty headless.
+  std::string qualityName() const;
   // Sleeps what is left of the frame for the target frame rate.
   void PaceFrame(std::chrono::steady_clock::time_point frameStart);
   bool SaveScreenshot(const std::string& path);

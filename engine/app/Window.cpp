@@ -66,7 +66,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, SdlInput* inp
   win->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
   RenderContext::ContextCreated(gles);
   win->RefreshSize();
-  Log(std::string("Window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+  if (const GLubyte* name = glGetString(GL_RENDERER)) win->renderer_ = reinterpret_cast<const char*>(name);
+  Log("Window: " + win->renderer_ + ", " +
       reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", drawable " + std::to_string(win->drawableWidth_) +
       "x" + std::to_string(win->drawableHeight_));
   return win;

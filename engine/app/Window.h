@@ -42,6 +42,8 @@ class Window {
   int drawableWidth() const { return drawableWidth_; }
   int drawableHeight() const { return drawableHeight_; }
   bool vsync() const { return vsync_; }
+  // The GL driver's renderer name (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+  const std::string& renderer() const { return renderer_; }
   // The display's refresh rate in Hz, 0 when unknown.
   int refreshRate() const;
   // Whether F12 was pressed since the last call.
@@ -57,6 +59,7 @@ class Window {
   int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
   bool vsync_ = false;
   bool screenshotRequested_ = false;
+  std::string renderer_;
 };
 
 }  // namespace hx
