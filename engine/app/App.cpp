@@ -226,6 +226,11 @@ bool App::SetUp() {
   if (!m.services->OpenWindow()) return false;
   m.run.Install(m.services->inputs(), options_);
   PrepareScreenshots();
+  if (!options_.headless) {
+    // The level in use when the run ends (the browser's page reads it at any time).
+    AddStat("quality", [&m] { return m.services ? m.services->qualityName() : std::string(); });
+    AddStat("quality_changes", [&m] { return std::to_string(m.services ? m.services->qualityChanges() : 0); });
+  }
   m.engine->LoadSceneNow(options_.scene);
   m.framesToRun = options_.frames > 0      ? options_.frames
                   : m.run.replaying()      ? m.run.ReplayLength()

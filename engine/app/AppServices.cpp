@@ -105,6 +105,8 @@ std::string AppServices::qualityName() const {
   return impl_->quality ? QualityLadder::Name(impl_->quality->level()) : "";
 }
 
+int AppServices::qualityChanges() const { return impl_->quality ? impl_->quality->changes() : 0; }
+
 bool AppServices::PollEvents() {
   Impl& m = *impl_;
   if (!m.window) return true;
@@ -158,8 +160,7 @@ InputMux& AppServices::inputs() { return impl_->inputs; }
 std::string AppServices::StatsSuffix() const {
   if (!impl_->window) return {};
   const Renderer::Stats& s = impl_->renderer.stats();
-  return " draw_calls=" + std::to_string(s.drawCalls) + " triangles=" + std::to_string(s.triangles) +
-         " quality=" + qualityName() + " quality_changes=" + std::to_string(impl_->quality->changes());
+  return " draw_calls=" + std::to_string(s.drawCalls) + " triangles=" + std::to_string(s.triangles);
 }
 
 }  // namespace hx

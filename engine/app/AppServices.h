@@ -30,6 +30,8 @@ class AppServices {
   void FrameMeasured(float workMs);
   // The render quality level in use ("low", "medium", "high"); empty headless.
   std::string qualityName() const;
+  // How often auto mode moved the level so far.
+  int qualityChanges() const;
   // Sleeps what is left of the frame for the target frame rate.
   void PaceFrame(std::chrono::steady_clock::time_point frameStart);
   bool SaveScreenshot(const std::string& path);

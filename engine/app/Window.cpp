@@ -12,6 +12,11 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Screen.h"
 
+#ifdef __EMSCRIPTEN__
+// The page's side (hexpress.lib.js).
+extern "C" void hexpress_page_renderer(char* buf, int size);
+#endif
+
 namespace hx {
 
 namespace {
@@ -67,6 +72,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, SdlInput* inp
   RenderContext::ContextCreated(gles);
   win->RefreshSize();
   if (const GLubyte* name = glGetString(GL_RENDERER)) win->renderer_ = reinterpret_cast<const char*>(name);
+#ifdef __EMSCRIPTEN__
+  char unmasked[256] = {};
+  hexpress_page_renderer(unmasked, int(sizeof unmasked));
+  if (unmasked[0]) win->renderer_ = unmasked;
+#endif
   Log("Window: " + win->renderer_ + ", " +
       reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", drawable " + std::to_string(win->drawableWidth_) +
       "x" + std::to_string(win->drawableHeight_));

@@ -388,6 +388,7 @@ await check('figures', async () => {
     const b = await stats(p.page);
     figures.fps_540x960 = Number(((b.frames - a.frames) * 1000 / (Date.now() - t0)).toFixed(1));
     figures.frame_ms = Number(b.tick_ms.toFixed(2));
+    figures.quality = b.stats.quality || 'none';
   } finally {
     await p.close();
   }

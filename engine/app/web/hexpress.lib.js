@@ -9,6 +9,16 @@ mergeInto(LibraryManager.library, {
   hexpress_page_stopped: function () {
     if (Module['hexpressStopped']) Module['hexpressStopped']();
   },
+  // The GPU's own name where the browser tells it (WebGL's RENDERER is always
+  // "WebKit WebGL"): the quality ladder tells a software rasteriser from a GPU by it.
+  hexpress_page_renderer: function (buf, size) {
+    var name = '';
+    try {
+      var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
+      name = (ext && GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) || '';
+    } catch (e) {}
+    stringToUTF8(String(name), buf, size);
+  },
   // Copy the stored progress to IndexedDB (hexpress.pre.js).
   hexpress_page_flush: function () {
     if (Module['hexpressFlush']) Module['hexpressFlush']();
