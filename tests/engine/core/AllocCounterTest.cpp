@@ -1,0 +1,92 @@
+// The allocation hook sees every way the program reaches the heap: operator new once per
+// object, and (where it counts C's allocator) each call of the malloc family, including
+// those a C library makes inside itself.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/AllocCounter.h"
+
+namespace hx {
+namespace {
+
+// Keeps the optimiser from pairing an allocation with its free and dropping both.
+void* volatile g_sink = nullptr;
+
+uint64_t Since(uint64_t before) { return AllocCounter::Count() - before; }
+
+TEST(AllocCounter, OperatorNewCountsOncePerAllocation) {
+  ASSERT_TRUE(AllocCounter::Installed());
+  uint64_t a = AllocCounter::Count();
+  auto* one = new int(7);
+  g_sink = one;
+  EXPECT_EQ(Since(a), 1u) << "new is counted once, even though it goes through malloc";
+  delete one;
+  a = AllocCounter::Count();
+  auto many = std::make_unique<double[]>(100);
+  g_sink = many.get();
+  EXPECT_EQ(Since(a), 1u);
+  a = AllocCounter::Count();
+  std::vector<int> v;
+  v.reserve(1000);
+  EXPECT_EQ(Since(a), 1u);
+  a = AllocCounter::Count();
+  v.push_back(1);  // within the reserved capacity
+  EXPECT_EQ(Since(a), 0u);
+}
+
+TEST(AllocCounter, TheMallocFamilyIsCountedCallByCall) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  ASSERT_TRUE(AllocCounter::CountsMalloc()) << "a plain glibc build must count malloc";
+#endif
+  if (!AllocCounter::CountsMalloc()) GTEST_SKIP() << "malloc belongs to the sanitizer here";
+  struct Case {
+    const char* what;
+    void* (*allocate)();
+  };
+  const Case cases[] = {
+      {"malloc", [] { return std::malloc(24); }},
+      {"calloc", [] { return std::calloc(4, 8); }},
+      {"realloc of nothing", [] { return std::realloc(nullptr, 40); }},
+      {"aligned_alloc", [] { return std::aligned_alloc(64, 128); }},
+      {"posix_memalign",
+       [] {
+         void* p = nullptr;
+         return posix_memalign(&p, 32, 100) == 0 ? p : nullptr;
+       }},
+      {"strdup (libc allocating inside itself)", [] { return static_cast<void*>(strdup("a parcel")); }},
+  };
+  for (const Case& c : cases) {
+    const uint64_t a = AllocCounter::Count();
+    void* p = c.allocate();
+    g_sink = p;
+    ASSERT_NE(p, nullptr) << c.what;
+    EXPECT_EQ(Since(a), 1u) << c.what;
+    const uint64_t b = AllocCounter::Count();
+    std::free(p);
+    EXPECT_EQ(Since(b), 0u) << c.what << ": freeing allocates nothing";
+  }
+  // Growing a block counts as one more allocation; realloc(p, 0) only frees.
+  void* p = std::malloc(16);
+  g_sink = p;
+  uint64_t a = AllocCounter::Count();
+  p = std::realloc(p, 4096);
+  g_sink = p;
+  EXPECT_EQ(Since(a), 1u);
+  std::free(p);
+  // Memory from the replaced functions behaves like any other.
+  char* text = static_cast<char*>(std::calloc(16, 1));
+  ASSERT_NE(text, nullptr);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(text[i], 0) << "calloc clears";
+  std::strcpy(text, "hexagon");
+  text = static_cast<char*>(std::realloc(text, 64));
+  EXPECT_STREQ(text, "hexagon") << "realloc keeps the contents";
+  std::free(text);
+}
+
+}  // namespace
+}  // namespace hx
