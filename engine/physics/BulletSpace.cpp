@@ -1,8 +1,11 @@
 // The Bullet world: a dynamic-AABB-tree broadphase, the default dispatcher and a sequential
-// impulse solver, stepped once per fixed step with no interpolation. Trigger contacts are
-// read from the contact manifolds right after each internal step: a pair touches when one
-// of its points has a distance <= 0. Trigger manifolds are then cleared, so the next step
-// judges the pair afresh instead of keeping points from poses that are gone.
+// impulse solver, stepped once per fixed step with no interpolation. A trigger pair of two
+// plain boxes is decided by an exact overlap test in the dispatcher's near callback, with no
+// contact manifold, and the answer is kept while neither box moves: a crowd standing in
+// triggers costs next to nothing. Other trigger pairs (a body of several boxes) are read
+// from their contact manifolds right after each internal step: a pair touches when one of
+// its points has a distance <= 0. Those manifolds are then cleared, so the next step judges
+// the pair afresh instead of keeping points from poses that are gone.
 #include "engine/physics/BulletSpace.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -12,6 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BulletPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionFilter.h"
 #include "engine/physics/PhysicsProxies.h"
@@ -38,10 +42,18 @@ Vec3 HalfExtents(Vec3 size, Vec3 scale) { return glm::max(glm::abs(size * scale)
 // Bullet multiplies the two sides' values; storing square roots makes that the geometric mean.
 float Combined(float v) { return std::sqrt(std::max(0.0f, v)); }
 
+// Gives a box these outer half extents, with the margin Bullet's constructor would pick.
+void ShapeBox(btBoxShape* box, Vec3 half) {
+  const float smallest = std::min({half.x, half.y, half.z});
+  float margin = std::min(float(CONVEX_DISTANCE_MARGIN), 0.1f * smallest);
+  if (smallest < 2 * margin) margin = smallest * 0.5f;  // keeps the outer box exact
+  box->setMargin(margin);
+  box->setImplicitShapeDimensions(Bt(half) - btVector3(margin, margin, margin));
+}
+
 btBoxShape* MakeBox(Vec3 half) {
   auto* box = new btBoxShape(Bt(half));
-  float smallest = std::min({half.x, half.y, half.z});
-  if (smallest < 2 * box->getMargin()) box->setMargin(smallest * 0.5f);  // keeps the outer box exact
+  ShapeBox(box, half);
   return box;
 }
 
@@ -98,6 +110,80 @@ ColliderProxy* ColliderAt(const btCollisionObject* o, int child) {
   return b->builtSolids[static_cast<size_t>(child)];
 }
 
+// Exact overlap of two boxes, touching faces included: the separating-axis test over the
+// boxes' 15 axes. On the nine edge-by-edge axes a small term on |R| keeps near-parallel
+// edges from making up a separating axis out of rounding noise; the six face axes, which
+// decide for boxes side by side, are exact, as Bullet's own boxes are (a gap of a
+// micrometre is a gap).
+bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
+  constexpr float kEpsilon = 1e-6f;
+  const btMatrix3x3& A = ta.getBasis();
+  const btMatrix3x3& B = tb.getBasis();
+  float R[3][3], AR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      R[i][j] = A[0][i] * B[0][j] + A[1][i] * B[1][j] + A[2][i] * B[2][j];
+      AR[i][j] = std::abs(R[i][j]);
+    }
+  const btVector3 d = tb.getOrigin() - ta.getOrigin();
+  const float t[3] = {A[0][0] * d.x() + A[1][0] * d.y() + A[2][0] * d.z(),
+                      A[0][1] * d.x() + A[1][1] * d.y() + A[2][1] * d.z(),
+                      A[0][2] * d.x() + A[1][2] * d.y() + A[2][2] * d.z()};
+  const float a[3] = {ea.x(), ea.y(), ea.z()}, b[3] = {eb.x(), eb.y(), eb.z()};
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(t[i]) > a[i] + b[0] * AR[i][0] + b[1] * AR[i][1] + b[2] * AR[i][2]) return false;
+  for (int j = 0; j < 3; ++j)
+    if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) >
+        a[0] * AR[0][j] + a[1] * AR[1][j] + a[2] * AR[2][j] + b[j])
+      return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) AR[i][j] += kEpsilon;
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float ra = a[i1] * AR[i2][j] + a[i2] * AR[i1][j];
+      const float rb = b[j1] * AR[i][j2] + b[j2] * AR[i][j1];
+      if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+// The collision "algorithm" of a trigger pair of two plain boxes: no contact points and no
+// manifold, only whether they overlap, kept while neither object has moved (a static or
+// kinematic object changes its revision whenever it is placed). Dynamic bodies are moved
+// by the solver without a new revision, so a pair with one is tested every step.
+class TriggerBoxPair : public btCollisionAlgorithm {
+ public:
+  explicit TriggerBoxPair(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
+  void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*, const btDispatcherInfo&,
+                        btManifoldResult*) override {}
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray&) override {}
+
+  bool Touching(const btCollisionObject* o0, const btCollisionObject* o1) {
+    const bool still = o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject();
+    const int r0 = o0->getUpdateRevisionInternal(), r1 = o1->getUpdateRevisionInternal();
+    if (still && known_ && r0 == revision0_ && r1 == revision1_) return touching_;
+    touching_ = BoxesOverlap(o0->getWorldTransform(),
+                             static_cast<const btBoxShape*>(o0->getCollisionShape())->getHalfExtentsWithMargin(),
+                             o1->getWorldTransform(),
+                             static_cast<const btBoxShape*>(o1->getCollisionShape())->getHalfExtentsWithMargin());
+    known_ = true;
+    revision0_ = r0;
+    revision1_ = r1;
+    return touching_;
+  }
+
+ private:
+  bool known_ = false, touching_ = false;
+  int revision0_ = 0, revision1_ = 0;
+};
+
 // Only Bullet moves dynamic bodies; everything else moves when we place it, and its box is
 // updated right then. So each step refreshes the boxes of awake dynamic bodies alone, instead
 // of every trigger and kinematic body whether it moved or not.
@@ -112,18 +198,55 @@ class World : public btDiscreteDynamicsWorld {
   }
 };
 
+// The dispatcher, knowing the space whose trigger pairs it reports.
+struct Dispatcher : btCollisionDispatcher {
+  Dispatcher(btCollisionConfiguration* config, TriggerPairs& p) : btCollisionDispatcher(config), pairs(p) {}
+  TriggerPairs& pairs;
+};
+
+// Trigger pairs of two plain boxes are decided here, without Bullet's box-box contact
+// generation; everything else goes the usual way.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const bool trigger =
+      ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+  const bool boxes = o0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                     o1->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  if (!trigger || !boxes) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  if (!dispatcher.needsCollision(o0, o1)) return;
+  if (!pair.m_algorithm) {
+    btCollisionAlgorithmConstructionInfo ci(&dispatcher, 0);
+    pair.m_algorithm = new (dispatcher.allocateCollisionAlgorithm(sizeof(TriggerBoxPair))) TriggerBoxPair(ci);
+  }
+  if (!static_cast<TriggerBoxPair*>(pair.m_algorithm)->Touching(o0, o1)) return;
+  ColliderProxy* c0 = ColliderAt(o0, -1);
+  ColliderProxy* c1 = ColliderAt(o1, -1);
+  if (c0 && c1) static_cast<Dispatcher&>(dispatcher).pairs.Touching(c0, c1);
+}
+
 }  // namespace
 
 struct BulletSpace::Impl {
+  explicit Impl(TriggerPairs& pairs) : dispatcher(&config, pairs) { dispatcher.setNearCallback(&NearCallback); }
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   World world{&dispatcher, &broadphase, &solver, &config};
   Filter filter;
 };
 
-BulletSpace::BulletSpace(TriggerPairs& pairs) : impl_(std::make_unique<Impl>()), pairs_(pairs) {
+// The pool comes before the first Bullet object exists.
+std::unique_ptr<BulletSpace::Impl> BulletSpace::MakeImpl(TriggerPairs& pairs) {
+  BulletPool::Install();
+  return std::make_unique<Impl>(pairs);
+}
+
+BulletSpace::BulletSpace(TriggerPairs& pairs) : impl_(MakeImpl(pairs)), pairs_(pairs) {
   World& w = impl_->world;
   w.setGravity(btVector3(0, -9.81f, 0));
   w.getPairCache()->setOverlapFilterCallback(&impl_->filter);
@@ -180,6 +303,16 @@ void BulletSpace::PlaceObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation)
   if (!c.object) return;
   c.object->setWorldTransform(Bt(worldCenter, rotation));
   impl_->world.updateSingleAabb(c.object);
+}
+
+void BulletSpace::ResizeObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation) {
+  if (!c.object || !c.box) return;
+  ShapeBox(c.box, HalfExtents(c.size, c.scale));
+  // Resting contacts of a solid were made with the old size: they are made afresh.
+  if (!c.isTrigger)
+    impl_->world.getPairCache()->cleanProxyFromPairs(c.object->getBroadphaseHandle(), &impl_->dispatcher);
+  // Placing bumps the object's revision, so kept overlap answers are judged again.
+  PlaceObject(c, worldCenter, rotation);
 }
 
 void BulletSpace::SetObjectMaterial(ColliderProxy& c) {
@@ -359,6 +492,8 @@ void BulletSpace::Step(float dt) {
   pairs_.BeginStep();
   impl_->world.stepSimulation(dt, 1, dt);
 }
+
+int BulletSpace::manifoldCount() const { return impl_->dispatcher.getNumManifolds(); }
 
 void BulletSpace::CollectTriggerContacts() {
   btCollisionDispatcher& d = impl_->dispatcher;

@@ -1,7 +1,8 @@
 // BulletSpace: the Bullet world behind a PhysicsWorld, and everything done to it. It
 // builds, places and removes the Bullet objects of colliders and bodies from the values in
 // their proxies, steps the world, reports the touching trigger pairs of each step to
-// TriggerPairs, and answers ray casts. The only place that includes Bullet.
+// TriggerPairs, and answers ray casts. With BulletPool (its memory), the only place that
+// includes Bullet.
 #pragma once
 
 #include <memory>
@@ -34,6 +35,8 @@ class BulletSpace {
   // A collider's own object (triggers, static solids): a box centred at `worldCenter`.
   void BuildObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation, const LayerMatrix& layers);
   void PlaceObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation);
+  // The object's box takes c.size and c.scale in place (a scale animation rebuilds nothing).
+  void ResizeObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation);
   void SetObjectMaterial(ColliderProxy& c);
   void DestroyObject(ColliderProxy& c);
 
@@ -50,11 +53,14 @@ class BulletSpace {
   bool ReadBody(BodyProxy& b, Rigidbody& rb, Vec3& position, Quat& rotation);
 
   void Step(float dt);
+  // Contact manifolds Bullet holds now (trigger pairs of plain boxes need none).
+  int manifoldCount() const;
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, bool includeTriggers,
                                     uint32_t layerMask);
 
  private:
   struct Impl;
+  static std::unique_ptr<Impl> MakeImpl(TriggerPairs& pairs);
   void CollectTriggerContacts();
   std::unique_ptr<Impl> impl_;
   TriggerPairs& pairs_;

@@ -105,6 +105,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !impl_->layers.Meets(a, b); }
 
 size_t PhysicsWorld::touchingPairCount() const { return impl_->pairs.touchingCount(); }
+int PhysicsWorld::contactManifoldCount() const { return impl_->space.manifoldCount(); }
 
 void PhysicsWorld::Add(Collider& collider) {
   if (collider.world_) return;
@@ -216,17 +217,28 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world) {
   }
   Collider& col = *c.collider;
   Transform& t = col.transform();
-  bool rebuild = col.isTrigger != c.isTrigger || physics::ClampLayer(col.layer) != c.layer ||
-                 col.shapeCenter() != c.center || col.shapeSize() != c.size || t.lossyScale() != c.scale;
+  bool rebuild = col.isTrigger != c.isTrigger || physics::ClampLayer(col.layer) != c.layer;
   if (!rebuild && (t.parent() != c.parent || &t.root() != c.root)) {
     rebuild = FindOwner(col, world) != c.owner;
     c.parent = t.parent();
     c.root = &t.root();
   }
-  if (rebuild) {
+  const Vec3 scale = t.lossyScale();
+  const bool reshaped = col.shapeCenter() != c.center || col.shapeSize() != c.size || scale != c.scale;
+  // A collider with an object of its own takes a new size in place (pieces and units grow
+  // and shrink as they appear); a body's solid reshapes the body.
+  if (rebuild || (reshaped && !c.ownObject())) {
     Unbind(c);
     Bind(c, world);
     return;
+  }
+  if (reshaped) {
+    c.center = col.shapeCenter();
+    c.size = col.shapeSize();
+    c.scale = scale;
+    c.objectPosition = t.position();
+    c.objectRotation = t.rotation();
+    space.ResizeObject(c, t.TransformPoint(c.center), c.objectRotation);
   }
   if (col.friction != c.friction || col.bounciness != c.bounciness) {
     c.friction = col.friction;

@@ -74,6 +74,9 @@ class PhysicsWorld : public System {
 
   // Trigger pairs touching after the last step.
   size_t touchingPairCount() const;
+  // Contact manifolds the physics library holds (tests and benchmarks: trigger pairs of
+  // plain boxes are judged without one).
+  int contactManifoldCount() const;
 
   void OnPhysicsStep(float dt) override;
   void OnSceneUnloading(Scene& scene) override;

@@ -1,0 +1,69 @@
+// Size classes of 16 bytes up to 1 KiB; larger blocks (arrays that grow) go straight to
+// the heap and back. Each block carries a 16-byte header with its class, which keeps the
+// payload as aligned as malloc's own (Bullet aligns further inside what it gets).
+#include "engine/physics/BulletPool.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace hx::physics {
+namespace {
+
+constexpr size_t kHeader = 16;
+constexpr size_t kGrain = 16;
+constexpr size_t kClasses = 64;  // up to 64 * 16 = 1024 bytes
+constexpr uint32_t kLarge = 0xFFFFFFFFu;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+FreeBlock* g_free[kClasses] = {};
+uint64_t g_requests = 0;
+uint64_t g_heapBlocks = 0;
+bool g_installed = false;
+
+}  // namespace
+
+void* BulletPool::Allocate(size_t size) {
+  ++g_requests;
+  const size_t cls = size == 0 ? 0 : (size - 1) / kGrain;
+  if (cls < kClasses) {
+    if (FreeBlock* b = g_free[cls]) {
+      g_free[cls] = b->next;
+      return b;
+    }
+  }
+  const size_t payload = cls < kClasses ? (cls + 1) * kGrain : size;
+  auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + payload));
+  if (!raw) return nullptr;
+  ++g_heapBlocks;
+  *reinterpret_cast<uint32_t*>(raw) = cls < kClasses ? uint32_t(cls) : kLarge;
+  return raw + kHeader;
+}
+
+void BulletPool::Free(void* p) {
+  if (!p) return;
+  unsigned char* raw = static_cast<unsigned char*>(p) - kHeader;
+  const uint32_t cls = *reinterpret_cast<uint32_t*>(raw);
+  if (cls == kLarge) {
+    std::free(raw);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = g_free[cls];
+  g_free[cls] = b;
+}
+
+void BulletPool::Install() {
+  if (g_installed) return;
+  g_installed = true;
+  btAlignedAllocSetCustom(&BulletPool::Allocate, &BulletPool::Free);
+}
+
+uint64_t BulletPool::requests() { return g_requests; }
+uint64_t BulletPool::heapBlocks() { return g_heapBlocks; }
+
+}  // namespace hx::physics

@@ -1,0 +1,111 @@
+// Physics in steady play costs no heap traffic and no contact manifolds where none are
+// needed: Bullet's blocks come back from the pool, trigger pairs of plain boxes are judged
+// without a manifold (and standing ones not at all until something moves), and a collider
+// whose scale animates is resized in place, with its overlaps still exact.
+#include <vector>
+
+#include "engine/physics/BulletPool.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace hx::test {
+namespace {
+
+using physics::BulletPool;
+
+TEST(BulletPool, FreedBlocksComeBackForTheirSizeAndLargeOnesGoToTheHeap) {
+  void* a = BulletPool::Allocate(40);
+  void* b = BulletPool::Allocate(40);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a, b);
+  const uint64_t heap = BulletPool::heapBlocks();
+  BulletPool::Free(a);
+  EXPECT_EQ(BulletPool::Allocate(33), a) << "same 16-byte class: the freed block again";
+  EXPECT_EQ(BulletPool::heapBlocks(), heap);
+  BulletPool::Free(b);
+  void* other = BulletPool::Allocate(200);
+  EXPECT_NE(other, b) << "another class does not take it";
+  EXPECT_EQ(BulletPool::Allocate(48), b);
+  for (size_t size : {size_t(0), size_t(1), size_t(1024), size_t(1025), size_t(100000)}) {
+    auto* p = static_cast<unsigned char*>(BulletPool::Allocate(size));
+    ASSERT_NE(p, nullptr) << size;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << size;
+    for (size_t i = 0; i < size; ++i) p[i] = 0xAB;  // all of it is usable
+    BulletPool::Free(p);
+  }
+  BulletPool::Free(other);
+  BulletPool::Free(b);
+  BulletPool::Free(nullptr);
+}
+
+TEST_F(PhysicsTest, TriggersComingAndGoingReuseBulletsMemory) {
+  Ground();
+  GameObject* walker = Walker("walker", Vec3(0), 0);
+  std::vector<GameObject*> zones;
+  auto round = [&] {
+    for (int i = 0; i < 40; ++i) zones.push_back(Trigger("zone", Vec3(float(i % 8) * 0.5f, 0, float(i / 8) * 0.5f)));
+    Run(3);
+    for (GameObject* z : zones) Destroy(z);
+    zones.clear();
+    Run(3);
+  };
+  round();
+  round();
+  const uint64_t heap = BulletPool::heapBlocks();
+  for (int i = 0; i < 20; ++i) round();
+  EXPECT_EQ(BulletPool::heapBlocks(), heap) << "objects, shapes, proxies and tree nodes were all reused";
+  EXPECT_GT(walker->GetComponent<Probe>()->enters, 20) << "and the zones were really there";
+}
+
+TEST_F(PhysicsTest, StandingTriggerOverlapsNeedNoContactManifold) {
+  // A pile of zones on one spot, a walker standing in them, another walking past.
+  for (int i = 0; i < 12; ++i) Trigger("zone", Vec3(0.1f * float(i), 0, 0));
+  GameObject* stander = Walker("stander", Vec3(0.3f, 0, 0), 0);
+  Walker("passer", Vec3(-6, 0, 3), 3);
+  Run(5);
+  // Static triggers never meet each other: the stander's twelve pairs are all there is.
+  EXPECT_EQ(stander->GetComponent<Probe>()->enters, 12);
+  EXPECT_EQ(world.touchingPairCount(), 12u);
+  EXPECT_EQ(world.contactManifoldCount(), 0);
+  Run(200);  // the passer crosses and leaves; the stander stays
+  EXPECT_EQ(stander->GetComponent<Probe>()->enters, 12);
+  EXPECT_EQ(stander->GetComponent<Probe>()->exits, 0);
+  EXPECT_EQ(world.contactManifoldCount(), 0);
+  // Moving after a long stand is seen at once.
+  stander->transform().SetPosition(Vec3(0.3f, 0, 5));
+  Run(1);
+  EXPECT_EQ(stander->GetComponent<Probe>()->exits, 12);
+  EXPECT_EQ(world.touchingPairCount(), 0u);
+}
+
+TEST_F(PhysicsTest, ATriggerWhoseScaleAnimatesIsResizedInPlaceAndStaysExact) {
+  GameObject* zone = Trigger("zone", Vec3(0));
+  GameObject* stander = Walker("stander", Vec3(1.2f, 0, 0), 0);
+  Run(2);
+  // Grows from 1 to 3 in steps of 0.02: the unit walker 1.2 m away is touched once the
+  // zone's half size reaches 0.7, at a scale of 1.4.
+  const uint64_t asked = BulletPool::requests();
+  float enteredAt = 0;
+  for (int i = 1; i <= 100; ++i) {
+    const float s = 1.0f + 0.02f * float(i);
+    zone->transform().SetLocalScale(Vec3(s));
+    Run(1);
+    if (!enteredAt && stander->GetComponent<Probe>()->enters) enteredAt = s;
+  }
+  EXPECT_NEAR(enteredAt, 1.4f, 0.021f);
+  // A rebuild would ask for an object, a shape, a proxy and a tree node at every step; the
+  // few asks left are the new pair's bookkeeping.
+  EXPECT_LT(BulletPool::requests() - asked, 10u) << "a new size rebuilds nothing";
+  // Shrinking back leaves at the same size.
+  float leftAt = 0;
+  for (int i = 1; i <= 100; ++i) {
+    const float s = 3.0f - 0.02f * float(i);
+    zone->transform().SetLocalScale(Vec3(s));
+    Run(1);
+    if (!leftAt && stander->GetComponent<Probe>()->exits) leftAt = s;
+  }
+  EXPECT_NEAR(leftAt, 1.4f, 0.021f);
+  EXPECT_EQ(stander->GetComponent<Probe>()->enters, 1);
+}
+
+}  // namespace
+}  // namespace hx::test
