@@ -423,6 +423,28 @@ void BulletSpace::BuildBody(BodyProxy& b, Rigidbody& rb, const LayerMatrix& laye
   b.inWorld = true;
 }
 
+bool BulletSpace::ResizeBody(BodyProxy& b) {
+  if (!b.rigid || b.solids.size() != 1 || b.builtSolids.size() != 1 || b.builtSolids[0] != b.solids[0] ||
+      !b.shape || b.shape->getShapeType() != BOX_SHAPE_PROXYTYPE)
+    return false;
+  const ColliderProxy& s = *b.solids[0];
+  ShapeBox(static_cast<btBoxShape*>(b.shape), HalfExtents(s.size, s.scale));
+  if (!b.isKinematic) {
+    btVector3 inertia(0, 0, 0);
+    const float mass = 1.0f / std::max(b.rigid->getInvMass(), 1e-9f);
+    b.shape->calculateLocalInertia(mass, inertia);
+    b.rigid->setMassProps(mass, inertia);
+    b.rigid->updateInertiaTensor();
+    b.rigid->activate(true);
+  }
+  if (b.inWorld) {
+    impl_->world.getPairCache()->cleanProxyFromPairs(b.rigid->getBroadphaseHandle(), &impl_->dispatcher);
+    b.rigid->setWorldTransform(b.rigid->getWorldTransform());  // a new revision: overlaps are judged again
+    impl_->world.updateSingleAabb(b.rigid);
+  }
+  return true;
+}
+
 void BulletSpace::DestroyBody(BodyProxy& b, Rigidbody* rb) {
   if (b.rigid) {
     if (rb && !b.isKinematic) {

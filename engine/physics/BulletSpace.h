@@ -44,6 +44,9 @@ class BulletSpace {
   // b.rotation. Its velocities come from, and on destruction go back to, the Rigidbody.
   void BuildBody(BodyProxy& b, Rigidbody& rb, const LayerMatrix& layers);
   void DestroyBody(BodyProxy& b, Rigidbody* rb);
+  // A body of one plain box takes its solid's new size and scale in place; false when the
+  // body is of another make and must be built again.
+  bool ResizeBody(BodyProxy& b);
   // Moves the body to b.position and b.rotation.
   void TeleportBody(BodyProxy& b);
   // Applies and clears the Rigidbody's pending forces, impulses and velocity writes.

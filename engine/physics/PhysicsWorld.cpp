@@ -28,14 +28,45 @@ constexpr float kPoseTolerance = 1e-5f;
 bool Near(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(kPoseTolerance))); }
 bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) >= 1 - kPoseTolerance * kPoseTolerance; }
 
+// Takes p out of the dense list (the last one fills its slot) and hands it back.
 template <class P>
-void EraseDense(std::vector<std::unique_ptr<P>>& list, P* p) {
+std::unique_ptr<P> EraseDense(std::vector<std::unique_ptr<P>>& list, P* p) {
   size_t i = p->index;
+  std::unique_ptr<P> out = std::move(list[i]);
   if (i + 1 != list.size()) {
     list[i] = std::move(list.back());
     list[i]->index = i;
   }
   list.pop_back();
+  return out;
+}
+
+// A proxy from the spares, or a new one. Colliders and bodies are enabled and disabled all
+// through play (units, pieces, equipment): reused proxies keep their lists' capacity, so
+// that costs no allocation.
+template <class P>
+std::unique_ptr<P> Reuse(std::vector<std::unique_ptr<P>>& spares) {
+  if (spares.empty()) return std::make_unique<P>();
+  std::unique_ptr<P> p = std::move(spares.back());
+  spares.pop_back();
+  return p;
+}
+
+// Back to a newly made proxy's values, keeping what its lists hold.
+void Recycle(ColliderProxy& c) { c = ColliderProxy{}; }
+void Recycle(BodyProxy& b) {
+  std::vector<ColliderProxy*> colliders = std::move(b.colliders), solids = std::move(b.solids),
+                              built = std::move(b.builtSolids);
+  std::vector<btCollisionShape*> children = std::move(b.childShapes);
+  b = BodyProxy{};
+  colliders.clear();
+  solids.clear();
+  built.clear();
+  children.clear();
+  b.colliders = std::move(colliders);
+  b.solids = std::move(solids);
+  b.builtSolids = std::move(built);
+  b.childShapes = std::move(children);
 }
 
 template <class P>
@@ -51,6 +82,9 @@ struct PhysicsWorld::Impl {
   physics::LayerMatrix layers;
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
   std::vector<std::unique_ptr<BodyProxy>> bodies;
+  std::vector<std::unique_ptr<ColliderProxy>> spareColliders;
+  std::vector<std::unique_ptr<BodyProxy>> spareBodies;
+  std::vector<ColliderProxy*> scratch;  // a body's colliders while they are unbound
   uint32_t nextSerial = 1;
   bool adopted = false;
   bool ownersDirty = false;
@@ -109,7 +143,7 @@ int PhysicsWorld::contactManifoldCount() const { return impl_->space.manifoldCou
 
 void PhysicsWorld::Add(Collider& collider) {
   if (collider.world_) return;
-  auto p = std::make_unique<ColliderProxy>();
+  auto p = Reuse(impl_->spareColliders);
   p->collider = &collider;
   p->handle = collider.GetHandle();
   p->serial = impl_->nextSerial++;
@@ -126,13 +160,15 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
   collider.proxy_ = nullptr;
   impl_->pairs.Drop(p, notify && !impl_->unloading);
   impl_->Unbind(*p);
-  EraseDense(impl_->colliders, p);  // deletes it
+  std::unique_ptr<ColliderProxy> spare = EraseDense(impl_->colliders, p);
+  Recycle(*spare);
+  impl_->spareColliders.push_back(std::move(spare));
   if (notify) impl_->pairs.Dispatch();
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
   if (body.world_) return;
-  auto p = std::make_unique<BodyProxy>();
+  auto p = Reuse(impl_->spareBodies);
   p->body = &body;
   p->serial = impl_->nextSerial++;
   p->index = impl_->bodies.size();
@@ -149,10 +185,12 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   body.world_ = nullptr;
   body.proxy_ = nullptr;
   // Its colliders stay; they are built again at the next step, static or under another body.
-  std::vector<ColliderProxy*> owned = p->colliders;
-  for (ColliderProxy* c : owned) impl_->Unbind(*c);
+  impl_->scratch.assign(p->colliders.begin(), p->colliders.end());
+  for (ColliderProxy* c : impl_->scratch) impl_->Unbind(*c);
   impl_->space.DestroyBody(*p, &body);
-  EraseDense(impl_->bodies, p);
+  std::unique_ptr<BodyProxy> spare = EraseDense(impl_->bodies, p);
+  Recycle(*spare);
+  impl_->spareBodies.push_back(std::move(spare));
   impl_->ownersDirty = true;
 }
 
@@ -224,10 +262,22 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world) {
     c.root = &t.root();
   }
   const Vec3 scale = t.lossyScale();
-  const bool reshaped = col.shapeCenter() != c.center || col.shapeSize() != c.size || scale != c.scale;
-  // A collider with an object of its own takes a new size in place (pieces and units grow
-  // and shrink as they appear); a body's solid reshapes the body.
-  if (rebuild || (reshaped && !c.ownObject())) {
+  bool reshaped = col.shapeCenter() != c.center || col.shapeSize() != c.size || scale != c.scale;
+  // A collider with an object of its own, or the one box of a body, takes a new size in
+  // place (pieces and units grow and shrink as they appear); other solids reshape the body.
+  if (!rebuild && reshaped && !c.ownObject()) {
+    const Vec3 oldSize = c.size, oldScale = c.scale;
+    c.size = col.shapeSize();
+    c.scale = scale;
+    if (col.shapeCenter() != c.center || c.owner->shapeDirty || !space.ResizeBody(*c.owner)) {
+      c.size = oldSize;
+      c.scale = oldScale;
+      rebuild = true;
+    } else {
+      reshaped = false;
+    }
+  }
+  if (rebuild) {
     Unbind(c);
     Bind(c, world);
     return;
@@ -277,8 +327,8 @@ void PhysicsWorld::Impl::CheckBodySettings(BodyProxy& b) {
     return;
   if (rb.isKinematic != b.isKinematic) {
     b.isKinematic = rb.isKinematic;
-    std::vector<ColliderProxy*> owned = b.colliders;
-    for (ColliderProxy* c : owned)
+    scratch.assign(b.colliders.begin(), b.colliders.end());
+    for (ColliderProxy* c : scratch)
       if (c->isTrigger) Unbind(*c);
   }
   b.mass = rb.mass;

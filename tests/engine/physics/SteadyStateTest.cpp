@@ -77,9 +77,14 @@ TEST_F(PhysicsTest, StandingTriggerOverlapsNeedNoContactManifold) {
   EXPECT_EQ(world.touchingPairCount(), 0u);
 }
 
-TEST_F(PhysicsTest, ATriggerWhoseScaleAnimatesIsResizedInPlaceAndStaysExact) {
-  GameObject* zone = Trigger("zone", Vec3(0));
-  GameObject* stander = Walker("stander", Vec3(1.2f, 0, 0), 0);
+// The growing box is either a trigger of its own or the one solid box of a kinematic body
+// (a unit popping up); both are resized where they are.
+class ScaleTable : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScaleTable, ABoxWhoseScaleAnimatesIsResizedInPlaceAndStaysExact) {
+  const bool body = GetParam();
+  GameObject* zone = body ? Walker("zone", Vec3(0), 0) : Trigger("zone", Vec3(0));
+  GameObject* stander = body ? Trigger("stander", Vec3(1.2f, 0, 0)) : Walker("stander", Vec3(1.2f, 0, 0), 0);
   Run(2);
   // Grows from 1 to 3 in steps of 0.02: the unit walker 1.2 m away is touched once the
   // zone's half size reaches 0.7, at a scale of 1.4.
@@ -106,6 +111,9 @@ TEST_F(PhysicsTest, ATriggerWhoseScaleAnimatesIsResizedInPlaceAndStaysExact) {
   EXPECT_NEAR(leftAt, 1.4f, 0.021f);
   EXPECT_EQ(stander->GetComponent<Probe>()->enters, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ScaleTable, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "BodyBox" : "Trigger"; });
 
 }  // namespace
 }  // namespace hx::test
