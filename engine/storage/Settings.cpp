@@ -146,7 +146,7 @@ public:
     }
 
 private:
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  // the browser build has no lock file
 };
 
 }  // namespace
