@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletPool.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CrowdBroadphase.h"
 #include "engine/physics/CollisionFilter.h"
 #include "engine/physics/PhysicsProxies.h"
 #include "engine/physics/Rigidbody.h"
@@ -234,7 +235,7 @@ struct BulletSpace::Impl {
   explicit Impl(TriggerPairs& pairs) : dispatcher(&config, pairs) { dispatcher.setNearCallback(&NearCallback); }
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher;
-  btDbvtBroadphase broadphase;
+  CrowdBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   World world{&dispatcher, &broadphase, &solver, &config};
   Filter filter;

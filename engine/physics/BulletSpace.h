@@ -1,8 +1,8 @@
 // BulletSpace: the Bullet world behind a PhysicsWorld, and everything done to it. It
 // builds, places and removes the Bullet objects of colliders and bodies from the values in
 // their proxies, steps the world, reports the touching trigger pairs of each step to
-// TriggerPairs, and answers ray casts. With BulletPool (its memory), the only place that
-// includes Bullet.
+// TriggerPairs, and answers ray casts. With BulletPool (its memory) and CrowdBroadphase,
+// the only place that includes Bullet.
 #pragma once
 
 #include <memory>

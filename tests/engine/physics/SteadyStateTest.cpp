@@ -117,3 +117,56 @@ INSTANTIATE_TEST_SUITE_P(Boxes, ScaleTable, ::testing::Bool(),
 
 }  // namespace
 }  // namespace hx::test
+
+namespace hx::test {
+namespace {
+
+// Triggers on a layer that ignores itself form a crowd with a tree of its own: they still
+// meet everything else exactly (a walker through the pile, members of another crowd whose
+// layer they meet), never each other, and ray casts still find them.
+TEST_F(PhysicsTest, ACrowdOnALayerThatIgnoresItselfMeetsEverythingButItself) {
+  constexpr int kRed = 5, kBlue = 6;
+  world.IgnoreLayerCollision(kRed, kRed);
+  world.IgnoreLayerCollision(kBlue, kBlue);
+  // Kinematic triggers: by kind they would meet each other, only the layers keep them apart.
+  auto member = [&](const char* name, int layer, Vec3 at) {
+    GameObject* go = Trigger(name, at);
+    go->GetComponent<BoxCollider>()->layer = layer;
+    Body(go, true);
+    return go;
+  };
+  // Forty red members piled on one spot, drifting; two blue ones standing in the pile.
+  std::vector<GameObject*> reds;
+  for (int i = 0; i < 40; ++i) {
+    GameObject* r = member("red", kRed, Vec3(0.01f * float(i), 0, 0));
+    r->AddComponent<Mover>()->velocity = Vec3(0, 0, 0.05f * float(i % 3));
+    reds.push_back(r);
+  }
+  GameObject* blueA = member("blueA", kBlue, Vec3(0.2f, 0, 0));
+  GameObject* blueB = member("blueB", kBlue, Vec3(0.3f, 0, 0));
+  GameObject* walker = Walker("walker", Vec3(-5, 0, 0), 4);
+  Run(100);  // the walker crosses the pile and leaves it behind
+  Probe* w = walker->GetComponent<Probe>();
+  EXPECT_EQ(w->enters, 42) << "every member of both crowds met the walker";
+  EXPECT_EQ(w->exits, 42);
+  for (GameObject* r : reds) {
+    Probe* p = r->GetComponent<Probe>();
+    // The walker, and both blue members (blue meets red), and no red one.
+    EXPECT_EQ(p->enters, 3) << "red enters";
+  }
+  EXPECT_EQ(blueA->GetComponent<Probe>()->enters, 41) << "the walker and the forty reds, not blueB";
+  EXPECT_EQ(blueB->GetComponent<Probe>()->enters, 41);
+  for (const std::string& line : Contacts()) {
+    EXPECT_EQ(line.find("red enter red"), std::string::npos) << line;
+    EXPECT_EQ(line.find("blueA enter blueB"), std::string::npos) << line;
+  }
+  // A ray down through the pile finds a member of it.
+  auto hit = world.Raycast(Vec3(0.2f, 5, 0.0f), Vec3(0, -1, 0), 10, true, 1u << kRed);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->gameObject().name(), "red");
+  EXPECT_FALSE(world.Raycast(Vec3(0.2f, 5, 0.0f), Vec3(0, -1, 0), 10, false, 1u << kRed).has_value())
+      << "triggers are left out when asked";
+}
+
+}  // namespace
+}  // namespace hx::test
