@@ -8,8 +8,10 @@
 #include <stb/stb_image_write.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/IconPainter.h"
 
@@ -281,11 +283,30 @@ std::vector<uint8_t> BuiltinIcons::Paint(int& width, int& height) {
   return rgba;
 }
 
+std::shared_ptr<Texture> BuiltinIcons::LoadBaked(const std::string& path) {
+  const int w = kColumns * kCell, h = Rows() * kCell;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+  std::shared_ptr<Texture> t = Texture::Load(path);
+  if (t && (t->width() != w || t->height() != h)) {
+    LogError("BuiltinIcons: " + path + " is " + std::to_string(t->width()) + "x" + std::to_string(t->height()) +
+             ", not " + std::to_string(w) + "x" + std::to_string(h) + "; painting the icons instead");
+    return nullptr;
+  }
+  return t;
+}
+
 const SpriteAtlas& BuiltinIcons::Atlas() {
   static const SpriteAtlas* atlas = [] {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px = Paint(w, h);
-    auto* a = new SpriteAtlas(kAtlasName, Texture::FromPixels(w, h, std::move(px)));
+    // The baked atlas is a file read; painting it costs a good part of the first frame.
+    std::shared_ptr<Texture> texture =
+        LoadBaked(AssetDatabase::Default().content().directory() + "/" + kBakedPath);
+    if (!texture) {
+      int w = 0, h = 0;
+      std::vector<uint8_t> px = Paint(w, h);
+      texture = Texture::FromPixels(w, h, std::move(px));
+    }
+    auto* a = new SpriteAtlas(kAtlasName, std::move(texture));
     for (size_t i = 0; i < std::size(kIcons); ++i) {
       const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
       const Vec4 border = kIcons[i].sliced ? Vec4(kPanelBorder) : Vec4(0);

@@ -1,11 +1,12 @@
 // BuiltinIcons: the game's icons (money, parcels, buildings, the airport, a few HUD
 // symbols) and the plain shapes the HUD is built from (a rounded panel, a disc, a soft
-// shadow), painted by our own code into one atlas at start-up. Indices and names are
-// stable; ICONS.md lists them. content/sprites/icons.png is the same atlas exported, kept up
-// to date by a test.
+// shadow), painted by our own code into one atlas. Indices and names are stable; ICONS.md
+// lists them. content/sprites/icons.png is the same atlas exported, kept up to date by a
+// test, and what a run loads; the painter runs only when that file is missing.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "engine/ui/SpriteSet.h"
 
 namespace hx {
+
+class Texture;
 
 enum class Icon : int32_t {
   Cash, Gem, Delivered, Box, Envelope, Pizza, Cake, House, Shop, Tower, Plane,
@@ -31,8 +34,12 @@ class BuiltinIcons {
   // Slicing border of the panel and the shadow: their corners stay round when stretched.
   static constexpr float kPanelBorder = 52;
 
-  // Painted on first use, then shared for the run.
+  static constexpr const char* kBakedPath = "sprites/icons.png";  // under the content root
+
+  // Loaded (or painted) on first use, then shared for the run.
   static const SpriteAtlas& Atlas();
+  // The baked atlas at this path, or nullptr when it is missing or of another size.
+  static std::shared_ptr<Texture> LoadBaked(const std::string& path);
   // Every sprite of the atlas, in index order: what <sprite=N> means by default.
   static const SpriteSet& Set();
   static Sprite Get(Icon icon);

@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <stb/stb_image_write.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/BuiltinIcons.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -86,6 +91,33 @@ TEST(BuiltinIcons, ExportedAtlasIsUpToDate) {
   size_t off = 0;
   for (size_t i = 0; i < px.size(); ++i) off += std::abs(int(px[i]) - int(file->pixels()[i])) > 1;
   EXPECT_EQ(off, 0u) << "content/sprites/icons.png is stale: run test_ui with HX_UPDATE_ICONS=1";
+}
+
+// A run loads the baked atlas instead of painting it; a file that is missing, unreadable or
+// of another size is refused (and the icons are painted as before).
+TEST(BuiltinIcons, TheBakedAtlasIsLoadedAndABadOneRefused) {
+  const std::string baked = std::string(HX_SOURCE_DIR) + "/content/" + BuiltinIcons::kBakedPath;
+  std::shared_ptr<Texture> t = BuiltinIcons::LoadBaked(baked);
+  ASSERT_NE(t, nullptr);
+  int w = 0, h = 0;
+  BuiltinIcons::Paint(w, h);
+  EXPECT_EQ(t->width(), w);
+  EXPECT_EQ(t->height(), h);
+
+  const auto dir = std::filesystem::temp_directory_path() / "hx_icons_test";
+  std::filesystem::create_directories(dir);
+  const std::string small = (dir / "small.png").string(), junk = (dir / "junk.png").string();
+  const uint8_t px[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  ASSERT_TRUE(stbi_write_png(small.c_str(), 2, 2, 4, px, 8));
+  std::ofstream(junk) << "not a picture";
+  {
+    LogCapture log(false);
+    EXPECT_EQ(BuiltinIcons::LoadBaked(small), nullptr) << "another size";
+    EXPECT_EQ(BuiltinIcons::LoadBaked(junk), nullptr) << "unreadable";
+    EXPECT_EQ(BuiltinIcons::LoadBaked((dir / "none.png").string()), nullptr) << "missing";
+    EXPECT_EQ(log.Lines().size(), 2u) << "the two bad files are named, a missing one is quietly painted";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
