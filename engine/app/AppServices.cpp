@@ -22,6 +22,7 @@
 #include "engine/render/QualityLadder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 
 namespace hx {
 
@@ -62,6 +63,7 @@ AppServices::~AppServices() {
   m.engine->RemoveSystem(&m.input);
   if (m.window) m.renderer.ReleaseGpu();
   m.window.reset();
+  Texture::DropPixelsAfterUpload(false);
 }
 
 bool AppServices::OpenWindow() {
@@ -73,6 +75,8 @@ bool AppServices::OpenWindow() {
   w.fullscreen = m.options->fullscreen;
   m.window = Window::Open(w, &m.sdlInput);
   if (!m.window) return false;
+  // One window, one context for the whole run: textures need no CPU copy once uploaded.
+  Texture::DropPixelsAfterUpload(true);
   m.inputs.Add(&m.sdlInput);
   const std::optional<QualityLevel> fixed = QualityLadder::Parse(m.options->quality);
   const bool software = QualityLadder::IsSoftwareRenderer(m.window->renderer());

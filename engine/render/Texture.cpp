@@ -1,6 +1,8 @@
 // Texture storage and its lazy GL upload. Pixels stay top row first on the CPU (the order
 // image files and UI code think in); the upload flips them into GL's bottom-up order so a
-// texture coordinate (0,0) is the bottom-left of the picture.
+// texture coordinate (0,0) is the bottom-left of the picture. A run with one window for its
+// whole life lets the CPU copy go once the GL one exists (a texture from a file can be read
+// again should a new context need it).
 #include "engine/render/Texture.h"
 
 #include <epoxy/gl.h>
@@ -39,8 +41,12 @@ std::shared_ptr<Texture> Texture::Load(const std::string& filePath) {
   }
   std::vector<uint8_t> rgba(data, data + size_t(w) * size_t(h) * 4);
   stbi_image_free(data);
-  return FromPixels(w, h, std::move(rgba), false);
+  std::shared_ptr<Texture> t = FromPixels(w, h, std::move(rgba), false);
+  t->path_ = filePath;
+  return t;
 }
+
+void Texture::DropPixelsAfterUpload(bool drop) { dropAfterUpload_ = drop; }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba, bool bottomUp) {
   if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
@@ -77,7 +83,7 @@ Texture::~Texture() {
 }
 
 void Texture::Update(const std::vector<uint8_t>& rgba) {
-  if (rgba.size() != pixels_.size()) {
+  if (rgba.size() != size_t(width_) * size_t(height_) * 4) {
     LogError("Texture: update of " + std::to_string(rgba.size()) + " bytes does not match the " +
              std::to_string(width_) + "x" + std::to_string(height_) + " texture; ignored");
     return;
@@ -102,10 +108,27 @@ uint32_t Texture::GlName() {
   }
   glBindTexture(GL_TEXTURE_2D, gl_);
   if (dirty_) {
-    std::vector<uint8_t> bottomUp = pixels_;
-    FlipRows(bottomUp, width_, height_);
+    const size_t bytes = size_t(width_) * size_t(height_) * 4;
+    if (pixels_.size() != bytes && !path_.empty()) {  // dropped after an upload to a context now gone
+      int w = 0, h = 0, n = 0;
+      if (stbi_uc* data = stbi_load(path_.c_str(), &w, &h, &n, 4)) {
+        if (size_t(w) * size_t(h) * 4 == bytes) pixels_.assign(data, data + bytes);
+        stbi_image_free(data);
+      }
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (pixels_.size() != bytes) {
+      LogError("Texture: its pixels were let go after an earlier upload; drawing it blank");
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    } else if (dropAfterUpload_) {
+      FlipRows(pixels_, width_, height_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+      std::vector<uint8_t>().swap(pixels_);
+    } else {
+      std::vector<uint8_t> bottomUp = pixels_;
+      FlipRows(bottomUp, width_, height_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    }
     dirty_ = false;
   }
   if (smooth_) {

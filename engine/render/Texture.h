@@ -22,7 +22,11 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }  // top row first
+  // Top row first; empty once uploaded when pixels are dropped after upload.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // For a run with one GL context for its whole life (the game's window): each texture's
+  // CPU copy is let go once it is uploaded. Off by default (tests open many contexts).
+  static void DropPixelsAfterUpload(bool drop);
   // Replaces the pixels (same size); the GPU copy is refreshed on the next draw.
   void Update(const std::vector<uint8_t>& rgba);
   // Linear filtering with mipmaps (default) or nearest.
@@ -46,6 +50,8 @@ class Texture {
   bool smooth_ = true;
   bool appliedSmooth_ = false;
   uint32_t generation_ = 0;  // RenderContext generation gl_ was made in
+  std::string path_;         // the file it was read from, if any
+  static inline bool dropAfterUpload_ = false;
 };
 
 }  // namespace hx

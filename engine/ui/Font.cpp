@@ -124,12 +124,14 @@ Font* Font::FromContent(std::string_view path) {
 }
 
 float Font::BucketSizeFor(float px) {
-  // Fine steps where a pixel shows, coarser ones where it does not; a bounded number of
-  // buckets whatever sizes the game animates through.
+  // Four sizes to an octave (8, 10, 12, 14, 16, 20, ... 256): text is drawn from at most
+  // 19 % larger glyphs, which filtering hides, and a label whose scale animates (a pill
+  // popping in) passes through a handful of buckets instead of baking an atlas for every
+  // pixel size on its way. Twenty-one buckets at most, whatever the game animates.
   if (!(px > 8)) return 8;
-  if (px > 256) return 256;
-  const float step = px <= 32 ? 1 : px <= 64 ? 2 : px <= 128 ? 4 : 8;
-  return std::ceil(px / step) * step;
+  if (px >= 256) return 256;
+  const float step = std::ceil(4.0f * std::log2(px / 8.0f) - 1e-4f);
+  return std::max(px, std::ceil(8.0f * std::exp2(step / 4.0f) - 1e-3f));
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {

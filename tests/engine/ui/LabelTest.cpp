@@ -164,9 +164,26 @@ TEST(Label, GlyphsAreBakedForTheSizeOnScreen) {
   const TextLayout& l = small.label->Layout(small.ui.canvas->scale());
   ASSERT_EQ(l.quads().size(), 1u);
   EXPECT_EQ(l.quads()[0].texture, Font::Default()->Bucket(25).atlas.get());
-  EXPECT_EQ(Font::BucketSizeFor(25), 25);
-  EXPECT_EQ(Font::BucketSizeFor(47.2f), 48);
-  EXPECT_EQ(Font::BucketSizeFor(90), 92);
+  // Four baked sizes to an octave, at or above the size shown.
+  EXPECT_EQ(Font::BucketSizeFor(25), 27);
+  EXPECT_EQ(Font::BucketSizeFor(47.2f), 54);
+  EXPECT_EQ(Font::BucketSizeFor(90), 91);
+  EXPECT_EQ(Font::BucketSizeFor(16), 16);
+  EXPECT_EQ(Font::BucketSizeFor(3), 8);
+  EXPECT_EQ(Font::BucketSizeFor(900), 256);
+}
+
+// A label whose scale animates through every size from 20 to 120 pixels bakes a handful of
+// atlases, not one per pixel size, and never draws from glyphs smaller than it shows.
+TEST(Label, AnAnimatedScaleBakesAFewBucketsNotOnePerSize) {
+  auto font = Font::Load(std::string(HX_SOURCE_DIR) + "/content/fonts/Comfortaa-Bold.ttf");
+  ASSERT_NE(font, nullptr);
+  for (float px = 20; px <= 120; px += 0.5f) {
+    const FontBucket& b = font->Bucket(px);
+    ASSERT_GE(b.pixelSize, px);
+    ASSERT_LE(b.pixelSize, px * 1.2f);
+  }
+  EXPECT_LE(font->bucketCount(), 11u);
 }
 
 }  // namespace
