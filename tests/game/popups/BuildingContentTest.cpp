@@ -37,7 +37,7 @@ TEST(BuildingContent, TheFirstCityHasShopsHousesAndAnAirport) {
     EXPECT_TRUE(ids.insert(b->model.GetID()).second) << "two buildings share " << b->model.GetID();
     ASSERT_NE(b->skin.Get(), nullptr);
     EXPECT_NE(b->skin->GetComponent<DoAnimations>(), nullptr);
-    if (auto* airport = dynamic_cast<AirportView*>(b)) {
+    if (dynamic_cast<AirportView*>(b)) {
       ++airports;
       EXPECT_TRUE(b->model.GetDefaultStatus());
       EXPECT_EQ(b->model.GetSpriteID(), 10);  // the plane
