@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -113,7 +114,7 @@ std::string InlineText(const FieldType& type, const void* v) {
 
 void DumpFields(const TypeInfo& type, const void* owner, std::ostream& out, int indent);
 
-void DumpField(const std::string& name, const FieldType& type, const void* v, std::ostream& out, int indent) {
+void DumpField(std::string_view name, const FieldType& type, const void* v, std::ostream& out, int indent) {
   out << Pad(indent) << name << ':';
   if (Inline(type)) {
     out << ' ' << InlineText(type, v) << '\n';
@@ -136,7 +137,13 @@ void DumpField(const std::string& name, const FieldType& type, const void* v, st
     return;
   }
   out << '\n';
-  for (size_t i = 0; i < n; ++i) DumpField("[" + std::to_string(i) + "]", *type.element, type.at(list, i), out, indent + 1);
+  for (size_t i = 0; i < n; ++i) {
+    // Formatted into a buffer: GCC 12 at -O3 warns falsely (-Wrestrict) on the string
+    // concatenation "[" + std::to_string(i) + "]", and even on appending piece by piece here.
+    char label[32];
+    const int len = std::snprintf(label, sizeof label, "[%zu]", i);
+    DumpField(std::string_view(label, static_cast<size_t>(len)), *type.element, type.at(list, i), out, indent + 1);
+  }
 }
 
 void DumpFields(const TypeInfo& type, const void* owner, std::ostream& out, int indent) {

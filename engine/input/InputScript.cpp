@@ -34,6 +34,15 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// A script word in quotes, the start of most reasons. Built by appending: GCC 12 at -O3
+// warns falsely (-Wrestrict) on "\"" + std::string(word) + ...
+std::string Quoted(std::string_view word) {
+  std::string s(1, '"');
+  s += word;
+  s += '"';
+  return s;
+}
+
 bool ToInt(std::string_view s, int& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size();
@@ -156,24 +165,32 @@ class LineReader {
   std::string Count(size_t i, int& out, int least) const {
     if (i >= w_.size()) return "";
     if (!ToInt(w_[i], out) || out < least)
-      return "\"" + std::string(w_[i]) + "\" is no frame count (a whole number, at least " + std::to_string(least) +
-             ")";
+      return Quoted(w_[i]) + " is no frame count (a whole number, at least " + std::to_string(least) + ")";
     return "";
   }
   std::string Finger(size_t i, int& out) const {
     if (i >= w_.size()) return "";
     if (!ToInt(w_[i], out) || out < 0 || out >= kFingers)
-      return "\"" + std::string(w_[i]) + "\" is no finger (0 to " + std::to_string(kFingers - 1) + ")";
+      return Quoted(w_[i]) + " is no finger (0 to " + std::to_string(kFingers - 1) + ")";
     return "";
+  }
+  // Words i and i+1 in one pair of quotes.
+  std::string Pair(size_t i) const {
+    std::string s(1, '"');
+    s += w_[i];
+    s += ' ';
+    s += w_[i + 1];
+    s += '"';
+    return s;
   }
   std::string Point(size_t i, glm::dvec2& out) const {
     if (i + 1 >= w_.size()) return "";
     double x = 0, y = 0;
     if (!ToDouble(w_[i], x) || !ToDouble(w_[i + 1], y))
-      return "\"" + std::string(w_[i]) + " " + std::string(w_[i + 1]) + "\" is no point (two numbers)";
+      return Pair(i) + " is no point (two numbers)";
     // A recorded finger may stray a little past the edge (a drag out of the window).
     if (x < -1 || x > 2 || y < -1 || y > 2)
-      return "\"" + std::string(w_[i]) + " " + std::string(w_[i + 1]) + "\" is far off the screen (fractions 0 to 1)";
+      return Pair(i) + " is far off the screen (fractions 0 to 1)";
     out = glm::dvec2(x, y);
     return "";
   }

@@ -86,7 +86,9 @@ void DeliveryRewards::OnPlayerGetParcel(const ParcelConfig* /*parcelConfig*/) {
 std::string DeliveryRewards::PayText(int32_t coins) const {
   ApplicationContext* ctx = app();
   GameModel* model = ctx ? ctx->model.Get() : nullptr;
-  std::string text = "+" + std::to_string(std::max(coins, 0));
+  // Appended, not "+" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal first.
+  std::string text(1, '+');
+  text += std::to_string(std::max(coins, 0));
   if (model && model->balanceModel.cashModel.Config()) text += InlineSpriteTag(model->balanceModel.cashModel.GetSpriteID());
   return text;
 }
