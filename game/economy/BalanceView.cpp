@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/core/ApplicationContext.h"
+#include "game/core/PulseAnimation.h"
 #include "game/economy/BalanceModel.h"
 #include "game/economy/TextFormats.h"
-#include "game/ui/ButtonAnimation.h"
 
 namespace hexpress {
 namespace {
@@ -16,7 +16,7 @@ constexpr float kCountSeconds = 0.25f;
 
 void Pulse(hx::Label* label) {
   if (!label) return;
-  if (auto* animation = label->GetComponent<ButtonAnimation>()) animation->PlayPulsAnimation();
+  if (auto* animation = label->GetComponent<PulseAnimation>()) animation->PlayPulsAnimation();
 }
 
 // Truncation of a non-negative float toward zero, kept inside the 64-bit range (the float

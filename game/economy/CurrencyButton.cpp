@@ -2,9 +2,9 @@
 #include "game/economy/CurrencyButton.h"
 
 #include "engine/core/GameObject.h"
+#include "game/core/PulseAnimation.h"
 #include "game/economy/BalanceCurrency.h"
 #include "game/economy/TextFormats.h"
-#include "game/ui/ButtonAnimation.h"
 
 namespace hexpress {
 
@@ -36,7 +36,7 @@ void CurrencyButton::SetButtonVisibility(bool visibility) {
 }
 
 void CurrencyButton::PlayPulsAnimation() {
-  if (auto* animation = GetComponent<ButtonAnimation>()) animation->PlayPulsAnimation();
+  if (auto* animation = GetComponent<PulseAnimation>()) animation->PlayPulsAnimation();
 }
 
 void CurrencyButton::OnEnable() { PlayPulsAnimation(); }

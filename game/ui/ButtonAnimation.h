@@ -14,10 +14,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/PulseAnimation.h"
 
 namespace hexpress {
 
-class ButtonAnimation : public hx::Component, public hx::PointerHandler {
+class ButtonAnimation : public hx::Component, public hx::PointerHandler, public PulseAnimation {
   HX_TYPE(ButtonAnimation, hx::Component)
 
  public:
@@ -26,7 +27,7 @@ class ButtonAnimation : public hx::Component, public hx::PointerHandler {
   bool _isButtonIntaractable();
 
   // Up to _toScaleOut and back to 1 with a spring; plays whatever the interactability.
-  void PlayPulsAnimation();
+  void PlayPulsAnimation() override;
   void PlayPulsAnimationOut();
 
   void Awake() override;
