@@ -57,6 +57,17 @@ float MoveTowards(float current, float target, float maxDelta);
 // v scaled down to `maxLength` when longer; unchanged otherwise.
 Vec3 ClampLength(Vec3 v, float maxLength);
 Vec2 ClampLength(Vec2 v, float maxLength);
+// Vector basics, so game code never names the maths library (inline: the same instructions).
+inline float Dot(Vec2 a, Vec2 b) { return glm::dot(a, b); }
+inline float Dot(Vec3 a, Vec3 b) { return glm::dot(a, b); }
+inline float Length(Vec2 v) { return glm::length(v); }
+inline float Length(Vec3 v) { return glm::length(v); }
+inline float Distance(Vec2 a, Vec2 b) { return glm::distance(a, b); }
+inline float Distance(Vec3 a, Vec3 b) { return glm::distance(a, b); }
+// Unit vector; the zero vector has none (NaN), see SafeNormalize.
+inline Vec2 Normalize(Vec2 v) { return glm::normalize(v); }
+inline Vec3 Normalize(Vec3 v) { return glm::normalize(v); }
+
 // b*u' + a*(1-u') with u' = 3u^2 - 2u^3, u clamped to [0, 1].
 float SmoothStep(float a, float b, float u);
 // Linear interpolation with t clamped to [0, 1].

@@ -94,7 +94,7 @@ SenderView* Bot::NearestWaitingSender(hx::Vec3 from) const {
   for (const auto& ref : senders_) {
     SenderView* s = ref.Get();
     if (!s || !s->HasWaitingParcel() || !s->gameObject().activeInHierarchy()) continue;
-    const float d = glm::distance(from, s->transform().position());
+    const float d = hx::math::Distance(from, s->transform().position());
     if (!best || d < bestDistance) best = s, bestDistance = d;
   }
   return best;
@@ -107,7 +107,7 @@ ReceiverView* Bot::NearestReceiver(hx::Vec3 from) const {
   for (const auto& ref : receivers_) {
     ReceiverView* r = ref.Get();
     if (!r || !r->Accepts(carried) || !r->gameObject().activeInHierarchy()) continue;
-    const float d = glm::distance(from, r->transform().position());
+    const float d = hx::math::Distance(from, r->transform().position());
     if (!best || d < bestDistance) best = r, bestDistance = d;
   }
   return best;
@@ -119,7 +119,7 @@ hx::GameObject* Bot::NearestPiece(hx::Vec3 from, float within) {
   for (hx::GameObject* root : hx::ActiveScene().roots()) {
     if (!root->activeInHierarchy() || !root->CompareTag(tags::kCurrency)) continue;
     hx::Vec3 p = root->transform().position();
-    const float d = glm::distance(hx::Vec3(from.x, 0, from.z), hx::Vec3(p.x, 0, p.z));
+    const float d = hx::math::Distance(hx::Vec3(from.x, 0, from.z), hx::Vec3(p.x, 0, p.z));
     if (d < bestDistance) best = root, bestDistance = d;
   }
   return best;
@@ -142,10 +142,10 @@ void Bot::Steer(hx::Vec3 direction) {
   // The stick's up is the walk's forward: read the direction in the courier's own frame,
   // the way a player reads the screen.
   const hx::Transform& frame = courier_->transform();
-  hx::Vec2 push{glm::dot(direction, frame.right()), glm::dot(direction, frame.forward())};
+  hx::Vec2 push{hx::math::Dot(direction, frame.right()), hx::math::Dot(direction, frame.forward())};
   // Right on the spot: hold the finger still rather than lift and press it again.
-  if (glm::dot(push, push) < 1e-4f) return;
-  push = glm::normalize(push);
+  if (hx::math::Dot(push, push) < 1e-4f) return;
+  push = hx::math::Normalize(push);
   if (!down_) {
     base_ = {hx::Screen::width() * 0.5f, hx::Screen::height() * 0.3f};
     input_.Push({hx::InputEvent::Kind::PointerDown, 0, base_, hx::KeyCode::None});
@@ -163,7 +163,7 @@ void Bot::Steer(hx::Vec3 direction) {
     return;
   }
   const hx::Vec2 want = base_ + push * kKnobReach;
-  if (glm::distance(want, knob_) <= kFingerSlack) return;
+  if (hx::math::Distance(want, knob_) <= kFingerSlack) return;
   input_.Push({hx::InputEvent::Kind::PointerMove, 0, want, hx::KeyCode::None});
   knob_ = want;
 }

@@ -69,7 +69,7 @@ bool Bot::AwaitParcel(Move& move) {
   const hx::Vec3 at = courier_->transform().position();
   // The sender just emptied its node for the courier standing at it: the parcel is in the air.
   if (SenderView* previous = sender_.Get(); goal_ == Goal::Sender && previous && !previous->HasWaitingParcel() &&
-                                            glm::distance(at, previous->transform().position()) < kPickupNear) {
+                                            hx::math::Distance(at, previous->transform().position()) < kPickupNear) {
     goal_ = Goal::Wait;
     waitUntil_ = now + kPickupWait;
   }
@@ -86,7 +86,7 @@ bool Bot::FetchParcel(Move& move) {
   goal_ = Goal::Sender;
   const hx::Vec3 to = sender->transform().position();
   // Standing inside a sender whose parcel came back: step out, so the next step in touches it.
-  if (glm::distance(at, to) < kInsideSender) {
+  if (hx::math::Distance(at, to) < kInsideSender) {
     if (nearSenderSince_ < 0) nearSenderSince_ = now;
     if (now - nearSenderSince_ > kInsideTooLong) {
       goal_ = Goal::BackOff;

@@ -125,7 +125,7 @@ bool CourierEquipment::EnemyInRange() const {
   for (const EnemyView* enemy : EnemyView::Enabled()) {
     if (!enemy->IsChasing(courier)) continue;
     const hx::Vec3 d = enemy->transform().position() - at;
-    if (glm::dot(d, d) <= range * range) return true;
+    if (hx::math::Dot(d, d) <= range * range) return true;
   }
   return false;
 }

@@ -83,7 +83,7 @@ void EnemyView::Chase(float dt) {
   hx::Transform& self = transform();
   const hx::Vec3 goal = target->position();
   hx::Vec3 position = self.position();
-  if (glm::distance(goal, position) <= kReachDistance) return;
+  if (hx::math::Distance(goal, position) <= kReachDistance) return;
   position += self.forward() * model.GetSpeed() * dt;
   const hx::Quat look = hx::math::LookRotation(goal - position, hx::math::kUp);
   const float factor = dt * model.GetRotationSpeed();

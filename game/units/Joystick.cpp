@@ -72,7 +72,7 @@ void Joystick::Update() {
   }
   _keysHeld = true;
   IsTouched = true;
-  moveDirection = glm::normalize(keys) * (maxRadius * speedKoef);
+  moveDirection = hx::math::Normalize(keys) * (maxRadius * speedKoef);
   Horizontal = moveDirection.x;
   Vertical = moveDirection.y;
 }

@@ -26,7 +26,7 @@ void PolicemanView::Move() {
   if (!target) return;
   hx::Transform& self = transform();
   const hx::Vec3 position = self.position();
-  if (glm::distance(target->position(), position) <= kStopDistance) return;
+  if (hx::math::Distance(target->position(), position) <= kStopDistance) return;
   self.SetPosition(position + self.forward() * model.GetSpeed() * hx::Time::DeltaTime());
 }
 
