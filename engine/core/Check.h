@@ -13,18 +13,18 @@ namespace hx::detail {
 void LogCheckFailed(const char* function, const char* file, int line, const char* condition);
 }  // namespace hx::detail
 
-#define HX_CHECK_RETURN(condition, value)                                          \
-  do {                                                                             \
-    if (!(condition)) [[unlikely]] {                                               \
-      ::hx::detail::LogCheckFailed(__func__, __FILE__, __LINE__, #condition);     \
-      return value;                                                                \
-    }                                                                              \
+#define HX_CHECK_RETURN(condition, value)                                     \
+  do {                                                                        \
+    if (!(condition)) [[unlikely]] {                                          \
+      ::hx::detail::LogCheckFailed(__func__, __FILE__, __LINE__, #condition); \
+      return value;                                                           \
+    }                                                                         \
   } while (false)
 
-#define HX_CHECK_RETURN_VOID(condition)                                            \
-  do {                                                                             \
-    if (!(condition)) [[unlikely]] {                                               \
-      ::hx::detail::LogCheckFailed(__func__, __FILE__, __LINE__, #condition);     \
-      return;                                                                      \
-    }                                                                              \
+#define HX_CHECK_RETURN_VOID(condition)                                       \
+  do {                                                                        \
+    if (!(condition)) [[unlikely]] {                                          \
+      ::hx::detail::LogCheckFailed(__func__, __FILE__, __LINE__, #condition); \
+      return;                                                                 \
+    }                                                                         \
   } while (false)

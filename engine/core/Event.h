@@ -101,9 +101,9 @@ class Event {
   template <class C>
   void Remove(C* object, void (C::*method)(Args...)) {
     if (!state_) return;
-    state_->RemoveFirst([key = KeyOf(method), obj = static_cast<const void*>(object)](const Slot& s) {
-      return s.object == obj && s.key == key;
-    }, false);
+    state_->RemoveFirst([key = KeyOf(method), obj = static_cast<const void*>(object)](
+                            const Slot& s) { return s.object == obj && s.key == key; },
+                        false);
   }
 
   void Remove(uint64_t id) {
@@ -145,10 +145,8 @@ class Event {
 
     // Copy-on-write: a raise in progress keeps the list it started with.
     std::vector<std::shared_ptr<Slot>>& Mutate() {
-      if (!list)
-        list = std::make_shared<std::vector<std::shared_ptr<Slot>>>();
-      else if (list.use_count() > 1)
-        list = std::make_shared<std::vector<std::shared_ptr<Slot>>>(*list);
+      if (!list) list = std::make_shared<std::vector<std::shared_ptr<Slot>>>();
+      else if (list.use_count() > 1) list = std::make_shared<std::vector<std::shared_ptr<Slot>>>(*list);
       return *list;
     }
     template <class Match>

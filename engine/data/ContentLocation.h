@@ -16,8 +16,8 @@
 namespace hx {
 
 struct ContentSearch {
-  std::filesystem::path programDir;     // the folder of the running program; empty if unknown
-  std::filesystem::path installedDir;   // the build prefix's data folder; empty if none
+  std::filesystem::path programDir;    // the folder of the running program; empty if unknown
+  std::filesystem::path installedDir;  // the build prefix's data folder; empty if none
   std::filesystem::path workingDir = ".";
 };
 

@@ -76,15 +76,18 @@ struct DropCase {
 };
 
 const DropCase kDropCases[] = {
-    {"its object destroyed", [](Rig& r, Hearer* v) {
+    {"its object destroyed",
+     [](Rig& r, Hearer* v) {
        Destroy(&v->gameObject());
        r.Frame();
      }},
-    {"the component alone destroyed", [](Rig& r, Hearer* v) {
+    {"the component alone destroyed",
+     [](Rig& r, Hearer* v) {
        Destroy(v);
        r.Frame();
      }},
-    {"its parent destroyed", [](Rig& r, Hearer* v) {
+    {"its parent destroyed",
+     [](Rig& r, Hearer* v) {
        GameObject* parent = r.scene.CreateObject("parent");
        v->transform().SetParent(&parent->transform());
        Destroy(parent);

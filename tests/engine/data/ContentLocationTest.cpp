@@ -55,9 +55,11 @@ TEST_F(ContentLocationTest, TakesTheFirstPlaceHoldingTheScene) {
     std::string expected;                // relative to the root; "content" means none found
   };
   const Case cases[] = {
-      {"next to the program first", {"prefix/bin/content", "prefix/share/hexpress/content", "cwd/content"},
+      {"next to the program first",
+       {"prefix/bin/content", "prefix/share/hexpress/content", "cwd/content"},
        "prefix/bin/content"},
-      {"then the installed data folder", {"prefix/share/hexpress/content", "built-for", "cwd/content"},
+      {"then the installed data folder",
+       {"prefix/share/hexpress/content", "built-for", "cwd/content"},
        "prefix/share/hexpress/content"},
       {"then the build prefix's", {"built-for", "cwd/content"}, "built-for"},
       {"then the working directory", {"cwd/content"}, "cwd/content"},
