@@ -45,7 +45,7 @@ BuildingView* Bot::AffordableBuilding(hx::Vec3 from) {
     if (dynamic_cast<AirportView*>(b) || dynamic_cast<LivingHouseView*>(b)) continue;
     if (!b->gameObject().activeInHierarchy() || !Affordable(*b, *balance)) continue;
     const uint64_t price = *balance->FindBuildingUnlockCost(b->model.Config());
-    const float d = glm::distance(from, b->transform().position());
+    const float d = hx::math::Distance(from, b->transform().position());
     if (!best || price < bestPrice || (price == bestPrice && d < bestDistance)) best = b, bestPrice = price, bestDistance = d;
   }
   return best;
@@ -68,7 +68,7 @@ bool Bot::BuyBuilding(Move& move) {
   BuildingModel* offered = popup ? popup->GetBuildingModel() : nullptr;
   if (popup && offered && building_ && offered == &building_->model && Affordable(*building_, *balance)) {
     hx::RectTransform* rect = popup->GetRect();
-    const bool settled = popup->IsShown() && rect && glm::length(rect->anchoredPosition()) < kSettled;
+    const bool settled = popup->IsShown() && rect && hx::math::Length(rect->anchoredPosition()) < kSettled;
     if (settled && BotHand::CanPress(kUnlockButton) && hand().Press(kUnlockButton)) unlockPressed_ = true;
     return move.Stand();
   }

@@ -160,7 +160,7 @@ void UIRadarIconSettings::FollowAll() {
         if (!b._visible) continue;
         const float want = (a._radius + b._radius) * kSpacing;
         hx::Vec2 d = b._placed - a._placed;
-        const float dist = glm::length(d);
+        const float dist = hx::math::Length(d);
         if (dist >= want) continue;
         if (dist > 1e-3f) {
           d /= dist;
