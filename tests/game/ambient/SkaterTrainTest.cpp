@@ -181,6 +181,27 @@ TEST_F(Skaters, FirstFrameFindsTheRouteByNameAndSetsUp) {
   EXPECT_EQ(s->routeName, "_skateRouteA");
 }
 
+TEST_F(Skaters, MaterialTintsTheSkatersOwnRenderer) {
+  MakeRoute("_skateRouteA", kSquare);
+  SkaterController* s = MakeSkater({0, 0, 0});
+  hx::GameObject* body = engine.scene().CreateObject("Body", &s->transform());
+  auto* renderer = body->AddComponent<hx::MeshRenderer>();
+  renderer->texture = "textures/skater.png";
+  hx::GameObject* other = engine.scene().CreateObject("Other");
+  auto* untouched = other->AddComponent<hx::MeshRenderer>();
+  engine.Frame(0.01f);
+  EXPECT_EQ(s->hostageRenderer.Get(), renderer);
+  EXPECT_EQ(s->texture, "textures/skater.png");
+  s->Material(0.5f, 0.8f, "textures/other.png");
+  const hx::Color c = renderer->GetColor();
+  EXPECT_NEAR(c.r, 0.8f, 1e-5f);  // hue 0: red at the value, the rest by the saturation
+  EXPECT_NEAR(c.g, 0.4f, 1e-5f);
+  EXPECT_NEAR(c.b, 0.4f, 1e-5f);
+  EXPECT_NEAR(c.a, 1, 1e-6f);
+  EXPECT_EQ(renderer->texture, "textures/other.png");
+  EXPECT_EQ(untouched->texture, "");
+}
+
 TEST_F(Skaters, WithoutARouteOrWaypointsASkaterStaysPut) {
   SkaterController* lost = MakeSkater({1, 0, 1});
   MakeRoute("Empty", {});
