@@ -29,8 +29,18 @@ float WrapDegrees(double degrees) {
 
 Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 
+// The product yaw * pitch * roll (about y, then x, then z) written out from the three
+// half-angle sines and cosines: animations set thousands of these a frame, and this is a
+// third of the work of building three quaternions and multiplying them.
 Quat FromEuler(Vec3 degrees) {
-  return AngleAxis(degrees.y, kUp) * AngleAxis(degrees.x, kRight) * AngleAxis(degrees.z, kForward);
+  const float hx = degrees.x * kDeg2Rad * 0.5f, hy = degrees.y * kDeg2Rad * 0.5f, hz = degrees.z * kDeg2Rad * 0.5f;
+  const float sx = std::sin(hx), cx = std::cos(hx);
+  const float sy = std::sin(hy), cy = std::cos(hy);
+  const float sz = std::sin(hz), cz = std::cos(hz);
+  return Quat(cx * cy * cz + sx * sy * sz,   // w
+              sx * cy * cz + cx * sy * sz,   // x
+              cx * sy * cz - sx * cy * sz,   // y
+              cx * cy * sz - sx * sy * cz);  // z
 }
 
 // With half angles a = y/2, b = x/2, c = z/2 the product qy*qx*qz expands to

@@ -39,6 +39,14 @@ TEST(Euler, TurnsAxesTheWayContentExpects) {
 }
 
 TEST(Euler, MatchesSingleAxisRotationsAndTrs) {
+  // Written out, it is still yaw * pitch * roll, for any angles.
+  for (float x = -400; x <= 400; x += 37.3f)
+    for (float y = -400; y <= 400; y += 41.9f)
+      for (float z = -400; z <= 400; z += 53.1f) {
+        const Quat composed = AngleAxis(y, kUp) * AngleAxis(x, kRight) * AngleAxis(z, kForward);
+        ASSERT_TRUE(SameRotation(FromEuler({x, y, z}), composed)) << x << " " << y << " " << z;
+        ASSERT_NEAR(glm::length(FromEuler({x, y, z})), 1.0f, 1e-5f);
+      }
   EXPECT_TRUE(SameRotation(FromEuler({0, 0, 0}), Identity()));
   EXPECT_TRUE(SameRotation(FromEuler({25, 0, 0}), AngleAxis(25, kRight)));
   EXPECT_TRUE(SameRotation(FromEuler({0, 25, 0}), AngleAxis(25, {0, 3, 0})));  // axis normalised
