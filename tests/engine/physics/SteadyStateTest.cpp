@@ -19,7 +19,8 @@ TEST(BulletPool, FreedBlocksComeBackForTheirSizeAndLargeOnesGoToTheHeap) {
   ASSERT_NE(a, b);
   const uint64_t heap = BulletPool::heapBlocks();
   BulletPool::Free(a);
-  EXPECT_EQ(BulletPool::Allocate(33), a) << "same 16-byte class: the freed block again";
+  void* again = BulletPool::Allocate(33);
+  EXPECT_EQ(again, a) << "same 16-byte class: the freed block again";
   EXPECT_EQ(BulletPool::heapBlocks(), heap);
   BulletPool::Free(b);
   void* other = BulletPool::Allocate(200);
@@ -34,6 +35,7 @@ TEST(BulletPool, FreedBlocksComeBackForTheirSizeAndLargeOnesGoToTheHeap) {
   }
   BulletPool::Free(other);
   BulletPool::Free(b);
+  BulletPool::Free(again);
   BulletPool::Free(nullptr);
 }
 
