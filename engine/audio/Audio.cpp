@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <thread>
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/MusicSynth.h"
@@ -42,6 +43,7 @@ struct Audio::Impl {
   float master = 1;
   bool muted = false;
   float effects = 1, music = 1;
+  std::thread musicMaker;  // makes the music loop at start (not in the browser, which has no threads)
 
   static void SDLCALL Callback(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<Impl*>(user);
@@ -76,7 +78,13 @@ Audio::Audio(Engine& engine) : previous_(current_), engine_(engine), impl_(std::
   // The device starts paused: the callback cannot run before the mixer is complete.
   m.mixer = std::make_unique<Mixer>(have.freq);
   for (int i = 0; i < kSoundCount; ++i) m.mixer->SetClip(i, SynthesizeSound(static_cast<SoundId>(i), have.freq));
+#ifdef __EMSCRIPTEN__
   m.mixer->SetMusic(SynthesizeMusic(have.freq));
+#else
+  // The loop takes a few hundred milliseconds to make: it is made beside the first frames
+  // and joins the effects when done, instead of holding the window's first picture back.
+  m.musicMaker = std::thread([mixer = m.mixer.get(), rate = have.freq] { mixer->PublishMusic(SynthesizeMusic(rate)); });
+#endif
   SDL_PauseAudioDevice(m.device, 0);
   const char* driver = SDL_GetCurrentAudioDriver();
   Log(std::string("Audio: ") + (driver ? driver : "?") + " output at " + std::to_string(have.freq) + " Hz");
@@ -84,6 +92,7 @@ Audio::Audio(Engine& engine) : previous_(current_), engine_(engine), impl_(std::
 
 Audio::~Audio() {
   Impl& m = *impl_;
+  if (m.musicMaker.joinable()) m.musicMaker.join();  // it writes into the mixer
   // Closing waits for the callback to finish: the mixer is free to go afterwards.
   if (m.device != 0) SDL_CloseAudioDevice(m.device);
   if (m.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);

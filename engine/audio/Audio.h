@@ -1,8 +1,9 @@
 // Audio: the sound output of a windowed run. It opens one stereo output device, makes the
 // sound effects (SoundSynth.h) at the device's rate, and plays them through a mixer of
 // sixteen voices (Mixer.h) in the device's callback, with the music loop (MusicSynth.h)
-// playing underneath from the start. The app creates it only when there is
-// a window; a headless run has none and never touches the platform's audio.
+// playing underneath (made on a thread of its own at start, so it joins a moment later).
+// The app creates it only when there is a window; a headless run has none and never
+// touches the platform's audio.
 //
 // Play is static and safe to call from anywhere on the game thread: with no Audio, or an
 // Audio whose device did not open, it does nothing. Game code names sounds by SoundId and

@@ -25,6 +25,15 @@ void Mixer::SetClip(int clip, std::vector<float> samples) {
 void Mixer::SetMusic(std::vector<float> loop) {
   music_ = std::move(loop);
   musicFrame_ = 0;
+  musicReady_.store(true, std::memory_order_release);
+}
+
+// The audio thread leaves music_ and musicFrame_ alone until the flag says they are done.
+void Mixer::PublishMusic(std::vector<float> loop) {
+  if (musicReady_.load(std::memory_order_acquire)) return;
+  music_ = std::move(loop);
+  musicFrame_ = 0;
+  musicReady_.store(true, std::memory_order_release);
 }
 
 void Mixer::SetEffectsGain(float gain) {
@@ -115,7 +124,7 @@ void Mixer::Render(float* out, int frames, uint32_t nowMs) {
     heard += (to - heard) * masterCoeff_;
     if (std::abs(to - heard) < 1e-6f) heard = to;
   };
-  const auto musicFrames = static_cast<uint32_t>(music_.size());
+  const auto musicFrames = MusicFrames();
   while (frames > 0) {
     const int n = std::min(frames, kChunk);
     std::fill_n(scratch_.begin(), n, 0.0f);

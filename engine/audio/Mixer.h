@@ -39,7 +39,13 @@ class Mixer {
   void SetClip(int clip, std::vector<float> samples);
   // The music loop, also before rendering starts; an empty one plays nothing.
   void SetMusic(std::vector<float> loop);
-  uint32_t MusicFrames() const { return static_cast<uint32_t>(music_.size()); }
+  // The music loop from another thread while rendering runs (it takes long to make: the
+  // first frame need not wait for it): it plays from its start once handed over. Only
+  // while no music was set or handed over yet.
+  void PublishMusic(std::vector<float> loop);
+  uint32_t MusicFrames() const {
+    return musicReady_.load(std::memory_order_acquire) ? static_cast<uint32_t>(music_.size()) : 0;
+  }
   uint32_t ClipFrames(int clip) const;
 
   // Game thread. Queues a play of `clip`: volume in [0, 1], pitch in [0.25, 4] (each clamped),
@@ -103,6 +109,7 @@ class Mixer {
   std::atomic<float> effectsTarget_{1};
   std::atomic<float> musicTarget_{1};
   std::vector<float> music_;
+  std::atomic<bool> musicReady_{false};  // music_ is complete; the audio thread may read it
 
   // Audio thread only.
   std::array<Voice, kVoices> voices_{};

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -65,6 +66,26 @@ TEST(Music, TheMixerPlaysItRoundAndRoundUnderTheEffects) {
   for (size_t i : {size_t(10), size_t(500), size_t(1210), size_t(2499)})
     EXPECT_NEAR(out[i], loop[i % 1000], 1e-5f) << "frame " << i;
   EXPECT_EQ(m.musicPosition(), 500u);
+}
+
+// The loop is made beside the first frames: rendering runs silent for music until a
+// thread hands the loop over, and then plays it from its start; a second hand-over is
+// ignored.
+TEST(Music, ALoopHandedOverWhileRenderingStartsFromItsBeginning) {
+  Mixer m(kRate);
+  std::vector<float> loop(1000);
+  for (size_t i = 0; i < loop.size(); ++i) loop[i] = 0.1f + 0.0001f * float(i);
+  EXPECT_EQ(m.MusicFrames(), 0u);
+  std::vector<float> before = Left(m, 300);
+  for (float v : before) ASSERT_EQ(v, 0.0f) << "no music yet";
+  std::thread maker([&m, loop] { m.PublishMusic(loop); });
+  maker.join();
+  EXPECT_EQ(m.MusicFrames(), 1000u);
+  const std::vector<float> out = Left(m, 1500);
+  for (size_t i : {size_t(0), size_t(10), size_t(999), size_t(1200)})
+    EXPECT_NEAR(out[i], loop[i % 1000], 1e-5f) << "frame " << i;
+  m.PublishMusic(std::vector<float>(50, 0.9f));
+  EXPECT_EQ(m.MusicFrames(), 1000u) << "the first loop stays";
 }
 
 TEST(Music, EachGainSilencesItsPartSmoothly) {
