@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
@@ -248,6 +250,24 @@ void Sound(P& p) {
 // A red bar from corner to corner, laid over a switch's icon when it is off.
 void Off(P& p) { p.FillOutlined(P::Capsule(V(22, 22), V(106, 106), 8), Rgb(0xFF4B4B), Rgb(0xFFFFFF), kLine); }
 
+// A hand pointing up with a tap's three rays above the fingertip: the tutorial's finger.
+void Finger(P& p) {
+  const P::Shape index = P::Capsule(V(50, 30), V(50, 76), 11);
+  P::Shape fist = P::Box(V(38, 62), V(98, 110), 16);
+  for (const auto& [a, b, r] : {std::tuple{V(64, 66), V(64, 72), 10.0f}, std::tuple{V(80, 68), V(80, 74), 10.0f},
+                                std::tuple{V(93, 72), V(93, 80), 9.0f}})
+    fist = P::Union(fist, P::Capsule(a, b, r));
+  const P::Shape thumb = P::Capsule(V(40, 92), V(28, 78), 10);
+  const P::Shape hand = P::Union(P::Union(index, fist), thumb);
+  p.FillOutlined(P::Box(V(44, 102), V(96, 116), 5), Rgb(0x4D9DE0), Rgb(0x1F5AA8), kLine);
+  p.FillOutlined(hand, Rgb(0xFFD2A8), Rgb(0xB5714A), kLine);
+  Sheen(p, hand, 0.3f);
+  for (float x : {72.0f, 86.0f}) p.Fill(P::Capsule(V(x, 80), V(x, 88), 2), Rgb(0xD8946A));
+  p.Fill(P::Capsule(V(50, 24), V(50, 30), 4), Rgb(0xFFF1E4));  // the nail
+  for (const auto& [a, b] : {std::pair{V(26, 22), V(33, 28)}, std::pair{V(74, 22), V(67, 28)}, std::pair{V(50, 10), V(50, 14)}})
+    p.Fill(P::Capsule(a, b, 3), Rgb(0xFFC21A));
+}
+
 struct IconDef {
   const char* name;
   void (*paint)(P&);
@@ -263,6 +283,7 @@ constexpr IconDef kIcons[] = {
     {"upgrade", Upgrade, false}, {"bolt", Bolt, false},       {"panel", PanelShape, true},
     {"disc", DiscShape, false},  {"shadow", ShadowShape, true},
     {"music", Music, false},     {"sound", Sound, false},     {"off", Off, false},
+    {"finger", Finger, false},
 };
 static_assert(std::size(kIcons) == static_cast<size_t>(Icon::Count), "one drawing per icon");
 

@@ -23,6 +23,7 @@ enum class Icon : int32_t {
   Star, Clock, Lock, Check, Upgrade, Bolt,
   Panel, Disc, Shadow,
   Music, Sound, Off,
+  Finger,
   Count
 };
 

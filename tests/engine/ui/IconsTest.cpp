@@ -22,7 +22,7 @@ TEST(BuiltinIcons, NamesAndIndicesAreStable) {
   const char* expected[] = {"cash",  "gem",   "delivered", "box",   "envelope", "pizza",   "cake",
                             "house", "shop",  "tower",     "plane", "star",     "clock",   "lock",
                             "check", "upgrade", "bolt",    "panel", "disc",     "shadow",  "music",
-                            "sound", "off"};
+                            "sound", "off",   "finger"};
   ASSERT_EQ(std::size(expected), static_cast<size_t>(Icon::Count));
   const SpriteSet& set = BuiltinIcons::Set();
   ASSERT_EQ(set.size(), std::size(expected));
