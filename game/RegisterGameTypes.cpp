@@ -12,6 +12,7 @@
 #include "game/ui/GameSounds.h"
 #include "game/ui/PopupWindowController.h"
 #include "game/ui/SoundSwitches.h"
+#include "game/ui/TutorialController.h"
 #include "game/ui/UIRadarIconSettings.h"
 #include "game/units/RegisterUnitTypes.h"
 
@@ -31,6 +32,7 @@ void RegisterGameTypes() {
   RegisterAmbientTypes();
   RegisterSoundSwitchTypes();
   RegisterCurrencyPillTypes();
+  RegisterTutorialTypes();
 }
 
 }  // namespace hexpress
