@@ -68,7 +68,7 @@ class Tutorial_ : public ::testing::Test {
     bool reached = false;
     for (int frames = 0; frames < kWalkLimit && !reached; frames += 6) {
       const hx::Vec3 d = target.position() - Courier()->transform().position();
-      const hx::Vec2 push = glm::normalize(hx::Vec2(d.x, d.z) + hx::Vec2(1e-4f)) * 0.12f;
+      const hx::Vec2 push = hx::math::SafeNormalize(hx::Vec2(d.x, d.z)) * 0.12f;
       char script[96];
       std::snprintf(script, sizeof script, "move 0 %.4f %.4f\n", 0.5 + push.x, 0.749 - push.y);
       run->Play(script);
@@ -128,7 +128,7 @@ TEST_F(Tutorial_, TheFirstTouchAnywhereHidesTheFingerForGood) {
 
 TEST_F(Tutorial_, PickupThenDeliveryWalkTheThreeStagesAndEndTheTutorialForGood) {
   const hx::Vec2 start = Xy(Hud().note);
-  EXPECT_NEAR(glm::distance(start, AboveSender()), 0, 1.0f);
+  EXPECT_NEAR(hx::math::Distance(start, AboveSender()), 0, 1.0f);
 
   // Walking away moves the camera; the note stays over the sender, the second stays hidden.
   hx::Transform& sender = Tutorial()->senderView->transform();
@@ -137,12 +137,12 @@ TEST_F(Tutorial_, PickupThenDeliveryWalkTheThreeStagesAndEndTheTutorialForGood) 
   hx::GameObject* away = hx::Find("Receiver G (envelope)");  // the other way from the sender
   ASSERT_NE(away, nullptr);
   WalkTo(away->transform(), [&] {
-    if (glm::distance(Xy(Hud().note), start) > glm::distance(farthest, start)) farthest = Xy(Hud().note);
-    return glm::distance(Courier()->transform().position(), sender.position()) > 6;
+    if (hx::math::Distance(Xy(Hud().note), start) > hx::math::Distance(farthest, start)) farthest = Xy(Hud().note);
+    return hx::math::Distance(Courier()->transform().position(), sender.position()) > 6;
   });
   ASSERT_TRUE(run->Frames(90));  // the camera settles
-  EXPECT_GT(glm::distance(farthest, start), 40.0f);
-  EXPECT_NEAR(glm::distance(Xy(Hud().note), AboveSender()), 0, 1.0f);
+  EXPECT_GT(hx::math::Distance(farthest, start), 40.0f);
+  EXPECT_NEAR(hx::math::Distance(Xy(Hud().note), AboveSender()), 0, 1.0f);
   EXPECT_TRUE(Shows(Hud().note));
   EXPECT_FALSE(Shows(Hud().noteB));
   EXPECT_FALSE(CarriesParcel());
