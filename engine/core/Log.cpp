@@ -1,6 +1,7 @@
 // stderr writer plus a stack of captures (innermost wins) for tests.
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -9,10 +10,42 @@
 namespace hx {
 namespace {
 LogCapture* g_capture = nullptr;
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+// Text from content (a path, a key, a script line) can hold control characters: a newline
+// in it would start a line of its own, one that reads like a real report. They are written
+// as escapes instead, so one call is always one line.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (const char c : text) {
+    if (!IsControl(c)) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      char buf[5];
+      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
+      out += buf;
+    }
+  }
+  return out;
 }
+
+}  // namespace
 
 void LogLine(LogLevel level, std::string_view text) {
   const char* word = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";
+  std::string escaped;
+  if (std::any_of(text.begin(), text.end(), IsControl)) {
+    escaped = Escaped(text);
+    text = escaped;
+  }
   if (g_capture) {
     g_capture->lines_.push_back({level, std::string(text)});
     if (!g_capture->echo_) return;

@@ -1,7 +1,8 @@
 // The engine's one log sink. Every line goes to stderr as "<level> <text>" and, while a
 // LogCapture is alive, into that capture too, so tests can assert on exact lines. Three
 // tiers: info (what happened), warning (something was off and a usable default was taken;
-// play goes on as intended), error (something the game needed failed).
+// play goes on as intended), error (something the game needed failed). Control characters
+// in the text are written as escapes (\n, \t, \x1b), so one call is one line.
 #pragma once
 
 #include <string>

@@ -66,10 +66,20 @@ struct FieldType {
   void* (*at)(void* list, size_t i) = nullptr;
 };
 
+// The values a numeric field may take, where a value outside breaks the game (a negative
+// speed, a camera's far plane before its near one). Data outside is reported with the file
+// and field and clamped to the nearest end. For vectors and lists, each number.
+struct FieldRange {
+  double min;
+  double max;
+};
+
 struct FieldInfo {
   std::string name;
   const FieldType* type;
   std::function<void*(void*)> address;  // owner (exact type, as void*) -> field
+  bool hasRange = false;
+  FieldRange range{0, 0};
 };
 
 enum class TypeCategory { Component, Record, Model };
@@ -106,6 +116,9 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
   template <class M, class C>
   TypeBuilder& Field(std::string name, M C::*member);
+  // A numeric field (or a vector or list of numbers) with the values it may take.
+  template <class M, class C>
+  TypeBuilder& Field(std::string name, M C::*member, FieldRange range);
 
  private:
   TypeInfo& info_;
@@ -115,6 +128,8 @@ namespace detail {
 
 template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type { using Element = E; };
+template <class T> struct ListElement { using type = T; };
+template <class E, class A> struct ListElement<std::vector<E, A>> { using type = E; };
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 
@@ -182,6 +197,19 @@ TypeBuilder<Owner>& TypeBuilder<Owner>::Field(std::string name, M C::*member) {
   M Owner::*m = member;
   info_.fields.push_back(FieldInfo{std::move(name), &FieldTypeOf<M>(),
                                    [m](void* owner) -> void* { return &(static_cast<Owner*>(owner)->*m); }});
+  return *this;
+}
+
+template <class Owner>
+template <class M, class C>
+TypeBuilder<Owner>& TypeBuilder<Owner>::Field(std::string name, M C::*member, FieldRange range) {
+  using Number = typename detail::ListElement<M>::type;
+  static_assert(std::is_same_v<Number, int32_t> || std::is_same_v<Number, float> || std::is_same_v<Number, uint64_t> ||
+                    std::is_same_v<Number, Vec2> || std::is_same_v<Number, Vec3>,
+                "a range is for numbers, vectors of numbers, or lists of them");
+  Field(std::move(name), member);
+  info_.fields.back().hasRange = true;
+  info_.fields.back().range = range;
   return *this;
 }
 

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -155,7 +156,50 @@ void FieldReader::ReadFields(const TypeInfo& type, void* owner, const JsonValue&
       at.Error(type.name + " has no such field");
       continue;
     }
-    ReadValue(*field->type, field->address(owner), V(it.value()), at);
+    void* dst = field->address(owner);
+    if (ReadValue(*field->type, dst, V(it.value()), at) && field->hasRange) KeepInRange(*field->type, dst, field->range, at);
+  }
+}
+
+namespace {
+
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+
+// One number into the range, reporting what it was and what it is now.
+template <class T>
+void Clamp(T& v, const FieldRange& r, const DataPath& path) {
+  const double d = static_cast<double>(v);
+  if (d >= r.min && d <= r.max) return;
+  const double safe = d < r.min ? r.min : r.max;
+  path.Error(Number(d) + " is outside " + Number(r.min) + " to " + Number(r.max) + "; using " + Number(safe));
+  v = static_cast<T>(safe);
+}
+
+}  // namespace
+
+void FieldReader::KeepInRange(const FieldType& type, void* dst, const FieldRange& range, const DataPath& path) {
+  switch (type.kind) {
+    case FieldKind::Int: Clamp(*static_cast<int32_t*>(dst), range, path); break;
+    case FieldKind::Float: Clamp(*static_cast<float*>(dst), range, path); break;
+    case FieldKind::U64: Clamp(*static_cast<uint64_t*>(dst), range, path); break;
+    case FieldKind::Vector2: {
+      Vec2& v = *static_cast<Vec2*>(dst);
+      for (int i = 0; i < 2; ++i) Clamp(v[i], range, path.Index(size_t(i)));
+      break;
+    }
+    case FieldKind::Vector3: {
+      Vec3& v = *static_cast<Vec3*>(dst);
+      for (int i = 0; i < 3; ++i) Clamp(v[i], range, path.Index(size_t(i)));
+      break;
+    }
+    case FieldKind::List:
+      for (size_t i = 0; i < type.size(dst); ++i) KeepInRange(*type.element, type.at(dst, i), range, path.Index(i));
+      break;
+    default: break;
   }
 }
 

@@ -1,5 +1,6 @@
 // FieldReader: puts JSON values into declared fields, by the field's kind. Values that do not
-// fit leave the field as it was (its default) after one error line. Record and template
+// fit leave the field as it was (its default) after one error line; numbers outside a
+// field's declared range are clamped into it after one error line. Record and template
 // references are looked up at once through the database; object and component references
 // name ids of the same file, so they are only noted here and resolved once the whole file
 // has been built.
@@ -42,6 +43,8 @@ class FieldReader {
   bool ReadRef(const FieldType& type, void* dst, const JsonValue& value, const DataPath& path);
   bool ReadRecord(const FieldType& type, void* dst, const JsonValue& value, const DataPath& path);
   bool ReadList(const FieldType& type, void* dst, const JsonValue& value, const DataPath& path);
+  // A value just read into a field with a range: outside it, one error line and the nearest end.
+  static void KeepInRange(const FieldType& type, void* dst, const FieldRange& range, const DataPath& path);
 
   AssetDatabase& assets_;
   std::vector<PendingRef>* refs_;

@@ -33,7 +33,7 @@ class Collider : public Component {
     t.Field("isTrigger", &Collider::isTrigger);
     t.Field("friction", &Collider::friction);
     t.Field("bounciness", &Collider::bounciness);
-    t.Field("layer", &Collider::layer);
+    t.Field("layer", &Collider::layer, {0, 15});
   }
 
   ~Collider() override;

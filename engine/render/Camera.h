@@ -36,15 +36,15 @@ class Camera : public Component {
   float orthographicSize = 5;  // half the view height, world units
 
   static void Describe(auto& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView);
-    t.Field("nearClipPlane", &Camera::nearClipPlane);
-    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("fieldOfView", &Camera::fieldOfView, {1, 179});
+    t.Field("nearClipPlane", &Camera::nearClipPlane, {0.001, 1000});
+    t.Field("farClipPlane", &Camera::farClipPlane, {0.01, 100000});
     t.Field("clearFlags", &Camera::clearFlags);
     t.Field("backgroundColor", &Camera::backgroundColor);
     t.Field("isMain", &Camera::isMain);
     t.Field("depth", &Camera::depth);
     t.Field("orthographic", &Camera::orthographic);
-    t.Field("orthographicSize", &Camera::orthographicSize);
+    t.Field("orthographicSize", &Camera::orthographicSize, {0.001, 100000});
   }
 
   // The first enabled camera marked main or tagged "MainCamera"; else the first enabled

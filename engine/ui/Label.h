@@ -44,10 +44,10 @@ class Label : public Graphic {
   static void Describe(auto& t) {
     Graphic::Describe(t);
     t.Field("text", &Label::text);
-    t.Field("fontSize", &Label::fontSize);
+    t.Field("fontSize", &Label::fontSize, {1, 1024});
     t.Field("alignment", &Label::alignment);
     t.Field("wordWrap", &Label::wordWrap);
-    t.Field("lineSpacing", &Label::lineSpacing);
+    t.Field("lineSpacing", &Label::lineSpacing, {0, 10});
     t.Field("spriteSet", &Label::spriteSet);
     t.Field("font", &Label::font);
     t.Field("shadow", &Label::shadow);

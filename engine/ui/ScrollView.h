@@ -49,7 +49,7 @@ class ScrollView : public Component, public PointerHandler {
     t.Field("movementType", &ScrollView::movementType);
     t.Field("elasticity", &ScrollView::elasticity);
     t.Field("inertia", &ScrollView::inertia);
-    t.Field("decelerationRate", &ScrollView::decelerationRate);
+    t.Field("decelerationRate", &ScrollView::decelerationRate, {0, 1});
   }
 
   Vec2 velocity() const { return velocity_; }

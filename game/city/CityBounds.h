@@ -17,8 +17,8 @@ class CityBounds : public hx::Component {
   hx::Vec2 max{10, 10};
 
   static void Describe(auto& t) {
-    t.Field("min", &CityBounds::min);
-    t.Field("max", &CityBounds::max);
+    t.Field("min", &CityBounds::min, {-10000, 10000});
+    t.Field("max", &CityBounds::max, {-10000, 10000});
   }
 
   // Runs after the walk of the same object: listed after PlayerMovement in the scene.

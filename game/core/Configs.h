@@ -51,7 +51,7 @@ class BuildingConfig : public hx::Record {
     t.Field("ID", &BuildingConfig::ID);
     t.Field("localizationKey", &BuildingConfig::localizationKey);
     t.Field("picture", &BuildingConfig::picture);
-    t.Field("spriteID", &BuildingConfig::spriteID);
+    t.Field("spriteID", &BuildingConfig::spriteID, {0, 4095});
   }
 };
 
@@ -69,7 +69,7 @@ class CurrencyConfig : public hx::Record {
   static void Describe(auto& t) {
     t.Field("skin", &CurrencyConfig::skin);
     t.Field("ID", &CurrencyConfig::ID);
-    t.Field("spriteID", &CurrencyConfig::spriteID);
+    t.Field("spriteID", &CurrencyConfig::spriteID, {0, 4095});
     t.Field("localizationKey", &CurrencyConfig::localizationKey);
     t.Field("playerPrefsKey", &CurrencyConfig::playerPrefsKey);
     t.Field("defaultAmount", &CurrencyConfig::defaultAmount);
@@ -92,8 +92,8 @@ class UnitConfig : public hx::Record {
     t.Field("ID", &UnitConfig::ID);
     t.Field("localizationKey", &UnitConfig::localizationKey);
     t.Field("isAvailableByDefault", &UnitConfig::isAvailableByDefault);
-    t.Field("speed", &UnitConfig::speed);
-    t.Field("spriteID", &UnitConfig::spriteID);
+    t.Field("speed", &UnitConfig::speed, {0, 100});
+    t.Field("spriteID", &UnitConfig::spriteID, {0, 4095});
   }
 };
 
@@ -111,10 +111,10 @@ class ParcelConfig : public hx::Record {
 
   static void Describe(auto& t) {
     t.Field("skin", &ParcelConfig::skin);
-    t.Field("cost", &ParcelConfig::cost);
+    t.Field("cost", &ParcelConfig::cost, {0, 1000});
     t.Field("ID", &ParcelConfig::ID);
     t.Field("localizationKey", &ParcelConfig::localizationKey);
-    t.Field("spriteID", &ParcelConfig::spriteID);
+    t.Field("spriteID", &ParcelConfig::spriteID, {0, 4095});
     t.Field("weight", &ParcelConfig::weight);
     t.Field("enemyConfigs", &ParcelConfig::enemyConfigs);
   }
@@ -135,7 +135,7 @@ class VehicleConfig : public hx::Record {
     t.Field("ID", &VehicleConfig::ID);
     t.Field("localizationKey", &VehicleConfig::localizationKey);
     t.Field("picture", &VehicleConfig::picture);
-    t.Field("speed", &VehicleConfig::speed);
+    t.Field("speed", &VehicleConfig::speed, {0, 100});
   }
 };
 

@@ -25,7 +25,7 @@ class GameSettings : public GameElement {
   void Awake() override;
 
   static void Describe(auto& t) {
-    t.Field("targetFrameRate", &GameSettings::targetFrameRate);
+    t.Field("targetFrameRate", &GameSettings::targetFrameRate, {1, 1000});
     t.Field("showCheatPanel", &GameSettings::showCheatPanel);
     t.Field("showTutorial", &GameSettings::showTutorial);
     t.Field("testDeviceAnyCase", &GameSettings::testDeviceAnyCase);

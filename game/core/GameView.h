@@ -62,6 +62,11 @@ class GameView : public GameElement {
   }
 
  private:
+  // The lists enemies are drawn from, checked once at the start rather than at every pickup.
+  void CheckEnemyLists();
+  // The line for a parcel kind that lists no enemy, once per kind.
+  void ReportKindWithoutEnemy(const ParcelConfig* kind);
+  std::vector<const ParcelConfig*> _kindsWithoutEnemy;  // already told
 };
 
 }  // namespace hexpress

@@ -37,10 +37,10 @@ class BalanceModel {
   static void Describe(auto& t) {
     t.Field("_defaultBuildingUnlockCost", &BalanceModel::_defaultBuildingUnlockCost);
     t.Field("_buildingUnlockMult", &BalanceModel::_buildingUnlockMult);
-    t.Field("parcelSpawnRate", &BalanceModel::parcelSpawnRate);
-    t.Field("gemMilestone", &BalanceModel::gemMilestone);
-    t.Field("equipmentRentPrice", &BalanceModel::equipmentRentPrice);
-    t.Field("equipmentRentDuration", &BalanceModel::equipmentRentDuration);
+    t.Field("parcelSpawnRate", &BalanceModel::parcelSpawnRate, {0, 3600});
+    t.Field("gemMilestone", &BalanceModel::gemMilestone, {1, 1000000});
+    t.Field("equipmentRentPrice", &BalanceModel::equipmentRentPrice, {0, 1000000});
+    t.Field("equipmentRentDuration", &BalanceModel::equipmentRentDuration, {0, 86400});
     t.Field("cashModel", &BalanceModel::cashModel);
     t.Field("gemModel", &BalanceModel::gemModel);
     t.Field("parcelsModel", &BalanceModel::parcelsModel);

@@ -29,8 +29,8 @@ class CameraController : public hx::Component {
 
   static void Describe(auto& t) {
     t.Field("player", &CameraController::player);
-    t.Field("lerpFactor", &CameraController::lerpFactor);
-    t.Field("Radius", &CameraController::Radius);
+    t.Field("lerpFactor", &CameraController::lerpFactor, {0, 1});
+    t.Field("Radius", &CameraController::Radius, {0, 10000});
   }
 
  private:

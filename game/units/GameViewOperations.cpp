@@ -1,6 +1,8 @@
 // GameView's operations: the units that the scene does not hold. The courier gets its unit
 // model at start-up; every pickup outside the tutorial calls up one enemy of the parcel's
 // kind, when the settings allow enemies.
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -35,6 +37,25 @@ void GameView::Start() {
   ApplicationContext* ctx = app();
   if (GameController* controller = ctx ? ctx->controller.Get() : nullptr)
     Listen(controller->ON_PLAYER_GET_PARCEL, &GameView::OnPlayerGetParcel);
+  CheckEnemyLists();
+}
+
+void GameView::CheckEnemyLists() {
+  ApplicationContext* ctx = app();
+  if (!ctx || !ctx->gameSettings || !ctx->gameSettings->spawnEnemies) return;
+  const bool anySpawnPoint =
+      std::any_of(enemySpawnPoints.begin(), enemySpawnPoints.end(), [](const auto& p) { return p.Get() != nullptr; });
+  if (!anySpawnPoint) hx::LogError("GameView. No enemy spawn points; enemies appear and walk off at the world origin.");
+  if (GlobalConfigs* configs = ctx->globalConfigs.Get())
+    for (const ParcelConfig* kind : configs->parcelConfigs)
+      if (kind && kind->enemyConfigs.empty()) ReportKindWithoutEnemy(kind);
+}
+
+void GameView::ReportKindWithoutEnemy(const ParcelConfig* kind) {
+  if (std::find(_kindsWithoutEnemy.begin(), _kindsWithoutEnemy.end(), kind) != _kindsWithoutEnemy.end()) return;
+  _kindsWithoutEnemy.push_back(kind);
+  hx::LogError("GameView. Warning. Enemy Config has not been set in Parcel's Config. Parcel ID: " +
+               (kind ? kind->ID : std::string()));
 }
 
 void GameView::OnPlayerGetParcel(const ParcelConfig* _parcelConfig) {
@@ -49,8 +70,7 @@ EnemyView* GameView::CreateEnemyView(const ParcelConfig* _parcelConfig) {
   UnitModel enemy;
   enemy.SetConfig(ParcelModel(_parcelConfig).GetEnemyConfig());
   if (!enemy.Config()) {
-    hx::LogError("GameView. Warning. Enemy Config has not been set in Parcel's Config. Parcel ID: " +
-                 (_parcelConfig ? _parcelConfig->ID : std::string()));
+    ReportKindWithoutEnemy(_parcelConfig);
     return nullptr;
   }
   hx::GameObject* object = gameObject().scene().CreateObject(enemy.GetID());

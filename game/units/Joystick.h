@@ -42,7 +42,7 @@ class Joystick : public hx::Component, public hx::PointerHandler {
   static void Describe(auto& t) {
     t.Field("circle", &Joystick::circle);
     t.Field("dot", &Joystick::dot);
-    t.Field("maxRadius", &Joystick::maxRadius);
+    t.Field("maxRadius", &Joystick::maxRadius, {1, 4000});
     t.Field("speedKoef", &Joystick::speedKoef);
   }
 

@@ -1,5 +1,9 @@
-// The shared random source (ranges, repeatability) and the log sink's exact lines.
+// The shared random source (ranges, repeatability) and the log sink's exact lines, one per call.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
@@ -91,5 +95,27 @@ TEST(Check, AFailedCheckLogsWhereAndReturnsTheSafeValue) {
                               }));
 }
 
+// Content text inside a line (a path with a newline, a key with an escape sequence) can
+// neither start a line of its own nor send the terminal a control code.
+TEST(Log, ControlCharactersAreEscapedSoOneCallIsOneLine) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain text stays", "plain text stays"},
+      {"scenes/a.json\nerror forged line", "scenes/a.json\\nerror forged line"},
+      {"tab\there, return\r", "tab\\there, return\\r"},
+      {std::string("nul\0bell\a esc\x1b[31m del\x7f", 23), "nul\\x00bell\\x07 esc\\x1b[31m del\\x7f"},
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 is text, not control
+  };
+  for (const auto& [text, logged] : cases) {
+    LogCapture capture;
+    LogError(text);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].text, logged);
+  }
+  ::testing::internal::CaptureStderr();
+  LogError("a\nerror b");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "error a\\nerror b\n");
+}
+
 }  // namespace
+
 }  // namespace hx::test

@@ -51,6 +51,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {"GameView. Warning. Enemy Config has not been set in Parcel's Config. Parcel ID: stray"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+// Empty lists that enemies are drawn from are told once, when the game starts, not at every
+// pickup that finds them empty.
+TEST(CallUp, EmptyListsAreToldOnceAtTheStart) {
+  UnitsFixture f;
+  f.options.spawnPoints = {};
+  f.Load();
+  f.content.box.enemyConfigs.clear();
+  hx::LogCapture log;
+  f.Frame();
+  for (int i = 0; i < 3; ++i) {
+    f.s().controller->OnPlayerGetParcelFireEvent(&f.content.box);
+    f.s().controller->OnPlayerGetParcelFireEvent(&f.content.stray);
+    f.s().controller->OnPlayerGetParcelFireEvent(&f.content.envelope);
+    f.Frame();
+  }
+  Strings errors;
+  for (const std::string& e : log.Errors())
+    if (e.rfind("GameView.", 0) == 0) errors.push_back(e);
+  EXPECT_EQ(errors, (Strings{"GameView. No enemy spawn points; enemies appear and walk off at the world origin.",
+                             "GameView. Warning. Enemy Config has not been set in Parcel's Config. Parcel ID: box",
+                             "GameView. Warning. Enemy Config has not been set in Parcel's Config. Parcel ID: stray"}));
+  EXPECT_EQ(f.Enemies().size(), 3u);  // the envelopes' enemies, at the origin
+}
+
 TEST(CallUp, FirstRunPickupRaisesNoneAndEveryPickupAfterTheFirstDeliveryDoes) {
   UnitsFixture f;
   f.options.showTutorial = true;
