@@ -1,13 +1,12 @@
 // Cached asset loading under the content root; meshes come from .obj text (ObjReader).
 #include "engine/render/Assets.h"
 
-#include <stb/stb_image.h>
-
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ObjReader.h"
 #include "engine/render/Texture.h"
@@ -61,14 +60,12 @@ std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path) {
   std::string bytes;
   std::shared_ptr<Texture> t;
   if (ReadAsset(key, inside, why, "texture", bytes)) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
-    if (!px) {
-      LogError("Assets: " + AssetDatabase::Default().content().DisplayPath(key) + " is not an image: " +
-               (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+    DecodedImage image;
+    std::string problem;
+    if (!DecodeImage(bytes.data(), bytes.size(), image, problem)) {
+      LogError("Assets: " + AssetDatabase::Default().content().DisplayPath(key) + " is not an image: " + problem);
     } else {
-      t = Texture::FromPixels(w, h, std::vector<uint8_t>(px, px + size_t(w) * size_t(h) * 4));
-      stbi_image_free(px);
+      t = Texture::FromPixels(image.width, image.height, std::move(image.rgba));
     }
   }
   textures.emplace(key, t);

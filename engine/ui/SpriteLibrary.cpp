@@ -1,12 +1,11 @@
 // Sprite references to sprites, with the loaded images and atlases kept for the run.
 #include "engine/ui/SpriteLibrary.h"
 
-#include <stb/stb_image.h>
-
 #include <map>
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/BuiltinIcons.h"
 
@@ -71,15 +70,11 @@ std::shared_ptr<Texture> SpriteLibrary::LoadTexture(std::string_view path) {
   if (!inside || !root.Read(key, bytes, why)) {
     LogError("SpriteLibrary: cannot read image " + root.DisplayPath(key) + ": " + why);
   } else {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                        &w, &h, &n, 4);
-    if (!px) {
-      LogError("SpriteLibrary: " + root.DisplayPath(key) + " is not an image: " +
-               (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+    DecodedImage image;
+    if (!DecodeImage(bytes.data(), bytes.size(), image, why)) {
+      LogError("SpriteLibrary: " + root.DisplayPath(key) + " is not an image: " + why);
     } else {
-      t = Texture::FromPixels(w, h, std::vector<uint8_t>(px, px + size_t(w) * size_t(h) * 4));
-      stbi_image_free(px);
+      t = Texture::FromPixels(image.width, image.height, std::move(image.rgba));
     }
   }
   s.textures.emplace(std::move(key), t);

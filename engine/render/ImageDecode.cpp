@@ -1,0 +1,47 @@
+// stb_image behind the size check.
+#include "engine/render/ImageDecode.h"
+
+#include <stb/stb_image.h>
+
+#include <limits>
+
+namespace hx {
+
+namespace {
+std::string Reason() {
+  const char* r = stbi_failure_reason();
+  return r != nullptr && r[0] != '\0' ? r : "not an image";
+}
+}  // namespace
+
+bool DecodeImage(const void* bytes, std::size_t size, DecodedImage& out, std::string& why) {
+  out = DecodedImage{};
+  if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    why = "empty or too large a file";
+    return false;
+  }
+  const auto* data = static_cast<const stbi_uc*>(bytes);
+  const int length = static_cast<int>(size);
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(data, length, &w, &h, &n)) {
+    why = Reason();
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    why = std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(kMaxImageSide) +
+          " pixels a side";
+    return false;
+  }
+  stbi_uc* px = stbi_load_from_memory(data, length, &w, &h, &n, 4);
+  if (!px) {
+    why = Reason();
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(px);
+  return true;
+}
+
+}  // namespace hx
