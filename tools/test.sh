@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 #   tools/test.sh            the normal build (build/)
-#   tools/test.sh --asan     the AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
+#   tools/test.sh --asan     the AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/),
+#                            then a few seconds of each fuzz target (clang)
 # The normal run also builds the game for the browser and tests it in headless Chromium
 # (tools/web/test.sh); HX_SKIP_WEB=1 leaves that out.
 set -euo pipefail
@@ -17,6 +18,15 @@ fi
 "$root/tools/build.sh" "$dir" "${args[@]}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 (cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
+# A short fuzzing run of every target (seconds each; tools/fuzz/run-fuzz.sh 600 by hand
+# finds more). It needs clang; HX_FUZZ_SECONDS=0 leaves it out.
+if [ "${1:-}" = "--asan" ] && [ "${HX_FUZZ_SECONDS:-5}" != "0" ]; then
+  if command -v "${HX_FUZZ_CXX:-clang++-14}" >/dev/null; then
+    "$root/tools/fuzz/run-fuzz.sh" "${HX_FUZZ_SECONDS:-5}"
+  else
+    echo "test: no clang, the fuzz targets are left out" >&2
+  fi
+fi
 if [ "${1:-}" != "--asan" ] && [ "${HX_SKIP_WEB:-0}" != "1" ]; then
   "$root/tools/web/test.sh"
 fi

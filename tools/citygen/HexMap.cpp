@@ -31,6 +31,23 @@ std::string Format(double v) {
   return s.str();
 }
 
+// Tile and spot characters are visible ASCII; they go into object names.
+bool TileChar(const std::string& word) { return word.size() == 1 && word[0] > ' ' && word[0] < 0x7f; }
+
+// The template goes into JSON text, which must be UTF-8.
+bool Utf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+    if (c < 0x20 || c == 0x7f) return false;
+    i += n;
+  }
+  return true;
+}
+
 double Round(double v) { return std::round(v * 1000.0) / 1000.0; }
 
 }  // namespace
@@ -49,7 +66,7 @@ bool ParseMap(const std::string& text, const std::string& file, HexMap& out, std
       std::vector<char> row;
       std::string cell;
       while (words >> cell) {
-        if (cell.size() != 1) return Fail(error, file, n, "a tile is one character: '" + cell + "'");
+        if (!TileChar(cell)) return Fail(error, file, n, "a tile is one visible ASCII character");
         char c = cell[0];
         if (c != '.' && !out.tiles.count(c) && !out.spots.count(c))
           return Fail(error, file, n, std::string("unknown tile '") + c + "'");
@@ -72,14 +89,15 @@ bool ParseMap(const std::string& text, const std::string& file, HexMap& out, std
     } else if (word == "tile") {
       std::string c, tpl, height;
       TileKind kind;
-      if (!(words >> c >> tpl) || c.size() != 1) return Fail(error, file, n, "tile CHAR TEMPLATE [HEIGHT]");
+      if (!(words >> c >> tpl) || !TileChar(c)) return Fail(error, file, n, "tile CHAR TEMPLATE [HEIGHT]");
+      if (!Utf8(tpl)) return Fail(error, file, n, "a template path is UTF-8 text");
       if (words >> height && !Number(height, kMaxHeight, kind.height))
         return Fail(error, file, n, "a tile's height is a number from -" + Format(kMaxHeight) + " to " + Format(kMaxHeight) + ": '" + height + "'");
       kind.templatePath = tpl;
       out.tiles[c[0]] = kind;
     } else if (word == "spot") {
       std::string c, base;
-      if (!(words >> c >> base) || c.size() != 1 || base.size() != 1 || !out.tiles.count(base[0]))
+      if (!(words >> c >> base) || !TileChar(c) || !TileChar(base) || !out.tiles.count(base[0]))
         return Fail(error, file, n, "spot LETTER TILECHAR (a tile declared before)");
       out.spots[c[0]] = base[0];
     } else if (word == "map") {

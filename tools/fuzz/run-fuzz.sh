@@ -1,39 +1,61 @@
 #!/usr/bin/env bash
-# Builds the scene-data loader's fuzz target (clang, libFuzzer, ASan, UBSan) in its own
-# folder and runs it for a bounded time; exits non-zero on any crash, hang, leak or
-# sanitizer report. New inputs it finds go to the build folder, not to the seed corpus.
-#   tools/fuzz/run-fuzz.sh [SECONDS]     (default 60)
+# Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) in their own folder and runs each for
+# a bounded time; exits non-zero on any crash, hang, leak or sanitizer report. New inputs go
+# to the build folder, not to the seed corpora. The test command runs every target for a few
+# seconds; a longer run by hand finds more.
+#   tools/fuzz/run-fuzz.sh [SECONDS] [TARGET...]   (default 60 seconds each, every target)
 #   HX_FUZZ_BUILD=DIR  build folder (default build-fuzz next to the sources)
-#   HX_FUZZ_JOBS=N     parallel fuzzing jobs (default 1)
+#   HX_FUZZ_JOBS=N     parallel fuzzing jobs per target (default 1)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 seconds="${1:-60}"
+shift || true
 build="${HX_FUZZ_BUILD:-$root/build-fuzz}"
 jobs="${HX_FUZZ_JOBS:-1}"
 cxx="${HX_FUZZ_CXX:-clang++-14}"
 
+# target: seed folders (space-separated), longest input, extra flags
+declare -A seeds=(
+  [fuzz_loader]="$here/corpus"
+  [fuzz_store]="$here/seeds/store $root/tests/fixtures/storage"
+  [fuzz_font]="$root/content/fonts"
+  [fuzz_image]="$root/content/sprites"
+  [fuzz_obj]="$here/seeds/obj"
+  [fuzz_hexmap]="$root/content/maps"
+)
+declare -A maxlen=([fuzz_loader]=8192 [fuzz_store]=65536 [fuzz_font]=200000 [fuzz_image]=131072
+                   [fuzz_obj]=16384 [fuzz_hexmap]=16384)
+declare -A extra=([fuzz_loader]="-dict=$here/loader.dict")
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_loader fuzz_store fuzz_font fuzz_image fuzz_obj fuzz_hexmap); fi
+
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
-cmake --build "$build" --target fuzz_loader
-
-work="$build/corpus"
-artifacts="$build/artifacts"
-mkdir -p "$work" "$artifacts"
-rm -f "$artifacts"/*
+cmake --build "$build" --target "${targets[@]}" -- -j "${HX_JOBS:-4}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 parallel=()
 if [ "$jobs" -gt 1 ]; then parallel=(-fork="$jobs"); fi
-status=0
-(cd "$build" && "$build/fuzz_loader" "$work" "$here/corpus" "${parallel[@]}" \
-  -dict="$here/loader.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/") || status=$?
-
-if [ "$status" -ne 0 ] || [ -n "$(ls -A "$artifacts")" ]; then
-  echo "run-fuzz: findings in $artifacts (exit $status)" >&2
-  ls -l "$artifacts" >&2 || true
-  exit 1
-fi
-echo "run-fuzz: nothing found in ${seconds} s"
+failed=0
+for target in "${targets[@]}"; do
+  work="$build/corpus-$target"
+  artifacts="$build/artifacts-$target"
+  mkdir -p "$work" "$artifacts"
+  rm -f "$artifacts"/*
+  status=0
+  # shellcheck disable=SC2086
+  (cd "$build" && "$build/$target" "$work" ${seeds[$target]} "${parallel[@]}" ${extra[$target]:-} \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${maxlen[$target]}" \
+    -print_final_stats=1 -artifact_prefix="$artifacts/" 2>"$build/$target.log") || status=$?
+  runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' || echo '?')"
+  if [ "$status" -ne 0 ] || [ -n "$(ls -A "$artifacts")" ]; then
+    echo "run-fuzz: $target: findings in $artifacts (exit $status); log $build/$target.log" >&2
+    tail -40 "$build/$target.log" >&2 || true
+    failed=1
+  else
+    echo "run-fuzz: $target: nothing found in $runs runs (${seconds} s)"
+  fi
+done
+exit "$failed"

@@ -55,6 +55,9 @@ TEST(HexMap, BadMapsAreRefusedWithTheLineAndWhy) {
       {"a row too wide", tooWide, "m:4: a row has more than"},
       {"too large a file", std::string(kMaxMapBytes + 1, '#'), "m:0: the map is larger"},
       {"no rows", kHeader + "map\n", "m:3: the map has no rows"},
+      {"a template path that is not UTF-8", "tile G g\xff.json\n", "m:1: a template path is UTF-8 text"},
+      {"a tile character past ASCII", "tile \xc3 g.json\n", "m:1: tile CHAR TEMPLATE"},
+      {"a map cell past ASCII", kHeader + "map\nG \xc3\n", "m:4: a tile is one visible ASCII character"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
