@@ -2,6 +2,7 @@
 #include "game/RegisterGameTypes.h"
 
 #include "game/ambient/RegisterAmbientTypes.h"
+#include "game/boosts/RegisterBoostTypes.h"
 #include "game/city/CityBounds.h"
 #include "game/core/RegisterGameCoreTypes.h"
 #include "game/economy/RegisterEconomyTypes.h"
@@ -33,6 +34,7 @@ void RegisterGameTypes() {
   RegisterSoundSwitchTypes();
   RegisterCurrencyPillTypes();
   RegisterTutorialTypes();
+  RegisterBoostTypes();
 }
 
 }  // namespace hexpress

@@ -18,6 +18,8 @@ struct PlayerPrefsKeys {
   static constexpr std::string_view musicOn = "music_on";
   // 1 while the sound effects play, 0 once the player switched them off; 1 when absent.
   static constexpr std::string_view soundsOn = "sounds_on";
+  // Seconds of rented courier left, never below 0; 0 when absent.
+  static constexpr std::string_view boostTimeLeft = "BoostTimeLeft";
 };
 
 }  // namespace hexpress

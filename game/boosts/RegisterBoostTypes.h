@@ -1,0 +1,6 @@
+// Registers the boosts' scene-data types.
+#pragma once
+
+namespace hexpress {
+void RegisterBoostTypes();
+}
