@@ -1,10 +1,12 @@
-// The music loop, note by note: every note is rendered over its own ring (a few time
-// constants), added into the loop at its start with the index wrapped round the end.
+// The music loop, note by note: every distinct note is rendered once over its own ring (a
+// few time constants) and added into the loop wherever it plays, the index wrapped round
+// the end.
 #include "engine/audio/MusicSynth.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "engine/audio/SynthParts.h"
 
@@ -24,26 +26,69 @@ double Hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 struct Loop {
   std::vector<double> s;
   int rate;
-  // Adds `voice(dt)` for dt in [0, length) from `start` seconds on, wrapped round the end.
+  // Notes repeat (the same bass note every other bar, the same clap every beat): each sound
+  // is worked out once, by its key, and copied in wherever it plays.
+  std::map<int, std::vector<double>> made;
+
+  // Adds the sound `key` (made by `voice(dt)` over `length` seconds the first time) from
+  // `start` seconds on, wrapped round the end.
   template <class F>
-  void Add(double start, double length, F voice) {
+  void Add(int key, double start, double length, F voice) {
+    auto it = made.find(key);
+    if (it == made.end()) {
+      std::vector<double> clip(Frames(length, rate));
+      for (size_t i = 0; i < clip.size(); ++i) clip[i] = voice(static_cast<double>(i) / rate);
+      it = made.emplace(key, std::move(clip)).first;
+    }
     const size_t n = s.size();
-    const auto first = static_cast<size_t>(std::lround(start * rate));
-    const size_t count = Frames(length, rate);
-    for (size_t i = 0; i < count; ++i) s[(first + i) % n] += voice(static_cast<double>(i) / rate);
+    size_t at = static_cast<size_t>(std::lround(start * rate)) % n;
+    for (double v : it->second) {
+      s[at] += v;
+      if (++at == n) at = 0;
+    }
   }
 };
 
+// Keys of the sounds: a kind and, for notes, the note and its length.
+enum Kind { kBass, kChord, kKick, kClap, kHat, kTuneNote };
+int Key(Kind kind, int midi = 0, int eighths = 0) { return (kind * 128 + midi) * 16 + eighths; }
+
+// A decaying sine worked out by turning a phasor a fixed step each sample (one complex
+// multiply instead of a sine and an exponential): the notes of the loop are long, and this
+// keeps making the whole loop to a few milliseconds at start-up.
+class Damped {
+ public:
+  Damped(double hz, double tau, int rate) {
+    const double decay = std::exp(-1.0 / (tau * rate)), w = 2 * kPi * hz / rate;
+    stepRe_ = decay * std::cos(w);
+    stepIm_ = decay * std::sin(w);
+  }
+  double Next() {
+    const double v = im_;
+    const double re = re_ * stepRe_ - im_ * stepIm_;
+    im_ = re_ * stepIm_ + im_ * stepRe_;
+    re_ = re;
+    return v;
+  }
+
+ private:
+  double re_ = 1, im_ = 0, stepRe_ = 1, stepIm_ = 0;
+};
+
 // Plucked string-ish tone: a few harmonics that die away faster the higher they are.
-double Pluck(double dt, double hz, double tau) {
-  return Strike(dt, hz, 0.004, tau) + 0.45 * Strike(dt, 2 * hz, 0.003, tau * 0.5) +
-         0.2 * Strike(dt, 3 * hz, 0.003, tau * 0.3);
+auto Pluck(double hz, double tau, double gain, int rate) {
+  return [p1 = Damped(hz, tau, rate), p2 = Damped(2 * hz, tau * 0.5, rate), p3 = Damped(3 * hz, tau * 0.3, rate),
+          gain](double dt) mutable {
+    return gain * Rise(dt, 0.004) * (p1.Next() + 0.45 * p2.Next() + 0.2 * p3.Next());
+  };
 }
 
 // A round bell for the tune: the fundamental with a soft octave and a faint twelfth.
-double Bell(double dt, double hz, double tau) {
-  return Strike(dt, hz, 0.006, tau) + 0.25 * Strike(dt, 2 * hz, 0.004, tau * 0.4) +
-         0.08 * Strike(dt, 3 * hz, 0.004, tau * 0.25);
+auto Bell(double hz, double tau, double gain, int rate) {
+  return [p1 = Damped(hz, tau, rate), p2 = Damped(2 * hz, tau * 0.4, rate), p3 = Damped(3 * hz, tau * 0.25, rate),
+          gain](double dt) mutable {
+    return gain * Rise(dt, 0.006) * (p1.Next() + 0.25 * p2.Next() + 0.08 * p3.Next());
+  };
 }
 
 struct Note {
@@ -72,7 +117,7 @@ double MusicLoopSeconds() { return kBars * 8 * kEighth; }
 
 std::vector<float> SynthesizeMusic(int sampleRate) {
   const int rate = sampleRate < 8000 ? 8000 : (sampleRate > 192000 ? 192000 : sampleRate);
-  Loop loop{std::vector<double>(Frames(MusicLoopSeconds(), rate), 0.0), rate};
+  Loop loop{std::vector<double>(Frames(MusicLoopSeconds(), rate), 0.0), rate, {}};
   Noise noise(0x6d75736bu);
   for (int bar = 0; bar < kBars; ++bar) {
     const double t0 = bar * 8 * kEighth;
@@ -82,30 +127,30 @@ std::vector<float> SynthesizeMusic(int sampleRate) {
     const std::array<std::pair<int, int>, 4> bass{{{0, root}, {3, root + 12}, {4, root}, {6, root + 7}}};
     for (const auto& [eighth, midi] : bass) {
       const double hz = Hz(midi);
-      loop.Add(t0 + eighth * kEighth, 0.9, [hz](double dt) { return 0.5 * Pluck(dt, hz, 0.2); });
+      loop.Add(Key(kBass, midi), t0 + eighth * kEighth, 0.8, Pluck(hz, 0.2, 0.5, rate));
     }
     // Off-beat chord plucks, the "and" of every beat.
     for (int eighth = 1; eighth < 8; eighth += 2)
       for (int midi : chord) {
         const double hz = Hz(midi);
-        loop.Add(t0 + eighth * kEighth, 0.5, [hz](double dt) { return 0.14 * Pluck(dt, hz, 0.08); });
+        loop.Add(Key(kChord, midi), t0 + eighth * kEighth, 0.45, Pluck(hz, 0.08, 0.14, rate));
       }
     // Kick on one and three: a sine falling from 150 to 55 Hz.
     for (int eighth : {0, 4})
-      loop.Add(t0 + eighth * kEighth, 0.35, [](double dt) {
+      loop.Add(Key(kKick), t0 + eighth * kEighth, 0.35, [](double dt) {
         const double phase = 2 * kPi * (55 * dt + 95 * 0.035 * (1 - std::exp(-dt / 0.035)));
         return 0.55 * Rise(dt, 0.002) * std::exp(-dt / 0.09) * std::sin(phase);
       });
     // Claps on two and four, hats on every off-beat: filtered noise.
     for (int eighth : {2, 6}) {
       Svf band;
-      loop.Add(t0 + eighth * kEighth, 0.25, [&](double dt) {
+      loop.Add(Key(kClap), t0 + eighth * kEighth, 0.25, [&](double dt) {
         return 0.22 * Rise(dt, 0.001) * std::exp(-dt / 0.05) * band.Step(noise.Next(), 1800, 1.2, rate).band;
       });
     }
     for (int eighth = 1; eighth < 8; eighth += 2) {
       Svf high;
-      loop.Add(t0 + eighth * kEighth, 0.12, [&](double dt) {
+      loop.Add(Key(kHat), t0 + eighth * kEighth, 0.12, [&](double dt) {
         return 0.07 * std::exp(-dt / 0.018) * high.Step(noise.Next(), 7500, 0.8, rate).high;
       });
     }
@@ -113,8 +158,8 @@ std::vector<float> SynthesizeMusic(int sampleRate) {
   for (const Note& n : kTune) {
     const double hz = Hz(n.midi);
     const double start = (n.bar * 8 + n.eighth) * kEighth;
-    const double tau = 0.12 + 0.08 * n.eighths;
-    loop.Add(start, tau * 6, [hz, tau](double dt) { return 0.32 * Bell(dt, hz, tau); });
+    const double tau = 0.1 + 0.06 * n.eighths;
+    loop.Add(Key(kTuneNote, n.midi, n.eighths), start, tau * 4.5, Bell(hz, tau, 0.32, rate));
   }
   double top = 0;
   for (double v : loop.s) top = std::max(top, std::abs(v));
