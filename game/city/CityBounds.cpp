@@ -4,6 +4,8 @@
 #include "game/city/AirportView.h"
 #include "game/city/BuildingView.h"
 #include "game/city/DoAnimations.h"
+#include "game/city/GroundController.h"
+#include "game/city/HexagonView.h"
 #include "game/city/LivingHouseView.h"
 
 #include <algorithm>
@@ -25,6 +27,8 @@ void RegisterCityTypes() {
   hx::TypeRegistry::Register<BuildingView>();
   hx::TypeRegistry::Register<AirportView>();
   hx::TypeRegistry::Register<LivingHouseView>();
+  hx::TypeRegistry::Register<HexagonView>();
+  hx::TypeRegistry::Register<GroundController>();
 }
 
 }  // namespace hexpress

@@ -23,6 +23,7 @@ class CityConfig : public hx::Record {
  public:
   std::string ID;
   std::string localizationKey;
+  std::string title;  // the name players read (the airport's city slots)
   SpritePath picture;
   bool isComingSoon = false;
   hx::Vec3 airportPlayerPosition{0, 0, 0};
@@ -30,6 +31,7 @@ class CityConfig : public hx::Record {
   static void Describe(auto& t) {
     t.Field("ID", &CityConfig::ID);
     t.Field("localizationKey", &CityConfig::localizationKey);
+    t.Field("title", &CityConfig::title);
     t.Field("picture", &CityConfig::picture);
     t.Field("isComingSoon", &CityConfig::isComingSoon);
     t.Field("airportPlayerPosition", &CityConfig::airportPlayerPosition);

@@ -29,6 +29,14 @@ class TutorialCanvasSwitch {
   virtual void TutorialCanvasVisibility(bool visible) = 0;
 };
 
+// The ground's texture swap (GroundController): the cheat panel's change-ground button calls
+// it through GameController::groundController.
+class GroundTextureSwitch {
+ public:
+  virtual ~GroundTextureSwitch() = default;
+  virtual void ChangeTexture() = 0;
+};
+
 class CurrencyEffectLauncher {
  public:
   virtual ~CurrencyEffectLauncher() = default;

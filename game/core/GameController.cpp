@@ -201,8 +201,23 @@ void GameController::ChangeCurrentCity(const CityModel& cityModel) {
     hx::LogError("GameController. ChangeCurrentCity: the city has no config.");
     return;
   }
+  const CityModel* known = nullptr;
+  for (const CityModel& city : model->cityModels)
+    if (city.Config() && city.GetID() == cityModel.GetID()) known = &city;
+  if (!known) {
+    hx::Log("GameController. ChangeCurrentCity: " + cityModel.GetID() + " is not a city of this game; staying.");
+    return;
+  }
+  if (known->GetIsComingSoon()) {
+    hx::Log("GameController. ChangeCurrentCity: " + cityModel.GetID() + " is coming soon; staying.");
+    return;
+  }
   hx::StoredSettings().SetString(PlayerPrefsKeys::currentCityKey, cityModel.GetID());
   model->currentCityModel.SetConfig(cityModel.Config());
+}
+
+GroundTextureSwitch* GameController::Ground() const {
+  return dynamic_cast<GroundTextureSwitch*>(groundController.Get());
 }
 
 void GameController::ReloadScene() { hx::ReloadScene(); }

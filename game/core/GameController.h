@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/CityModel.h"
 #include "game/core/Configs.h"
+#include "game/core/ControllerInterfaces.h"
 #include "game/core/GameElement.h"
 #include "game/core/PopupWindowOpener.h"
 #include "game/economy/BalanceController.h"
@@ -46,6 +47,8 @@ class GameController : public GameElement {
   hx::Ref<hx::Component> boostsController;       // BoostsController
   hx::Ref<hx::Component> groundController;       // GroundController
   hx::Ref<PopupWindowOpener> popupWindowController;  // PopupWindowController: opens popups
+  // The ground's texture swap behind groundController; nullptr when there is none.
+  GroundTextureSwitch* Ground() const;
 
   bool IsTutorial() const { return _isTutorial; }
   // A different value is stored and announced; the same value does nothing.
@@ -63,7 +66,8 @@ class GameController : public GameElement {
   // `objectToLookAt`, through the effect component on this object.
   void FireEffect(const CurrencyConfig* config, int32_t pieces, hx::Vec3 effectPosition,
                   hx::Ref<hx::Transform> objectToLookAt);
-  // Stores the city and makes it the current one.
+  // Stores the city and makes it the current one. A city that is not among the city models,
+  // or is coming soon, changes nothing (one log line says so).
   void ChangeCurrentCity(const CityModel& cityModel);
   void LiftTopScreenElements();
   void ReloadScene();

@@ -45,7 +45,7 @@ class GameView : public GameElement {
   // One enemy of the kind, at a random spawn point from its first frame; nullptr (logged)
   // when the kind lists no enemy.
   EnemyView* CreateEnemyView(const ParcelConfig* _parcelConfig);
-  // One of enemySpawnPoints at random; nullptr when there is none.
+  // One of the active enemySpawnPoints (the current city's) at random; nullptr when none is.
   hx::Transform* GetEnemySpawnPoint() const;
 
   void Start() override;

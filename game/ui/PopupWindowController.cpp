@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Record.h"
 #include "game/city/BuildingModel.h"
+#include "game/ui/AirportCitySlot.h"
+#include "game/ui/AirportPopupWindow.h"
 #include "game/ui/BuildingLockedPopupWindow.h"
 
 namespace hexpress {
@@ -77,6 +79,8 @@ void RegisterPopupTypes() {
   hx::TypeRegistry::Register<PopupWindowController>();
   hx::TypeRegistry::Register<PopupWindowBase>();
   hx::TypeRegistry::Register<BuildingLockedPopupWindow>();
+  hx::TypeRegistry::Register<AirportPopupWindow>();
+  hx::TypeRegistry::Register<AirportCitySlot>();
 }
 
 }  // namespace hexpress

@@ -3,6 +3,7 @@
 // kind, when the settings allow enemies.
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -81,9 +82,17 @@ EnemyView* GameView::CreateEnemyView(const ParcelConfig* _parcelConfig) {
 }
 
 hx::Transform* GameView::GetEnemySpawnPoint() const {
-  if (enemySpawnPoints.empty()) return nullptr;
-  const int index = hx::Random::Range(0, static_cast<int>(enemySpawnPoints.size()));
-  return enemySpawnPoints[static_cast<size_t>(index)].Get();
+  // Spawn points of cities not on show are inactive with their city; enemies come only from
+  // the current one's.
+  auto shown = [](const hx::Ref<hx::Transform>& point) {
+    return point && point->gameObject().activeInHierarchy();
+  };
+  const int count = static_cast<int>(std::count_if(enemySpawnPoints.begin(), enemySpawnPoints.end(), shown));
+  if (count == 0) return nullptr;
+  int index = hx::Random::Range(0, count);
+  for (const hx::Ref<hx::Transform>& point : enemySpawnPoints)
+    if (shown(point) && index-- == 0) return point.Get();
+  return nullptr;
 }
 
 }  // namespace hexpress

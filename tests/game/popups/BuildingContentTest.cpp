@@ -1,10 +1,11 @@
-// The first city's buildings as shipped: at least six for sale, each of its own kind (its
-// own template and look) over a building site; at least three living houses, always
-// unlocked; one airport, unlocked, with the plane on its radar icon; a squash animation on
+// Every city's buildings as shipped: at least six for sale, each of its own kind (its
+// own template and look, within its city) over a building site; at least three living houses, always
+// unlocked; one airport per city, unlocked, with the plane on its radar icon; a squash animation on
 // every skin and on the courier; trigger volumes the courier reaches from the road; every
 // building ID a stored key of its own, unlike every other stored key of the game.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "engine/core/Api.h"
@@ -22,17 +23,31 @@
 namespace hexpress::test {
 namespace {
 
-TEST(BuildingContent, TheFirstCityHasShopsHousesAndAnAirport) {
+TEST(BuildingContent, EveryCityHasShopsHousesAndAnAirport) {
   GameRun run;
   ASSERT_TRUE(run.Frames(2));
   auto* ctx = hx::FindObjectOfType<ApplicationContext>();
   ASSERT_NE(ctx, nullptr);
   std::vector<BuildingView*> all;
   hx::FindObjectsOfType(all, true);
-  int forSale = 0, houses = 0, airports = 0;
-  std::set<std::string> ids, looks;
+  struct City {
+    int forSale = 0, houses = 0, airports = 0;
+    std::set<std::string> looks;
+  };
+  std::map<std::string, City> cities;
+  std::set<std::string> ids;
   for (BuildingView* b : all) {
     SCOPED_TRACE(b->gameObject().name());
+    // The city a building belongs to is the CityView above it.
+    std::string cityName;
+    for (hx::Transform* up = b->transform().parent(); up && cityName.empty(); up = up->parent())
+      if (CityView* view = up->gameObject().GetComponent<CityView>()) cityName = view->model.GetID();
+    ASSERT_FALSE(cityName.empty());
+    City& city = cities[cityName];
+    int& forSale = city.forSale;
+    int& houses = city.houses;
+    int& airports = city.airports;
+    std::set<std::string>& looks = city.looks;
     ASSERT_NE(b->model.Config(), nullptr);
     EXPECT_TRUE(ids.insert(b->model.GetID()).second) << "two buildings share " << b->model.GetID();
     ASSERT_NE(b->skin.Get(), nullptr);
@@ -62,9 +77,15 @@ TEST(BuildingContent, TheFirstCityHasShopsHousesAndAnAirport) {
     EXPECT_TRUE(box->isTrigger);
     EXPECT_GE(box->size.x, 2.0f);  // reaching over the tile's edge toward the road
   }
-  EXPECT_GE(forSale, 6);
-  EXPECT_GE(houses, 3);
-  EXPECT_EQ(airports, 1);
+  // Every playable city has them.
+  for (const CityModel& model : ctx->model->cityModels) {
+    if (model.GetIsComingSoon()) continue;
+    SCOPED_TRACE(model.GetID());
+    const City& city = cities[model.GetID()];
+    EXPECT_GE(city.forSale, 6);
+    EXPECT_GE(city.houses, 3);
+    EXPECT_EQ(city.airports, 1);
+  }
 
   // Building IDs are stored keys: none may be another stored key of the game.
   BalanceModel& balance = ctx->model->balanceModel;
