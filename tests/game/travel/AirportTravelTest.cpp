@@ -105,6 +105,7 @@ TEST_F(Travel, TheAirportListsTheOtherCitiesAndTheComingSoonOneDoesNothing) {
   for (const CityModel& city : Ctx()->model->cityModels)
     if (city.GetID() != "harbour") expected.push_back("Slot " + city.GetID());
   EXPECT_EQ(slots, expected);
+  EXPECT_EQ(slots, (std::vector<std::string>{"Slot hills", "Slot orchard", "Slot desert"}));
   ASSERT_NE(run->FindUi("Slot desert"), nullptr);
   EXPECT_FALSE(run->FindUi("Slot desert")->interactable);
   EXPECT_TRUE(run->FindUi("Slot hills")->interactable);
