@@ -283,6 +283,19 @@ TEST_F(Buildings, TheAirportOpensItsPopupAtOnceAndWalkingOutLeavesIt) {
   EXPECT_EQ(f.openPopups()[0]->GetWindowID(), "airport_popup");
 }
 
+TEST_F(Buildings, AnAirportWithoutARecordHasNoIconButStillOpensItsPopup) {
+  hx::LogCapture log;
+  Start();
+  EXPECT_EQ(log.Count("BuildingView. Nameless airport Has No Config."), 1u);
+  auto* airport = static_cast<AirportView*>(f.building("Nameless airport"));
+  EXPECT_EQ(airport->_uiAirportRadar.Get(), nullptr);
+  EXPECT_NE(static_cast<AirportView*>(f.building("Airport"))->_uiAirportRadar.Get(), nullptr);
+  f.WalkInto("Nameless airport");
+  f.Frame();
+  ASSERT_EQ(f.openPopups().size(), 1u);
+  EXPECT_EQ(f.openPopups()[0]->GetWindowID(), "airport_popup");
+}
+
 TEST_F(Buildings, UnlockedAndRecordlessBuildingsOpenNothing) {
   hx::LogCapture log;
   Start();

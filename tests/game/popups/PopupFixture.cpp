@@ -1,6 +1,8 @@
 // The popup test scene as scene data, and the fixture's engine, walks and taps.
 #include "tests/game/popups/PopupFixture.h"
 
+#include <cstdio>
+
 #include "engine/core/Api.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -84,7 +86,8 @@ std::string SceneText() {
          Building("Open shop", "BuildingView", "open", 42, 20) + ",\n  " +
          Building("House", "LivingHouseView", nullptr, 43, 30) + ",\n  " +
          Building("Airport", "AirportView", "airport", 44, 40) + ",\n  " +
-         Building("Nameless", "BuildingView", nullptr, 45, 50) + "\n]}";
+         Building("Nameless", "BuildingView", nullptr, 45, 50) + ",\n  " +
+         Building("Nameless airport", "AirportView", nullptr, 46, 60) + "\n]}";
 }
 
 void Replace(std::string& text, const std::string& what, const std::string& with) {
@@ -113,6 +116,10 @@ void TestScalePopup::PlayHideAnimation() { PlayScaleHideAnimation(Animation()); 
 void TestScalePopup::OnHideAnimationComplete() {
   ++hideCompletions;
   hx::Log("TestScalePopup. hidden " + GetWindowID());
+  char scale[64];
+  std::snprintf(scale, sizeof scale, "TestScalePopup. scale at the end %.3f",
+                static_cast<double>(transform().localScale().x));
+  hx::Log(scale);
   PopupWindowBase::OnHideAnimationComplete();
 }
 

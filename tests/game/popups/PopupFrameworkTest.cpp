@@ -5,6 +5,8 @@
 // single instance per building and its hide when none is open.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "tests/game/popups/PopupFixture.h"
@@ -92,13 +94,19 @@ TEST_P(ScaleAnimations, GrowFromTheStartPositionAndShrinkAway) {
   f.Seconds(c.showSeconds * 0.5f + 0.05f);
   EXPECT_NEAR(Scale(popup), 1, kEps);
 
+  hx::LogCapture log;
+  hx::Ref<TestScalePopup> alive = popup;
   popup->HideWindow();
   f.Seconds(c.hideSeconds - 0.05f);
   EXPECT_EQ(popup->hideCompletions, 0);
   EXPECT_FALSE(popup->destroying());
   f.Seconds(0.1f);
-  EXPECT_EQ(popup->hideCompletions, 1);
-  EXPECT_NEAR(Scale(popup), c.hideTo, kEps);
+  // Done: it ended at its hide scale and went at the end of that frame.
+  EXPECT_EQ(log.Count(std::string("TestScalePopup. hidden ") + c.id), 1u);
+  char scale[64];
+  std::snprintf(scale, sizeof scale, "TestScalePopup. scale at the end %.3f", static_cast<double>(c.hideTo));
+  EXPECT_TRUE(log.Contains(scale)) << scale;
+  EXPECT_EQ(alive.Get(), nullptr);
   EXPECT_TRUE(f.openPopups().empty());
 }
 
@@ -124,6 +132,7 @@ TEST_F(PopupFramework, AHideBeforeTheFirstFrameMeansThePopupNeverShows) {
 }
 
 TEST_F(PopupFramework, HidingAgainRestartsTheHideAndCompletesOnce) {
+  hx::LogCapture log;
   auto* popup = static_cast<TestScalePopup*>(f.popups()->OpenWindow("cheat_popup"));
   f.Seconds(0.3f);
   popup->HideWindow();
@@ -132,10 +141,9 @@ TEST_F(PopupFramework, HidingAgainRestartsTheHideAndCompletesOnce) {
   f.Seconds(0.15f);
   EXPECT_EQ(popup->hideCompletions, 0);
   f.Seconds(0.1f);
-  EXPECT_EQ(popup->hideCompletions, 1);
-  popup->HideWindow();  // the popup is on its way out: nothing more
   f.Seconds(0.3f);
-  EXPECT_EQ(popup->hideCompletions, 1);
+  EXPECT_EQ(log.Count("TestScalePopup. hidden cheat_popup"), 1u);
+  EXPECT_TRUE(f.openPopups().empty());
 }
 
 TEST_F(PopupFramework, TheBuildingPopupSlidesInFromItsStartAndBack) {
