@@ -14,10 +14,11 @@ namespace hx {
 
 namespace {
 
-std::vector<Camera*>& Registry() {
-  static std::vector<Camera*> cameras;
+EnabledList<Camera>& List() {
+  static EnabledList<Camera> cameras;
   return cameras;
 }
+const std::vector<Camera*>& Registry() { return List().items(); }
 
 }  // namespace
 
@@ -31,20 +32,10 @@ Camera* Camera::main() {
 
 const std::vector<Camera*>& Camera::All() { return Registry(); }
 
-void Camera::OnEnable() {
-  if (registryIndex_ >= 0) return;
-  registryIndex_ = int(Registry().size());
-  Registry().push_back(this);
-}
+void Camera::OnEnable() { List().Add(this, enabled_); }
 
-void Camera::OnDisable() {
-  auto& r = Registry();
-  if (registryIndex_ < 0) return;
-  // Keeps the enable order, which main() relies on; cameras are few.
-  r.erase(r.begin() + registryIndex_);
-  for (size_t i = size_t(registryIndex_); i < r.size(); ++i) r[i]->registryIndex_ = int(i);
-  registryIndex_ = -1;
-}
+// Keeps the enable order, which main() relies on; cameras are few.
+void Camera::OnDisable() { List().Remove(enabled_); }
 
 int Camera::pixelWidth() const { return target_ ? target_->width() : Screen::width(); }
 int Camera::pixelHeight() const { return target_ ? target_->height() : Screen::height(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/render/Ray.h"
 
 namespace hx {
@@ -83,7 +84,7 @@ class Camera : public Component {
 
  private:
   std::shared_ptr<RenderTarget> target_;
-  int registryIndex_ = -1;
+  EnabledList<Camera>::Slot enabled_;
 };
 
 }  // namespace hx

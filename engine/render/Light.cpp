@@ -6,18 +6,17 @@
 namespace hx {
 
 namespace {
-std::vector<Light*>& Registry() {
-  static std::vector<Light*> lights;
+EnabledList<Light>& Registry() {
+  static EnabledList<Light> lights;
   return lights;
 }
+const std::vector<Light*>& Lights() { return Registry().items(); }
 }  // namespace
 
-Light* Light::sun() { return Registry().empty() ? nullptr : Registry().front(); }
+Light* Light::sun() { return Lights().empty() ? nullptr : Lights().front(); }
 
-void Light::OnEnable() {
-  if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
-}
+void Light::OnEnable() { Registry().Add(this, enabled_); }
 
-void Light::OnDisable() { Registry().erase(std::remove(Registry().begin(), Registry().end(), this), Registry().end()); }
+void Light::OnDisable() { Registry().Remove(enabled_); }
 
 }  // namespace hx

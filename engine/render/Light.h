@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 
 namespace hx {
 
@@ -29,6 +30,9 @@ class Light : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  EnabledList<Light>::Slot enabled_;
 };
 
 }  // namespace hx

@@ -13,11 +13,11 @@ namespace hx {
 
 namespace {
 
-std::vector<MeshRenderer*>& Registry() {
-  static std::vector<MeshRenderer*> all;
+// Unordered: a city has thousands, and the render queue sorts what it draws anyway.
+EnabledList<MeshRenderer>& Registry() {
+  static EnabledList<MeshRenderer> all(EnabledList<MeshRenderer>::Order::Unordered);
   return all;
 }
-uint64_t registryVersion = 0;
 
 bool EndsWith(const std::string& s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -25,26 +25,12 @@ bool EndsWith(const std::string& s, std::string_view end) {
 
 }  // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
-uint64_t MeshRenderer::RegistryVersion() { return registryVersion; }
+const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry().items(); }
+uint64_t MeshRenderer::RegistryVersion() { return Registry().version(); }
 
-void MeshRenderer::OnEnable() {
-  if (registryIndex_ >= 0) return;
-  registryIndex_ = int(Registry().size());
-  Registry().push_back(this);
-  ++registryVersion;
-}
+void MeshRenderer::OnEnable() { Registry().Add(this, enabled_); }
 
-void MeshRenderer::OnDisable() {
-  if (registryIndex_ < 0) return;
-  auto& r = Registry();
-  MeshRenderer* last = r.back();
-  r[size_t(registryIndex_)] = last;
-  last->registryIndex_ = registryIndex_;
-  r.pop_back();
-  registryIndex_ = -1;
-  ++registryVersion;
-}
+void MeshRenderer::OnDisable() { Registry().Remove(enabled_); }
 
 void MeshRenderer::SetTexture(std::shared_ptr<Texture> t) {
   textureOverride_ = t != nullptr;

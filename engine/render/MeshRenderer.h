@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 
 namespace hx {
 
@@ -65,7 +66,7 @@ class MeshRenderer : public Component {
   bool meshOverride_ = false;
   bool textureOverride_ = false;
   bool textureTried_ = false;
-  int registryIndex_ = -1;
+  EnabledList<MeshRenderer>::Slot enabled_;
 };
 
 }  // namespace hx

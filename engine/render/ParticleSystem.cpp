@@ -20,8 +20,8 @@ constexpr int32_t kMaxEmitPerCall = 4096;
 // the 19.99999 a float sum makes of them.
 constexpr float kDebtSlack = 1e-3f;
 
-std::vector<ParticleSystem*>& Registry() {
-  static std::vector<ParticleSystem*> all;
+EnabledList<ParticleSystem>& Registry() {
+  static EnabledList<ParticleSystem> all(EnabledList<ParticleSystem>::Order::Unordered);
   return all;
 }
 
@@ -34,7 +34,7 @@ uint32_t NextSeed() {
 
 }  // namespace
 
-const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry().items(); }
 
 void ParticleSystem::Awake() {
   random_ = seed != 0 ? static_cast<uint32_t>(seed) : NextSeed();
@@ -51,20 +51,13 @@ void ParticleSystem::EnsurePool() {
 }
 
 void ParticleSystem::OnEnable() {
-  registryIndex_ = static_cast<int32_t>(Registry().size());
-  Registry().push_back(this);
+  Registry().Add(this, enabled_);
   lastPosition_ = transform().position();
   if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-  auto& r = Registry();
-  if (registryIndex_ >= 0 && static_cast<size_t>(registryIndex_) < r.size() && r[size_t(registryIndex_)] == this) {
-    r[size_t(registryIndex_)] = r.back();
-    r[size_t(registryIndex_)]->registryIndex_ = registryIndex_;
-    r.pop_back();
-  }
-  registryIndex_ = -1;
+  Registry().Remove(enabled_);
 }
 
 void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 
 namespace hx {
 
@@ -173,7 +174,7 @@ class ParticleSystem : public Component {
   uint32_t random_ = 1;
   uint64_t emitted_ = 0, dropped_ = 0;
   Vec3 boundsMin_{1}, boundsMax_{-1};
-  int32_t registryIndex_ = -1;
+  EnabledList<ParticleSystem>::Slot enabled_;
 };
 
 }  // namespace hx

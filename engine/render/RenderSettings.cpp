@@ -7,20 +7,19 @@
 namespace hx {
 
 namespace {
-std::vector<RenderSettings*>& Registry() {
-  static std::vector<RenderSettings*> all;
+EnabledList<RenderSettings>& Registry() {
+  static EnabledList<RenderSettings> all;
   return all;
 }
 }  // namespace
 
-RenderSettings* RenderSettings::active() { return Registry().empty() ? nullptr : Registry().front(); }
-
-void RenderSettings::OnEnable() {
-  if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+RenderSettings* RenderSettings::active() {
+  const std::vector<RenderSettings*>& all = Registry().items();
+  return all.empty() ? nullptr : all.front();
 }
 
-void RenderSettings::OnDisable() {
-  Registry().erase(std::remove(Registry().begin(), Registry().end(), this), Registry().end());
-}
+void RenderSettings::OnEnable() { Registry().Add(this, enabled_); }
+
+void RenderSettings::OnDisable() { Registry().Remove(enabled_); }
 
 }  // namespace hx

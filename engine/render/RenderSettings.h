@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 
 namespace hx {
 
@@ -45,6 +46,9 @@ class RenderSettings : public Component, public Environment {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  EnabledList<RenderSettings>::Slot enabled_;
 };
 
 }  // namespace hx

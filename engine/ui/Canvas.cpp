@@ -10,13 +10,13 @@
 namespace hx {
 
 namespace {
-std::vector<Canvas*>& List() {
-  static std::vector<Canvas*> list;
+EnabledList<Canvas>& List() {
+  static EnabledList<Canvas> list;
   return list;
 }
 }  // namespace
 
-const std::vector<Canvas*>& Canvas::Enabled() { return List(); }
+const std::vector<Canvas*>& Canvas::Enabled() { return List().items(); }
 
 float Canvas::ScaleFor(Vec2 screen) const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
@@ -40,11 +40,8 @@ void Canvas::Awake() {
   if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
-void Canvas::OnEnable() { List().push_back(this); }
+void Canvas::OnEnable() { List().Add(this, enabled_); }
 
-void Canvas::OnDisable() {
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
+void Canvas::OnDisable() { List().Remove(enabled_); }
 
 }  // namespace hx

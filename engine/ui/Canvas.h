@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/ui/UiTypes.h"
 
 namespace hx {
@@ -57,6 +58,7 @@ class Canvas : public Component {
 
  private:
   float scale_ = 1;
+  EnabledList<Canvas>::Slot enabled_;
 };
 
 }  // namespace hx

@@ -12,8 +12,8 @@ namespace hx {
 
 namespace {
 
-std::vector<ScrollView*>& List() {
-  static std::vector<ScrollView*> list;
+EnabledList<ScrollView>& List() {
+  static EnabledList<ScrollView> list;
   return list;
 }
 
@@ -43,13 +43,12 @@ float SpringTo(float current, float target, float& velocity, float smoothTime, f
 
 }  // namespace
 
-const std::vector<ScrollView*>& ScrollView::Enabled() { return List(); }
+const std::vector<ScrollView*>& ScrollView::Enabled() { return List().items(); }
 
-void ScrollView::OnEnable() { List().push_back(this); }
+void ScrollView::OnEnable() { List().Add(this, enabled_); }
 
 void ScrollView::OnDisable() {
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
+  List().Remove(enabled_);
   velocity_ = Vec2(0);
   if (dragging_) onEndDrag.Raise();
   dragging_ = pressed_ = false;

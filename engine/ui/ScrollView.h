@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
@@ -72,6 +73,7 @@ class ScrollView : public Component, public PointerHandler {
   bool TakesOverDrags() const override { return true; }
 
  private:
+  EnabledList<ScrollView>::Slot enabled_;
   // Content and window rectangles in this element's local units.
   bool Bounds(Rect& view, Rect& contentBox) const;
   Vec2 Offset(Vec2 delta) const;

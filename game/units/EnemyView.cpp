@@ -23,32 +23,19 @@ void EnemyView::Start() {
 }
 
 namespace {
-std::vector<EnemyView*>& EnabledList() {
-  static std::vector<EnemyView*> list;
+// Unordered: the order means nothing, and a crowd leaves in constant time each. An enemy
+// deleted without callbacks (a scene torn down without them) leaves with its slot.
+hx::EnabledList<EnemyView>& EnabledEnemies() {
+  static hx::EnabledList<EnemyView> list(hx::EnabledList<EnemyView>::Order::Unordered);
   return list;
 }
 }  // namespace
 
-const std::vector<EnemyView*>& EnemyView::Enabled() { return EnabledList(); }
+const std::vector<EnemyView*>& EnemyView::Enabled() { return EnabledEnemies().items(); }
 
-void EnemyView::OnEnable() {
-  _enabledIndex = EnabledList().size();
-  EnabledList().push_back(this);
-}
+void EnemyView::OnEnable() { EnabledEnemies().Add(this, _enabled); }
 
-void EnemyView::OnDisable() { LeaveEnabled(); }
-
-// An enemy deleted without callbacks (a scene torn down without them) leaves no pointer behind.
-EnemyView::~EnemyView() { LeaveEnabled(); }
-
-// Swap-remove: the order of the list means nothing, and a crowd leaves in O(1) each.
-void EnemyView::LeaveEnabled() {
-  std::vector<EnemyView*>& list = EnabledList();
-  if (_enabledIndex >= list.size() || list[_enabledIndex] != this) return;
-  list[_enabledIndex] = list.back();
-  list[_enabledIndex]->_enabledIndex = _enabledIndex;
-  list.pop_back();
-}
+void EnemyView::OnDisable() { EnabledEnemies().Remove(_enabled); }
 
 void EnemyView::SetPosition() {
   ApplicationContext* ctx = app();

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/core/EnabledList.h"
 #include "game/units/UnitView.h"
 
 namespace hx {
@@ -21,8 +22,6 @@ class EnemyView : public UnitView {
  public:
   static constexpr float kReachDistance = 1;
   static constexpr float kDeathDelay = 2;
-
-  ~EnemyView() override;
 
   hx::Transform* Target() const { return _target.Get(); }
   void SetTarget(hx::Transform* target) {
@@ -56,8 +55,7 @@ class EnemyView : public UnitView {
 
  private:
   hx::Ref<hx::Transform> _target;
-  void LeaveEnabled();
-  size_t _enabledIndex = 0;
+  hx::EnabledList<EnemyView>::Slot _enabled;
 };
 
 }  // namespace hexpress
