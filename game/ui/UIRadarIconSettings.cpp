@@ -18,10 +18,11 @@ constexpr float kTopBottomMargin = 160;  // reference units kept free at the top
 constexpr float kSpacing = 1.08f;        // icons at the border keep this many diameters apart
 constexpr int kSeparationPasses = 6;
 
-std::vector<UIRadarIconSettings*>& Registry() {
-  static std::vector<UIRadarIconSettings*> all;
+hx::EnabledList<UIRadarIconSettings>& List() {
+  static hx::EnabledList<UIRadarIconSettings> all(hx::EnabledList<UIRadarIconSettings>::Order::Unordered);
   return all;
 }
+const std::vector<UIRadarIconSettings*>& Registry() { return List().items(); }
 
 
 // The size of a rectangle that may not have been laid out yet: a new icon is enabled inside
@@ -73,19 +74,10 @@ void UIRadarIconSettings::OnEnable() {
   _minY = (kTopBottomMargin + size.y / 2) * k;
   _maxY = H - (size.y / 2 + kTopBottomMargin) * k;
   _radius = std::max(size.x, size.y) * 0.5f * k;
-  _registryIndex = static_cast<int32_t>(Registry().size());
-  Registry().push_back(this);
+  List().Add(this, _enabled);
 }
 
-void UIRadarIconSettings::OnDisable() {
-  auto& r = Registry();
-  if (_registryIndex >= 0 && static_cast<size_t>(_registryIndex) < r.size() && r[size_t(_registryIndex)] == this) {
-    r[size_t(_registryIndex)] = r.back();
-    r[size_t(_registryIndex)]->_registryIndex = _registryIndex;
-    r.pop_back();
-  }
-  _registryIndex = -1;
-}
+void UIRadarIconSettings::OnDisable() { List().Remove(_enabled); }
 
 bool UIRadarIconSettings::Place() {
   hx::Transform* target = _target.Get();

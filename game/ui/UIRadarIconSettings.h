@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -89,7 +90,7 @@ class UIRadarIconSettings : public hx::Component, public RadarIconControl {
   hx::Ref<hx::Camera> _camera;
   hx::Vec2 _point{0}, _placed{0};
   bool _visible = false;  // shown at the border this frame
-  int32_t _registryIndex = -1;
+  hx::EnabledList<UIRadarIconSettings>::Slot _enabled;
 };
 
 // Registers the radar icon for scene data.
