@@ -2,6 +2,9 @@
 // scripts know them: Instantiate, Destroy, Find, FindObjectOfType, scene loads.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Record.h"
 
@@ -42,5 +45,6 @@ void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
 
 inline void LoadScene(const std::string& path) { Engine::Get().LoadScene(path); }
 inline void ReloadScene() { Engine::Get().ReloadScene(); }
+inline void ReloadScene(std::function<void()> betweenScenes) { Engine::Get().ReloadScene(std::move(betweenScenes)); }
 
 }  // namespace hx

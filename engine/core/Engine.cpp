@@ -46,6 +46,11 @@ bool Engine::LoadSceneNow(const std::string& path) {
   for (System* s : systems_) s->OnSceneUnloading(*scene_);
   scene_->DestroyAll();
   RoutineRunner::Instance().Clear();
+  if (betweenScenes_) {
+    std::function<void()> between = std::move(betweenScenes_);
+    betweenScenes_ = nullptr;
+    between();
+  }
   scene_ = std::make_unique<Scene>();
   scene_->SetPath(path);
   bool ok = false;
@@ -64,6 +69,11 @@ void Engine::LoadScene(const std::string& path) {
 }
 
 void Engine::ReloadScene() { LoadScene(scene_->path()); }
+
+void Engine::ReloadScene(std::function<void()> betweenScenes) {
+  betweenScenes_ = std::move(betweenScenes);
+  LoadScene(scene_->path());
+}
 
 void Engine::FinishPendingLoad() {
   if (!loadPending_) return;

@@ -35,6 +35,10 @@ class Engine {
   bool LoadSceneNow(const std::string& path);
   void LoadScene(const std::string& path);
   void ReloadScene();
+  // A reload that runs `betweenScenes` once the old scene is gone (every destruction handler
+  // has run) and before the new one is built: e.g. wiping stored progress, so that nothing
+  // the old scene writes on its way out survives into the new one.
+  void ReloadScene(std::function<void()> betweenScenes);
 
   void AddSystem(System* system);  // not owned
   void RemoveSystem(System* system);
@@ -58,6 +62,7 @@ class Engine {
   SceneLoader loader_;
   std::vector<System*> systems_;
   std::string pendingLoad_;
+  std::function<void()> betweenScenes_;
   bool loadPending_ = false;
   double fixedAccumulator_ = 0;
   int maxFixedSteps_ = 8;

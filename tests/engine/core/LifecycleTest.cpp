@@ -2,6 +2,8 @@
 // deferred destruction and scene reloads, checked against a journal of calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -200,6 +202,33 @@ TEST(Lifecycle, ReloadDestroysEverythingAndLoadsAgainAtTheEndOfTheFrame) {
   EXPECT_FALSE(first);
   EXPECT_NE(engine.scene().Find("scenes/x.json#2"), nullptr);
   EXPECT_EQ(loads, 2);
+}
+
+TEST(Lifecycle, AReloadRunsItsBetweenScenesStepAfterTheOldSceneIsGoneAndOnce) {
+  Journal().clear();
+  Engine engine;
+  int loads = 0;
+  engine.SetSceneLoader([&loads](Scene& s, const std::string&) {
+    ++loads;
+    Journal().push_back("load " + std::to_string(loads));
+    s.CreateObject("o")->AddComponent<Recorder>()->label = "scene" + std::to_string(loads);
+    return true;
+  });
+  engine.LoadSceneNow("scenes/x.json");
+  engine.Frame(0.02f);
+  Journal().clear();
+  engine.ReloadScene([] { Journal().push_back("between"); });
+  EXPECT_TRUE(Journal().empty()) << "nothing before the end of the frame";
+  engine.Frame(0.02f);
+  const std::vector<std::string>& j = Journal();
+  const auto at = [&j](const std::string& e) { return std::find(j.begin(), j.end(), e) - j.begin(); };
+  ASSERT_LT(at("between"), static_cast<long>(j.size()));
+  EXPECT_LT(at("scene1.OnDestroy"), at("between"));
+  EXPECT_LT(at("between"), at("load 2"));
+  engine.ReloadScene();
+  engine.Frame(0.02f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "between"), 1) << "a later reload does not run it again";
+  EXPECT_EQ(loads, 3);
 }
 
 TEST(Lifecycle, FixedStepsFollowTheAccumulatedTime) {
