@@ -1,12 +1,14 @@
 // hexpress: the game's program. The engine's app runs the frames; the game brings its
-// component types and its own flags: --bot lets the automatic player steer, and
-// --bench-enemies N calls up N enemies at start to measure the frame under a crowd.
+// component types and its own flags: --bot lets the automatic player steer,
+// --bench-enemies N calls up N enemies at start to measure the frame under a crowd, and
+// --cheats allows the testers' cheat panel.
 #include <string>
 
 #include "engine/app/App.h"
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
 #include "game/RegisterGameTypes.h"
+#include "game/core/GameSettings.h"
 
 namespace {
 // A crowd this size already takes seconds a frame; far more only exhausts memory.
@@ -19,11 +21,14 @@ int main(int argc, char** argv) {
   bool botOn = false;
   int benchEnemies = 0;
   bool enemiesCalled = false;
+  bool cheats = false;
   app.AddFlag("--bot", &botOn, "Let the automatic player steer the courier");
   app.AddOption("--bench-enemies", &benchEnemies, "Call up this many enemies at start (a benchmark crowd)", 0,
                 kMaxBenchEnemies);
+  app.AddFlag("--cheats", &cheats, "Allow the testers' cheat panel (three fingers held for 3 s; T and the mouse on a desktop)");
   app.OnSetUp([&] {
     hexpress::RegisterGameTypes();
+    hexpress::GameSettings::SetCheatPanelFromCommandLine(cheats);
     if (!botOn) return;
     // The bot's finger joins the run's input; a script's taps then use finger 1 beside it.
     app.AddInputSource(&bot.input());

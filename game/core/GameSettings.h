@@ -22,7 +22,14 @@ class GameSettings : public GameElement {
   bool spawnEnemies = false;  // a picked-up parcel calls up an enemy
 
   // Asks the platform for targetFrameRate; nothing else in the game sets the frame rate.
+  // Turns the cheat panel on when the program was started with it (--cheats).
   void Awake() override;
+
+  // The command line's say over the cheat panel, for every scene this run loads: the
+  // shipped scene keeps the panel off, since a hand gripping a phone can hold three fingers
+  // by accident and the panel wipes progress.
+  static void SetCheatPanelFromCommandLine(bool on) { cheatPanelFromCommandLine_ = on; }
+  static bool CheatPanelFromCommandLine() { return cheatPanelFromCommandLine_; }
 
   static void Describe(auto& t) {
     t.Field("targetFrameRate", &GameSettings::targetFrameRate, {1, 1000});
@@ -33,6 +40,9 @@ class GameSettings : public GameElement {
     t.Field("testAdsInAnyCase", &GameSettings::testAdsInAnyCase);
     t.Field("spawnEnemies", &GameSettings::spawnEnemies);
   }
+
+ private:
+  static inline bool cheatPanelFromCommandLine_ = false;
 };
 
 }  // namespace hexpress

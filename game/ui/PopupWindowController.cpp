@@ -2,6 +2,8 @@
 // one.
 #include "game/ui/PopupWindowController.h"
 
+#include "game/ui/CheatPopupWindow.h"
+
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
 #include "engine/core/Record.h"
@@ -81,6 +83,7 @@ void RegisterPopupTypes() {
   hx::TypeRegistry::Register<BuildingLockedPopupWindow>();
   hx::TypeRegistry::Register<AirportPopupWindow>();
   hx::TypeRegistry::Register<AirportCitySlot>();
+  hx::TypeRegistry::Register<CheatPopupWindow>();
 }
 
 }  // namespace hexpress
