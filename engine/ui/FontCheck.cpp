@@ -165,7 +165,7 @@ class Walk {
 
   // One glyph's outline within its `length` bytes at `at`.
   bool Outline(uint32_t g, uint64_t at, uint64_t length) {
-    Bytes b{file_.data + at, length};
+    Bytes b{file_.data + at, static_cast<std::size_t>(length)};
     const int32_t contours = b.S16(0);
     // The box sizes the glyph's bitmap: upside down or huge, it breaks the atlas packing.
     const int32_t xMin = b.S16(2), yMin = b.S16(4), xMax = b.S16(6), yMax = b.S16(8);
@@ -214,7 +214,7 @@ class Walk {
   // The subtable the library picks (the last Microsoft Unicode or Unicode-platform record),
   // its every lookup within 'cmap', and every glyph it names among the font's glyphs.
   bool CharacterMap() {
-    Bytes c{file_.data + cmap_.offset, cmap_.length};
+    Bytes c{file_.data + cmap_.offset, static_cast<std::size_t>(cmap_.length)};
     const uint32_t count = c.U16(2);
     uint64_t chosen = 0;
     bool found = false;
@@ -303,7 +303,7 @@ class Walk {
 
   // The library's pair search over the first subtable, when it is the kind it reads.
   bool Kern() {
-    Bytes k{file_.data + kern_.offset, kern_.length};
+    Bytes k{file_.data + kern_.offset, static_cast<std::size_t>(kern_.length)};
     if (!k.Fits(0, 10)) return false;
     if (k.U16(2) < 1 || k.U16(8) != 1) return true;  // read as "no kerning"
     return k.Fits(0, 18 + 6ull * k.U16(10));
@@ -312,7 +312,7 @@ class Walk {
   // Pair adjustments (lookup type 2): every lookup, subtable, coverage, pair set and class
   // the library may reach for any pair of glyphs.
   bool Gpos() {
-    Bytes p{file_.data + gpos_.offset, gpos_.length};
+    Bytes p{file_.data + gpos_.offset, static_cast<std::size_t>(gpos_.length)};
     if (p.U16(0) != 1 || p.U16(2) != 0) return p.ok;  // another version is not read
     const uint64_t list = p.U16(8);
     const uint32_t lookups = p.U16(list);

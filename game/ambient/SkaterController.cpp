@@ -1,7 +1,8 @@
 // A skater's ride, tricks and tap boost.
 #include "game/ambient/SkaterController.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,8 +20,9 @@ namespace {
 // zeros ("1.4", not "1.4000001" or "1.4e+00"), without allocating.
 void LogNumber(float value) {
   char text[64];
-  const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-  size_t n = static_cast<size_t>(r.ptr - text);
+  // The browser's standard library has no to_chars with a precision: printf's is the same.
+  const int written = std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
+  size_t n = written > 0 ? std::min(static_cast<size_t>(written), sizeof text - 1) : 0;
   while (n > 1 && text[n - 1] == '0') --n;
   if (n > 1 && text[n - 1] == '.') --n;
   hx::Log(std::string_view(text, n));
