@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/app/App.h"
+#include "game/RegisterGameTypes.h"
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
-#include "game/RegisterGameTypes.h"
 #include "game/core/GameSettings.h"
 
 namespace {
@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   app.AddFlag("--bot", &botOn, "Let the automatic player steer the courier");
   app.AddOption("--bench-enemies", &benchEnemies, "Call up this many enemies at start (a benchmark crowd)", 0,
                 kMaxBenchEnemies);
-  app.AddFlag("--cheats", &cheats, "Allow the testers' cheat panel (three fingers held for 3 s; T and the mouse on a desktop)");
+  app.AddFlag("--cheats", &cheats,
+              "Allow the testers' cheat panel (three fingers held for 3 s; T and the mouse on a desktop)");
   app.OnSetUp([&] {
     hexpress::RegisterGameTypes();
     hexpress::GameSettings::SetCheatPanelFromCommandLine(cheats);

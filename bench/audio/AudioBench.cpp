@@ -1,7 +1,7 @@
 // Audio cost: making every sound effect and the music loop at start-up, and the device
-// callback's work with all sixteen voices busy and the music playing (each at its own pitch, new plays arriving as they end), measured
-// as the share of real time a 512-frame callback takes. The callback must not touch the
-// heap: the program fails if rendering allocates. The last line is the summary.
+// callback's work with all sixteen voices busy and the music playing (each at its own pitch, new plays arriving as they
+// end), measured as the share of real time a 512-frame callback takes. The callback must not touch the heap: the
+// program fails if rendering allocates. The last line is the summary.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,7 +51,8 @@ int main() {
   std::printf("callback: %d voices, %.2f us per %d-frame block (%.3f %% of real time), %llu allocations\n",
               hx::Mixer::kVoices, usPerBlock, kBlock, 100.0 * usPerBlock / realTimeUs,
               static_cast<unsigned long long>(allocs));
-  std::printf("RESULT synth_ms=%.2f music_synth_ms=%.2f mix_us_per_block=%.2f mix_realtime_pct=%.3f render_allocs=%llu\n",
-              synthMs, musicMs, usPerBlock, 100.0 * usPerBlock / realTimeUs, static_cast<unsigned long long>(allocs));
+  std::printf(
+      "RESULT synth_ms=%.2f music_synth_ms=%.2f mix_us_per_block=%.2f mix_realtime_pct=%.3f render_allocs=%llu\n",
+      synthMs, musicMs, usPerBlock, 100.0 * usPerBlock / realTimeUs, static_cast<unsigned long long>(allocs));
   return allocs == 0 ? 0 : 1;
 }

@@ -93,11 +93,14 @@ std::string SceneText(int objects) {
     s += "{\"id\": " + std::to_string(i + 1) + ", \"name\": \"obj" + std::to_string(i) + "\", \"position\": [" +
          Num(i * 0.5) + ", 0, " + Num(i * 0.25) + "], \"rotation\": [0, " + std::to_string(i % 360) + ", 0],";
     s += " \"components\": [";
-    s += "{\"type\": \"Mover\", \"speed\": " + Num(1 + i % 7) + ", \"direction\": [1, 0, 0], \"lane\": \"Right\", "
-         "\"target\": {\"ref\": " + std::to_string((i * 7919) % objects + 1) + "}},";
-    s += " {\"type\": \"Health\", \"hp\": " + std::to_string(i % 100) + ", \"regen\": 0.5, \"mover\": {\"ref\": " +
-         std::to_string(i + 1) + "}},";
-    s += " {\"type\": \"Label\", \"text\": \"unit " + std::to_string(i) + "\", \"color\": \"#80FF40\", \"tags\": [1, 2, 3]}";
+    s += "{\"type\": \"Mover\", \"speed\": " + Num(1 + i % 7) +
+         ", \"direction\": [1, 0, 0], \"lane\": \"Right\", "
+         "\"target\": {\"ref\": " +
+         std::to_string((i * 7919) % objects + 1) + "}},";
+    s += " {\"type\": \"Health\", \"hp\": " + std::to_string(i % 100) +
+         ", \"regen\": 0.5, \"mover\": {\"ref\": " + std::to_string(i + 1) + "}},";
+    s += " {\"type\": \"Label\", \"text\": \"unit " + std::to_string(i) +
+         "\", \"color\": \"#80FF40\", \"tags\": [1, 2, 3]}";
     s += "]";
     if (root) s += ", \"children\": [\n";
     else s += "}\n";
@@ -107,12 +110,15 @@ std::string SceneText(int objects) {
 
 // A root and 19 children, each child's Mover aiming at the root and its Health at its Mover.
 std::string TemplateText() {
-  std::string s = "{\"root\": {\"id\": 1, \"name\": \"Squad\", \"components\": [{\"type\": \"Mover\"}], \"children\": [\n";
+  std::string s =
+      "{\"root\": {\"id\": 1, \"name\": \"Squad\", \"components\": [{\"type\": \"Mover\"}], \"children\": [\n";
   for (int i = 0; i < 19; ++i) {
     s += i ? ",\n" : "";
     s += "{\"id\": " + std::to_string(i + 2) + ", \"name\": \"m" + std::to_string(i) + "\", \"position\": [" +
-         std::to_string(i) + ", 0, 0], \"components\": [{\"type\": \"Mover\", \"target\": {\"ref\": 1}}, "
-         "{\"type\": \"Health\", \"mover\": {\"ref\": " + std::to_string(i + 2) + "}}]}";
+         std::to_string(i) +
+         ", 0, 0], \"components\": [{\"type\": \"Mover\", \"target\": {\"ref\": 1}}, "
+         "{\"type\": \"Health\", \"mover\": {\"ref\": " +
+         std::to_string(i + 2) + "}}]}";
   }
   return s + "]}}\n";
 }
@@ -179,9 +185,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench-data: the generated data did not load cleanly\n");
     return 1;
   }
-  std::printf("scene: %d objects, %zu built, %zu components, %.0f KiB; %d loads (min %.2f ms); DestroyAll median %.2f ms\n",
-              objects, built, built * 4, sceneText.size() / 1024.0, loads, *std::min_element(loadMs.begin(), loadMs.end()),
-              Median(unloadMs));
+  std::printf(
+      "scene: %d objects, %zu built, %zu components, %.0f KiB; %d loads (min %.2f ms); DestroyAll median %.2f ms\n",
+      objects, built, built * 4, sceneText.size() / 1024.0, loads, *std::min_element(loadMs.begin(), loadMs.end()),
+      Median(unloadMs));
   std::printf("template: %zu objects; %d instantiations (min %.2f us)\n", squad->storage().objectCount(), instances,
               *std::min_element(instUs.begin(), instUs.end()));
   std::printf("RESULT load_ms=%.2f instantiate_us=%.2f\n", Median(loadMs), Median(instUs));

@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   const Phase fire = run(frames);
   const int alive = BulletsAlive();
   const double n = frames;
-  const double perVolley = fire.volleys ? (static_cast<double>(fire.allocs) - static_cast<double>(idle.allocs)) / fire.volleys : 0;
+  const double perVolley =
+      fire.volleys ? (static_cast<double>(fire.allocs) - static_cast<double>(idle.allocs)) / fire.volleys : 0;
   std::printf(
       "RESULT frames=%d volleys=%d bullets_alive=%d idle_ms_per_frame=%.4f firing_ms_per_frame=%.4f "
       "idle_allocs_per_frame=%.3f firing_allocs_per_frame=%.3f allocs_per_volley=%.1f\n",

@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
         "burst_p99_ms=%.3f particles_max=%zu allocs_per_quiet_frame=%.3f allocs_per_burst_frame=%.3f "
         "max_allocs_burst_frame=%llu\n",
         window.c_str(), burst.size(), Mean(quiet), Mean(burst), Mean(burst) - Mean(quiet), Percentile(quiet, 0.99),
-        Percentile(burst, 0.99), particlesMax, quiet.empty() ? 0.0 : static_cast<double>(quietAllocs) / double(quiet.size()),
+        Percentile(burst, 0.99), particlesMax,
+        quiet.empty() ? 0.0 : static_cast<double>(quietAllocs) / double(quiet.size()),
         burst.empty() ? 0.0 : static_cast<double>(allocs) / double(burst.size()),
         static_cast<unsigned long long>(maxAllocs));
   } else {

@@ -25,17 +25,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/app/App.h"
 #include "engine/core/AllocCounter.h"
 #include "engine/core/Api.h"
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/Time.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/ClipPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/RegisterGameTypes.h"
 #include "game/ambient/BuoyAnimation.h"
 #include "game/ambient/FishAnimation.h"
 #include "game/ambient/InfinityTrajectory.h"
@@ -47,7 +48,6 @@
 #include "game/ambient/TreeAnimation.h"
 #include "game/bot/BenchEnemies.h"
 #include "game/bot/Bot.h"
-#include "game/RegisterGameTypes.h"
 #include "game/core/ApplicationContext.h"
 
 namespace {
@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
         ++quiet;
         quietAllocs += spent;
         maxQuiet = std::max(maxQuiet, spent);
-        if (spent && std::getenv("HEXPRESS_BENCH_TRACE")) std::printf("quiet frame %d allocs %llu\n", frame, (unsigned long long)spent);
+        if (spent && std::getenv("HEXPRESS_BENCH_TRACE"))
+          std::printf("quiet frame %d allocs %llu\n", frame, (unsigned long long)spent);
       }
     }
     ++frame;
@@ -168,13 +169,15 @@ int main(int argc, char** argv) {
   const size_t n = ms.size();
   log.Clear();
   std::printf(
-      "RESULT mode=%s ambient=%d weapon=%d enemies=%d frames=%zu ms_per_frame=%.4f p50_ms=%.4f p99_ms=%.4f fps=%.1f quiet_frames=%d "
+      "RESULT mode=%s ambient=%d weapon=%d enemies=%d frames=%zu ms_per_frame=%.4f p50_ms=%.4f p99_ms=%.4f fps=%.1f "
+      "quiet_frames=%d "
       "allocs_per_quiet_frame=%.3f max_allocs_quiet_frame=%llu allocs_per_frame=%.2f deliveries=%d "
       "enemies_alive_end=%d\n",
-      window.empty() ? "headless" : "window", ambient ? 1 : 0, weapon ? 1 : 0, enemies, n, n ? total / static_cast<double>(n) : 0.0,
-      Percentile(ms, 0.5), Percentile(ms, 0.99), wall > 0 ? static_cast<double>(n) / wall : 0.0, quiet,
-      quiet ? static_cast<double>(quietAllocs) / quiet : 0.0, static_cast<unsigned long long>(maxQuiet),
-      n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0, bot.deliveries(), bot.enemies());
+      window.empty() ? "headless" : "window", ambient ? 1 : 0, weapon ? 1 : 0, enemies, n,
+      n ? total / static_cast<double>(n) : 0.0, Percentile(ms, 0.5), Percentile(ms, 0.99),
+      wall > 0 ? static_cast<double>(n) / wall : 0.0, quiet, quiet ? static_cast<double>(quietAllocs) / quiet : 0.0,
+      static_cast<unsigned long long>(maxQuiet), n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0,
+      bot.deliveries(), bot.enemies());
   std::fflush(stdout);
   app.TearDown();
   std::filesystem::remove_all(data);

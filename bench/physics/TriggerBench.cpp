@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
     if (i == steps / 2) allocsLaterHalf = hx::AllocCounter::Count();
     const auto t0 = std::chrono::steady_clock::now();
     engine.Frame(dt);
-    ms[static_cast<size_t>(i)] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ms[static_cast<size_t>(i)] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
   const uint64_t allocs1 = hx::AllocCounter::Count();
 

@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     } else if (a == "--no-shadows") {
       shadows = false;
     } else {
-      std::fprintf(stderr, "usage: %s [--window WxH] [--frames N] [--screenshot out.png] [--shadow-map N] [--hard-shadows] [--no-msaa] [--no-shadows]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--window WxH] [--frames N] [--screenshot out.png] [--shadow-map N] [--hard-shadows] "
+                   "[--no-msaa] [--no-shadows]\n",
                    argv[0]);
       return 2;
     }
@@ -87,8 +89,8 @@ int main(int argc, char** argv) {
   std::printf(
       "RESULT width=%d height=%d objects=%d fps=%.1f ms_per_frame=%.3f draw_calls=%d triangles=%lld "
       "allocs_per_frame=%.2f\n",
-      window->drawableWidth(), window->drawableHeight(), objects, frames / seconds, seconds * 1000 / frames, s.drawCalls,
-      static_cast<long long>(s.triangles), allocs);
+      window->drawableWidth(), window->drawableHeight(), objects, frames / seconds, seconds * 1000 / frames,
+      s.drawCalls, static_cast<long long>(s.triangles), allocs);
   engine.RemoveSystem(&renderer);
   renderer.ReleaseGpu();
   return 0;

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
   bar->gameObject().AddComponent<HorizontalLayout>()->spacing = 20;
   std::vector<Label*> counters;
   for (Icon icon : {Icon::Cash, Icon::Gem, Icon::Delivered}) {
-    Image* pill = Img(scene, "Pill", bar->transform(), {0, 0}, {0, 0}, {330, 110}, Icon::Panel, Color{0.1f, 0.12f, 0.3f, 0.8f});
+    Image* pill =
+        Img(scene, "Pill", bar->transform(), {0, 0}, {0, 0}, {330, 110}, Icon::Panel, Color{0.1f, 0.12f, 0.3f, 0.8f});
     Img(scene, "Icon", pill->transform(), {0, 0.5f}, {60, 0}, {90, 90}, icon);
     counters.push_back(Text(scene, "Count", pill->transform(), {0.6f, 0.5f}, {0, 0}, {200, 80}, "0"));
   }
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
   }
   for (int i = 0; g_labels < 50; ++i)
     counters.push_back(Text(scene, "Tag", hud, {0, 0}, {100 + 60.0f * static_cast<float>(i), 420}, {120, 50}, "x0"));
-  while (g_elements < 200) Img(scene, "Dot", hud, {0, 0}, {20.0f + static_cast<float>(g_elements), 500}, {16, 16}, Icon::Star);
+  while (g_elements < 200)
+    Img(scene, "Dot", hud, {0, 0}, {20.0f + static_cast<float>(g_elements), 500}, {16, 16}, Icon::Star);
   scene.EndBatch(batch);
 
   char buf[32];

@@ -43,8 +43,8 @@ class AnimationClip : public Record {
   HX_TYPE(AnimationClip, Record)
 
  public:
-  float length = 1;   // seconds; what a normalised time of 1 means
-  bool loop = true;   // wraps at the end instead of holding the last pose
+  float length = 1;  // seconds; what a normalised time of 1 means
+  bool loop = true;  // wraps at the end instead of holding the last pose
   std::vector<AnimationTrack> tracks;
 
   static void Describe(auto& d) {

@@ -56,7 +56,7 @@ class Animator : public Component {
     float f = 0;
     bool b = false;
   };
-  struct Link {  // a transition with its names resolved
+  struct Link {     // a transition with its names resolved
     int from = -1;  // -1: any state
     int to = -1;
     std::vector<int> parameterOf;  // per condition; -1: unknown

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 #include "engine/animation/RegisterAnimationTypes.h"
@@ -25,12 +25,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputMux.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ContentLocation.h"
 #include "engine/data/Dump.h"
 #include "engine/data/SceneFiles.h"
+#include "engine/input/InputMux.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/Settings.h"
@@ -49,13 +49,12 @@ namespace {
 // Checks of flag values, so a bad one stops the program with a line naming the flag instead
 // of running on a value that freezes the game, or on the player's real store.
 CLI::Validator Check(std::string name, std::function<std::string(const std::string&)> problem) {
-  return CLI::Validator([problem = std::move(problem)](std::string& value) { return problem(value); },
-                        std::move(name), "");
+  return CLI::Validator([problem = std::move(problem)](std::string& value) { return problem(value); }, std::move(name),
+                        "");
 }
 
-const CLI::Validator kNotEmpty = Check("", [](const std::string& v) {
-  return v.empty() ? std::string("must not be empty") : std::string();
-});
+const CLI::Validator kNotEmpty =
+    Check("", [](const std::string& v) { return v.empty() ? std::string("must not be empty") : std::string(); });
 
 // A frame delta: a finite number of seconds above 0 and at most 1.
 const CLI::Validator kSeconds = Check("SECONDS", [](const std::string& v) {
@@ -69,9 +68,8 @@ const CLI::Validator kSeconds = Check("SECONDS", [](const std::string& v) {
 // Decimal digits only, within the 64-bit range (the converter would wrap "-1" and clip a
 // longer number).
 const CLI::Validator kSeed = Check("0..18446744073709551615", [](const std::string& v) {
-  const bool digits = !v.empty() && v.size() <= 20 && std::all_of(v.begin(), v.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  const bool digits =
+      !v.empty() && v.size() <= 20 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!digits || (v.size() == 20 && v > "18446744073709551615"))
     return "must be a whole number from 0 to 18446744073709551615, not '" + v + "'";
   return std::string();
@@ -132,22 +130,26 @@ App::App() : impl_(std::make_unique<Impl>()) {
       ->check(kNotEmpty);
   c.add_option("--scene", o.scene, "Scene to load, a path under the content root")->check(kNotEmpty);
   c.add_flag("--stats", o.stats, "End the run with one line: RESULT frames=N fps=F ms_per_frame=M ...");
-  c.add_option("--window", [&o](const CLI::results_t& r) {
-     int w = 0, h = 0, used = 0;
-     if (r.size() != 1 || std::sscanf(r[0].c_str(), "%dx%d%n", &w, &h, &used) != 2 ||
-         used != static_cast<int>(r[0].size()) || w <= 0 || h <= 0 || w > kMaxWindowSide || h > kMaxWindowSide)
-       return false;
-     o.width = w;
-     o.height = h;
-     return true;
-   }, "Window size WxH (default 540x960, portrait)");
+  c.add_option(
+      "--window",
+      [&o](const CLI::results_t& r) {
+        int w = 0, h = 0, used = 0;
+        if (r.size() != 1 || std::sscanf(r[0].c_str(), "%dx%d%n", &w, &h, &used) != 2 ||
+            used != static_cast<int>(r[0].size()) || w <= 0 || h <= 0 || w > kMaxWindowSide || h > kMaxWindowSide)
+          return false;
+        o.width = w;
+        o.height = h;
+        return true;
+      },
+      "Window size WxH (default 540x960, portrait)");
   c.add_flag("--fullscreen", o.fullscreen, "Open fullscreen");
   c.add_option("--screenshot", o.screenshot, "Save the last frame to this PNG and exit (with --frames)")
       ->check(kNotEmpty);
   c.add_option("--quality", o.quality,
                "Render quality: low, medium, high, or auto (from the renderer, adjusted by the frame time)")
       ->check(CLI::IsMember({"low", "medium", "high", "auto"}));
-  c.add_option("--dump-scene", o.dumpScene, "Print the objects, components and fields of a scene or template, then exit")
+  c.add_option("--dump-scene", o.dumpScene,
+               "Print the objects, components and fields of a scene or template, then exit")
       ->check(kNotEmpty);
   c.add_option("--input-script", o.inputScript, "Play this input script (README: Input scripts) beside the other input")
       ->check(kNotEmpty);
@@ -160,7 +162,8 @@ App::App() : impl_(std::make_unique<Impl>()) {
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   c.add_option("--screenshot-dir", o.screenshotDir, "Folder of the --screenshots pictures (frame-NNNNNN.png)")
       ->check(kNotEmpty);
-  c.add_flag("--dump-ui", o.dumpUi, "At the end of the run, print every UI element on show: name, rect, text, interactable");
+  c.add_flag("--dump-ui", o.dumpUi,
+             "At the end of the run, print every UI element on show: name, rect, text, interactable");
 }
 
 App::~App() { TearDown(); }
@@ -193,7 +196,8 @@ int App::Parse(int argc, char** argv) {
   }
   // A picture of the last frame needs a last frame.
   if (!options_.screenshot.empty() && impl_->cli.count("--frames") == 0 && options_.replay.empty()) {
-    return impl_->cli.exit(CLI::ValidationError("--screenshot", "needs --frames N (or --replay), to know the last frame"));
+    return impl_->cli.exit(
+        CLI::ValidationError("--screenshot", "needs --frames N (or --replay), to know the last frame"));
   }
   options_.dtSet = impl_->cli.count("--dt") > 0;
   return -1;
@@ -232,10 +236,10 @@ bool App::SetUp() {
     AddStat("quality_changes", [&m] { return std::to_string(m.services ? m.services->qualityChanges() : 0); });
   }
   m.engine->LoadSceneNow(options_.scene);
-  m.framesToRun = options_.frames > 0      ? options_.frames
-                  : m.run.replaying()      ? m.run.ReplayLength()
-                  : options_.headless      ? 600
-                                           : 0;
+  m.framesToRun = options_.frames > 0 ? options_.frames
+                  : m.run.replaying() ? m.run.ReplayLength()
+                  : options_.headless ? 600
+                                      : 0;
   m.runStart = m.lastTick = std::chrono::steady_clock::now();
   return true;
 }
@@ -316,7 +320,8 @@ int App::Run(int argc, char** argv) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m.runStart).count();
     std::string line = "RESULT frames=" + std::to_string(m.frame);
     char buf[128];
-    std::snprintf(buf, sizeof buf, " fps=%.1f ms_per_frame=%.4f allocs_per_frame=%.2f first_frame_ms=%.1f peak_rss_mb=%.1f",
+    std::snprintf(buf, sizeof buf,
+                  " fps=%.1f ms_per_frame=%.4f allocs_per_frame=%.2f first_frame_ms=%.1f peak_rss_mb=%.1f",
                   wall > 0 ? m.frame / wall : 0.0, ms, allocs, m.firstFrameMs, PeakResidentMb());
     line += buf;
     line += m.services->StatsSuffix();

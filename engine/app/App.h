@@ -23,8 +23,8 @@ inline constexpr int kMaxWindowSide = 16384;
 
 struct AppOptions {
   bool headless = false;
-  int frames = 0;          // 0: run until quit (headless: 600)
-  float dt = 1.0f / 60;    // headless frame delta
+  int frames = 0;        // 0: run until quit (headless: 600)
+  float dt = 1.0f / 60;  // headless frame delta
   uint64_t seed = 0;
   bool seedSet = false;
   std::string dataDir;
@@ -37,7 +37,7 @@ struct AppOptions {
   std::string screenshot;
   std::string dumpScene;
   // Driven runs: scripts, replays, recordings, pictures of chosen frames, the UI listing.
-  bool dtSet = false;            // --dt given: a window runs that delta too, unpaced
+  bool dtSet = false;  // --dt given: a window runs that delta too, unpaced
   std::string inputScript;
   std::string replay;
   std::string record;

@@ -4,9 +4,9 @@
 // and Screen keeps a phone's 1080x1920 so layout maths match a device.
 #include "engine/app/AppServices.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <optional>
-#include <cstdlib>
 #include <thread>
 
 #include "engine/app/App.h"
@@ -83,7 +83,9 @@ bool AppServices::OpenWindow() {
   m.quality = std::make_unique<QualityLadder>(fixed.value_or(QualityLadder::StartFor(software)), !fixed);
   m.renderer.ApplyQuality(QualityLadder::Settings(m.quality->level()));
   Log(std::string("Renderer: quality ") + QualityLadder::Name(m.quality->level()) +
-      (fixed ? "" : software ? " (auto, software renderer)" : " (auto)"));
+      (fixed      ? ""
+       : software ? " (auto, software renderer)"
+                  : " (auto)"));
   return true;
 }
 

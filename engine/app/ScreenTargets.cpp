@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/SpriteSet.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteSet.h"
 #include "engine/ui/UiSystem.h"
 
 namespace hx {

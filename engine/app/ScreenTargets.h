@@ -14,10 +14,10 @@ namespace hx {
 
 struct UiElementInfo {
   std::string name;
-  Vec2 min{0};   // the top-left corner, in pixels from the screen's top-left
-  Vec2 size{0};  // pixels
-  std::string text;            // a label's text, else empty
-  bool interactable = false;   // a button that takes clicks now
+  Vec2 min{0};                // the top-left corner, in pixels from the screen's top-left
+  Vec2 size{0};               // pixels
+  std::string text;           // a label's text, else empty
+  bool interactable = false;  // a button that takes clicks now
   Vec2 Centre() const { return min + size * 0.5f; }
 };
 

@@ -44,8 +44,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, SdlInput* inp
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags);
+  SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags);
   if (!w) {
     LogError(std::string("Window: cannot open a window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -77,9 +77,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, SdlInput* inp
   hexpress_page_renderer(unmasked, int(sizeof unmasked));
   if (unmasked[0]) win->renderer_ = unmasked;
 #endif
-  Log("Window: " + win->renderer_ + ", " +
-      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", drawable " + std::to_string(win->drawableWidth_) +
-      "x" + std::to_string(win->drawableHeight_));
+  Log("Window: " + win->renderer_ + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", drawable " +
+      std::to_string(win->drawableWidth_) + "x" + std::to_string(win->drawableHeight_));
   return win;
 }
 

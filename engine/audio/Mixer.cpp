@@ -74,10 +74,8 @@ void Mixer::TakeCommands(uint32_t nowMs) {
   for (; head != tail; ++head) {
     const Command& c = queue_[head % kQueueSize];
     // Unsigned difference: right across the clock's wrap.
-    if (nowMs - c.stampMs > kMaxWaitMs)
-      stale_.fetch_add(1, std::memory_order_relaxed);
-    else
-      Start(c);
+    if (nowMs - c.stampMs > kMaxWaitMs) stale_.fetch_add(1, std::memory_order_relaxed);
+    else Start(c);
   }
   head_.store(head, std::memory_order_release);
 }

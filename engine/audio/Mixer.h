@@ -6,9 +6,9 @@
 // Each voice reads a mono clip at its own pitch (linear interpolation) and volume. Beside
 // the voices runs one music loop, which plays round and round from set-up on. Effects and
 // music each have a gain of their own (moved smoothly like the master, so a mute switch or
-// a duck under a popup never clicks); the mix goes to both channels, through the master volume (moved smoothly, so mute and volume
-// changes never click) and a peak limiter that holds the output under a ceiling however
-// many voices pile up. When all voices are busy the oldest gives way.
+// a duck under a popup never clicks); the mix goes to both channels, through the master volume (moved smoothly, so mute
+// and volume changes never click) and a peak limiter that holds the output under a ceiling however many voices pile up.
+// When all voices are busy the oldest gives way.
 #pragma once
 
 #include <array>
@@ -115,8 +115,8 @@ class Mixer {
   std::array<Voice, kVoices> voices_{};
   std::array<float, kChunk> scratch_{};
   uint32_t serial_ = 0;
-  float gain_ = 1;     // the master gain as heard, moving toward its target
-  float limiter_ = 1;  // the limiter's gain
+  float gain_ = 1;                           // the master gain as heard, moving toward its target
+  float limiter_ = 1;                        // the limiter's gain
   float effectsHeard_ = 1, musicHeard_ = 1;  // the two gains as heard, moving to their targets
   uint32_t musicFrame_ = 0;
   std::array<float, kChunk> musicScratch_{};

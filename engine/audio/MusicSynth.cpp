@@ -77,18 +77,15 @@ class Damped {
 
 // Plucked string-ish tone: a few harmonics that die away faster the higher they are.
 auto Pluck(double hz, double tau, double gain, int rate) {
-  return [p1 = Damped(hz, tau, rate), p2 = Damped(2 * hz, tau * 0.5, rate), p3 = Damped(3 * hz, tau * 0.3, rate),
-          gain](double dt) mutable {
-    return gain * Rise(dt, 0.004) * (p1.Next() + 0.45 * p2.Next() + 0.2 * p3.Next());
-  };
+  return [p1 = Damped(hz, tau, rate), p2 = Damped(2 * hz, tau * 0.5, rate), p3 = Damped(3 * hz, tau * 0.3, rate), gain](
+             double dt) mutable { return gain * Rise(dt, 0.004) * (p1.Next() + 0.45 * p2.Next() + 0.2 * p3.Next()); };
 }
 
 // A round bell for the tune: the fundamental with a soft octave and a faint twelfth.
 auto Bell(double hz, double tau, double gain, int rate) {
-  return [p1 = Damped(hz, tau, rate), p2 = Damped(2 * hz, tau * 0.4, rate), p3 = Damped(3 * hz, tau * 0.25, rate),
-          gain](double dt) mutable {
-    return gain * Rise(dt, 0.006) * (p1.Next() + 0.25 * p2.Next() + 0.08 * p3.Next());
-  };
+  return
+      [p1 = Damped(hz, tau, rate), p2 = Damped(2 * hz, tau * 0.4, rate), p3 = Damped(3 * hz, tau * 0.25, rate),
+       gain](double dt) mutable { return gain * Rise(dt, 0.006) * (p1.Next() + 0.25 * p2.Next() + 0.08 * p3.Next()); };
 }
 
 struct Note {
@@ -97,13 +94,11 @@ struct Note {
 
 // The tune: call and answer over the eight bars, ending on G to lead back into C.
 constexpr std::array<Note, 36> kTune{{
-    {0, 0, 76, 2}, {0, 2, 79, 2}, {0, 4, 81, 1}, {0, 5, 79, 1}, {0, 6, 76, 2},
-    {1, 0, 72, 2}, {1, 2, 76, 2}, {1, 4, 74, 4},
-    {2, 0, 72, 2}, {2, 2, 74, 1}, {2, 3, 76, 1}, {2, 4, 81, 2}, {2, 6, 79, 2},
-    {3, 0, 74, 2}, {3, 2, 79, 2}, {3, 4, 71, 2}, {3, 6, 74, 2},
-    {4, 0, 76, 2}, {4, 2, 79, 2}, {4, 4, 84, 2}, {4, 6, 81, 2},
-    {5, 0, 79, 2}, {5, 2, 76, 2}, {5, 4, 81, 1}, {5, 5, 79, 1}, {5, 6, 76, 2},
-    {6, 0, 72, 2}, {6, 2, 69, 2}, {6, 4, 72, 2}, {6, 6, 74, 2},
+    {0, 0, 76, 2}, {0, 2, 79, 2}, {0, 4, 81, 1}, {0, 5, 79, 1}, {0, 6, 76, 2}, {1, 0, 72, 2},
+    {1, 2, 76, 2}, {1, 4, 74, 4}, {2, 0, 72, 2}, {2, 2, 74, 1}, {2, 3, 76, 1}, {2, 4, 81, 2},
+    {2, 6, 79, 2}, {3, 0, 74, 2}, {3, 2, 79, 2}, {3, 4, 71, 2}, {3, 6, 74, 2}, {4, 0, 76, 2},
+    {4, 2, 79, 2}, {4, 4, 84, 2}, {4, 6, 81, 2}, {5, 0, 79, 2}, {5, 2, 76, 2}, {5, 4, 81, 1},
+    {5, 5, 79, 1}, {5, 6, 76, 2}, {6, 0, 72, 2}, {6, 2, 69, 2}, {6, 4, 72, 2}, {6, 6, 74, 2},
     {7, 0, 74, 2}, {7, 2, 76, 1}, {7, 3, 74, 1}, {7, 4, 71, 2}, {7, 6, 67, 1}, {7, 7, 71, 1},
 }};
 
@@ -150,9 +145,8 @@ std::vector<float> SynthesizeMusic(int sampleRate) {
     }
     for (int eighth = 1; eighth < 8; eighth += 2) {
       Svf high;
-      loop.Add(Key(kHat), t0 + eighth * kEighth, 0.12, [&](double dt) {
-        return 0.07 * std::exp(-dt / 0.018) * high.Step(noise.Next(), 7500, 0.8, rate).high;
-      });
+      loop.Add(Key(kHat), t0 + eighth * kEighth, 0.12,
+               [&](double dt) { return 0.07 * std::exp(-dt / 0.018) * high.Step(noise.Next(), 7500, 0.8, rate).high; });
     }
   }
   for (const Note& n : kTune) {

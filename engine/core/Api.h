@@ -37,7 +37,9 @@ inline void Destroy(Component* component, float delaySeconds = 0) {
 
 inline GameObject* Find(std::string_view name) { return ActiveScene().Find(name); }
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) { return ActiveScene().FindObjectOfType<T>(includeInactive); }
+T* FindObjectOfType(bool includeInactive = false) {
+  return ActiveScene().FindObjectOfType<T>(includeInactive);
+}
 template <class T>
 void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
   ActiveScene().FindObjectsOfType<T>(out, includeInactive);

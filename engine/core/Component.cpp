@@ -31,8 +31,8 @@ void Component::SetEnabled(bool enabled) {
 void Component::RefreshEnableState() {
   if (!gameObject_) return;
   Scene& scene = gameObject_->scene();
-  bool want = awake_ && !holdEnable_ && enabled_ && !destroyPending_ && gameObject_->activeInHierarchy() &&
-              !scene.dormant();
+  bool want =
+      awake_ && !holdEnable_ && enabled_ && !destroyPending_ && gameObject_->activeInHierarchy() && !scene.dormant();
   if (want == enableCalled_) return;
   enableCalled_ = want;
   if (want) {
@@ -46,7 +46,9 @@ void Component::RefreshEnableState() {
   }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return RoutineRunner::Instance().Start(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return RoutineRunner::Instance().Start(*this, std::move(routine));
+}
 void Component::StopRoutine(RoutineHandle routine) { RoutineRunner::Instance().Stop(routine); }
 void Component::StopAllRoutines() { RoutineRunner::Instance().StopAll(*this); }
 
@@ -64,9 +66,7 @@ void Component::StopListening(ListenId id) {
     }
 }
 
-void Component::DropConnections() {
-  listening_.clear();
-}
+void Component::DropConnections() { listening_.clear(); }
 
 void Component::LogForeignHandler() const {
   // Appended piece by piece: GCC 12 at -O3 warns falsely on "a" + s + "b".

@@ -45,9 +45,12 @@ class Component : public Object {
   // Enabled, awake and on an object active in the hierarchy.
   bool isActiveAndEnabled() const { return enableCalled_; }
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   // Starts a routine owned by this component: its first step runs now, and it stops when
   // this component is destroyed.
@@ -110,7 +113,7 @@ class Component : public Object {
   bool noUpdate_ = false;       // Update is not overridden
   bool noFixedUpdate_ = false;  // FixedUpdate is not overridden
   uint64_t enabledFrame_ = 0;
-  int32_t activeIndex_ = -1;    // slot in the scene's list of enabled components
+  int32_t activeIndex_ = -1;  // slot in the scene's list of enabled components
 };
 
 template <class C, class... Args>

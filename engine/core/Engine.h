@@ -42,7 +42,8 @@ class Engine {
 
   void AddSystem(System* system);  // not owned
   void RemoveSystem(System* system);
-  template <class T> T* GetSystem() const {
+  template <class T>
+  T* GetSystem() const {
     for (System* s : systems_)
       if (auto* t = dynamic_cast<T*>(s)) return t;
     return nullptr;

@@ -10,21 +10,36 @@ namespace hx {
 
 const char* FieldKindName(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::U64: return "u64";
-    case FieldKind::String: return "string";
-    case FieldKind::Vector2: return "vec2";
-    case FieldKind::Vector3: return "vec3";
-    case FieldKind::Color: return "color";
-    case FieldKind::Enum: return "enum";
-    case FieldKind::ObjectRef: return "object";
-    case FieldKind::ComponentRef: return "component";
-    case FieldKind::RecordRef: return "record";
-    case FieldKind::TemplateRef: return "template";
-    case FieldKind::Model: return "model";
-    case FieldKind::List: return "list";
+    case FieldKind::Bool:
+      return "bool";
+    case FieldKind::Int:
+      return "int";
+    case FieldKind::Float:
+      return "float";
+    case FieldKind::U64:
+      return "u64";
+    case FieldKind::String:
+      return "string";
+    case FieldKind::Vector2:
+      return "vec2";
+    case FieldKind::Vector3:
+      return "vec3";
+    case FieldKind::Color:
+      return "color";
+    case FieldKind::Enum:
+      return "enum";
+    case FieldKind::ObjectRef:
+      return "object";
+    case FieldKind::ComponentRef:
+      return "component";
+    case FieldKind::RecordRef:
+      return "record";
+    case FieldKind::TemplateRef:
+      return "template";
+    case FieldKind::Model:
+      return "model";
+    case FieldKind::List:
+      return "list";
   }
   return "?";
 }
@@ -96,8 +111,7 @@ void CopyValue(const FieldType& type, void* dst, const void* src) {
       }
       size_t n = type.size(src);
       type.resize(dst, n);
-      for (size_t i = 0; i < n; ++i)
-        CopyValue(*type.element, type.at(dst, i), type.at(const_cast<void*>(src), i));
+      for (size_t i = 0; i < n; ++i) CopyValue(*type.element, type.at(dst, i), type.at(const_cast<void*>(src), i));
       return;
     }
     default:

@@ -36,7 +36,15 @@ class Template;
 struct TypeInfo;
 
 enum class FieldKind {
-  Bool, Int, Float, U64, String, Vector2, Vector3, Color, Enum,
+  Bool,
+  Int,
+  Float,
+  U64,
+  String,
+  Vector2,
+  Vector3,
+  Color,
+  Enum,
   ObjectRef,     // Ref<GameObject>
   ComponentRef,  // Ref<T> with T a component type
   RecordRef,     // const T* with T a record type
@@ -59,7 +67,7 @@ struct FieldType {
   FieldKind kind;
   const TypeInfo* (*refType)() = nullptr;  // ComponentRef, RecordRef, Model
   const EnumInfo* enumInfo = nullptr;
-  const FieldType* element = nullptr;      // List
+  const FieldType* element = nullptr;  // List
   void (*assign)(void* dst, const void* src) = nullptr;
   size_t (*size)(const void* list) = nullptr;
   void (*resize)(void* list, size_t n) = nullptr;
@@ -104,7 +112,9 @@ struct TypeInfo {
 class TypeRegistry {
  public:
   template <class T>
-  static void Register() { Add(T::StaticType()); }
+  static void Register() {
+    Add(T::StaticType());
+  }
   static void Add(const TypeInfo& type);
   static const TypeInfo* Find(std::string_view name);
   static std::vector<const TypeInfo*> All();
@@ -126,15 +136,31 @@ class TypeBuilder {
 
 namespace detail {
 
-template <class T> struct IsVector : std::false_type {};
-template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type { using Element = E; };
-template <class T> struct ListElement { using type = T; };
-template <class E, class A> struct ListElement<std::vector<E, A>> { using type = E; };
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {
+  using Element = E;
+};
+template <class T>
+struct ListElement {
+  using type = T;
+};
+template <class E, class A>
+struct ListElement<std::vector<E, A>> {
+  using type = E;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
 
 template <class M>
-void Assign(void* d, const void* s) { *static_cast<M*>(d) = *static_cast<const M*>(s); }
+void Assign(void* d, const void* s) {
+  *static_cast<M*>(d) = *static_cast<const M*>(s);
+}
 
 }  // namespace detail
 
@@ -224,7 +250,7 @@ const TypeInfo& TypeInfoOf() {
   static const TypeInfo* info = [] {
     auto* t = new TypeInfo();
     TypeCategory cat = std::is_base_of_v<Component, T> ? TypeCategory::Component
-                       : std::is_base_of_v<Record, T> ? TypeCategory::Record
+                       : std::is_base_of_v<Record, T>  ? TypeCategory::Record
                                                        : TypeCategory::Model;
     const TypeInfo* base = nullptr;
     if constexpr (requires { typename T::HxBase; }) {
@@ -261,19 +287,19 @@ void ForEachRef(const TypeInfo& type, void* owner, const std::function<void(RefB
 }  // namespace hx
 
 // Inside a component or record class body: its registered name and its base type.
-#define HX_TYPE(T, BASE)                                                       \
- public:                                                                       \
-  using HxBase = BASE;                                                         \
-  static constexpr const char* kHxTypeName = #T;                               \
+#define HX_TYPE(T, BASE)                                                      \
+ public:                                                                      \
+  using HxBase = BASE;                                                        \
+  static constexpr const char* kHxTypeName = #T;                              \
   static const ::hx::TypeInfo& StaticType() { return ::hx::TypeInfoOf<T>(); } \
   const ::hx::TypeInfo& GetType() const override { return StaticType(); }     \
-                                                                               \
+                                                                              \
  private:
 
 // Inside a plain model struct that scene data fills: its registered name.
-#define HX_MODEL(T)                                  \
- public:                                             \
-  using HxBase = void;                               \
+#define HX_MODEL(T)    \
+ public:               \
+  using HxBase = void; \
   static constexpr const char* kHxTypeName = #T;
 
 // An enum becomes a scene-data field type by giving it a describer next to it:

@@ -137,8 +137,7 @@ void RoutineRunner::ResumeEndOfFrame() {
 
 void RoutineRunner::Compact() {
   if (running_ != 0) return;
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.h; }),
-                 entries_.end());
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.h; }), entries_.end());
 }
 
 void RoutineRunner::Clear() {

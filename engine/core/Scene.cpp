@@ -82,7 +82,8 @@ void Scene::WakeAndEnable(const std::vector<Component*>& components) {
 }
 
 Scene::ActivationScratch& Scene::BeginActivation() {
-  if (activationDepth_ == activationScratch_.size()) activationScratch_.push_back(std::make_unique<ActivationScratch>());
+  if (activationDepth_ == activationScratch_.size())
+    activationScratch_.push_back(std::make_unique<ActivationScratch>());
   ActivationScratch& s = *activationScratch_[activationDepth_++];
   s.changed.clear();
   s.waking.clear();
@@ -101,10 +102,8 @@ void Scene::OnActivationChanged(ActivationScratch& scratch) {
   std::vector<Handle>& refresh = scratch.refresh;
   for (GameObject* go : changed)
     for (auto& c : go->components_) {
-      if (go->activeInHierarchy() && !c->awake_)
-        waking.push_back(c.get());
-      else
-        refresh.push_back(c->GetHandle());
+      if (go->activeInHierarchy() && !c->awake_) waking.push_back(c.get());
+      else refresh.push_back(c->GetHandle());
     }
   for (Handle h : refresh)
     if (auto* c = static_cast<Component*>(Object::Resolve(h))) c->RefreshEnableState();
@@ -221,10 +220,8 @@ bool Scene::ProcessDestructions() {
       Object* o = Object::Resolve(p.target);
       if (!o) continue;
       any = true;
-      if (p.component)
-        DestroyComponentNow(static_cast<Component*>(o));
-      else
-        DestroyNow(static_cast<GameObject*>(o));
+      if (p.component) DestroyComponentNow(static_cast<Component*>(o));
+      else DestroyNow(static_cast<GameObject*>(o));
     }
   }
   return any;

@@ -43,8 +43,10 @@ class Scene {
 
   // Active objects only, in scene order (roots in order, each depth first).
   GameObject* Find(std::string_view name) const;
-  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-  template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
 
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t objectCount() const { return objects_.size(); }
@@ -83,13 +85,14 @@ class Scene {
   void Delete(GameObject* object);
   GameObject* CloneTree(const GameObject& src, Transform* parent, std::unordered_map<uint32_t, Handle>& map,
                         std::vector<std::pair<Component*, const Component*>>& pairs);
-  template <class F> bool Visit(const GameObject& object, bool includeInactive, F&& f) const;
+  template <class F>
+  bool Visit(const GameObject& object, bool includeInactive, F&& f) const;
 
   bool dormant_;
   std::string path_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> active_;       // enabled components; null holes compacted per frame
+  std::vector<Component*> active_;  // enabled components; null holes compacted per frame
   size_t activeHoles_ = 0;
   std::vector<Handle> pendingStart_;
   std::vector<Handle> startScratch_;

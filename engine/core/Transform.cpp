@@ -101,10 +101,8 @@ void Transform::Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * ma
 
 void Transform::Rotate(Vec3 axis, float degrees, bool worldSpace) {
   Quat r = math::AngleAxis(degrees, axis);
-  if (worldSpace)
-    SetRotation(r * rotation());
-  else
-    SetLocalRotation(localRotation_ * r);
+  if (worldSpace) SetRotation(r * rotation());
+  else SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::Translate(Vec3 delta, bool worldSpace) {

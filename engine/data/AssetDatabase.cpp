@@ -149,9 +149,9 @@ const Record* AssetDatabase::RecordFor(std::string_view path, const DataPath* si
   if (file->records.size() == 1) return file->records.front().get();
   if (file->records.empty() && !file->failedNames.empty()) return nullptr;
   ReportAt(site, key,
-           file->records.empty() ? std::string("holds no records")
-                                 : "holds " + std::to_string(file->records.size()) +
-                                       " records; name one as \"path#name\"");
+           file->records.empty()
+               ? std::string("holds no records")
+               : "holds " + std::to_string(file->records.size()) + " records; name one as \"path#name\"");
   return nullptr;
 }
 
@@ -281,9 +281,13 @@ const Template* AssetDatabase::TemplateFor(std::string_view path, const DataPath
   std::unique_ptr<TemplateEntry>& slot = templates_[key];
   if (slot) {
     switch (slot->state) {
-      case State::Loaded: return slot->tpl.get();
-      case State::Missing: ReportMissing(site, key, slot->why); return nullptr;
-      case State::Broken: return nullptr;
+      case State::Loaded:
+        return slot->tpl.get();
+      case State::Missing:
+        ReportMissing(site, key, slot->why);
+        return nullptr;
+      case State::Broken:
+        return nullptr;
       case State::Loading: {
         // A field may point at a template still being built (it is complete before anything
         // can copy it); an instance cannot, it would contain itself.

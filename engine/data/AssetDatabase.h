@@ -82,7 +82,7 @@ class AssetDatabase {
   ContentRoot content_;
   std::unordered_map<std::string, std::unique_ptr<RecordFile>> records_;
   std::unordered_map<std::string, std::unique_ptr<TemplateEntry>> templates_;
-  std::vector<std::string> loadingTemplates_;  // the chain of templates being built, for cycles
+  std::vector<std::string> loadingTemplates_;        // the chain of templates being built, for cycles
   std::unordered_set<std::string> missingReported_;  // "<referring file>\n<missing asset>"
   std::vector<std::unique_ptr<RecordFile>> retiredRecords_;
   std::vector<std::unique_ptr<TemplateEntry>> retiredTemplates_;

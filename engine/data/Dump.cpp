@@ -68,14 +68,22 @@ bool Inline(const FieldType& type) {
 
 std::string InlineText(const FieldType& type, const void* v) {
   switch (type.kind) {
-    case FieldKind::Bool: return *static_cast<const bool*>(v) ? "true" : "false";
-    case FieldKind::Int: return std::to_string(*static_cast<const int32_t*>(v));
-    case FieldKind::Float: return Num(*static_cast<const float*>(v));
-    case FieldKind::U64: return std::to_string(*static_cast<const uint64_t*>(v));
-    case FieldKind::String: return Quoted(*static_cast<const std::string*>(v));
-    case FieldKind::Vector2: return Floats(&static_cast<const Vec2*>(v)->x, 2);
-    case FieldKind::Vector3: return Floats(&static_cast<const Vec3*>(v)->x, 3);
-    case FieldKind::Color: return Floats(&static_cast<const Color*>(v)->r, 4);
+    case FieldKind::Bool:
+      return *static_cast<const bool*>(v) ? "true" : "false";
+    case FieldKind::Int:
+      return std::to_string(*static_cast<const int32_t*>(v));
+    case FieldKind::Float:
+      return Num(*static_cast<const float*>(v));
+    case FieldKind::U64:
+      return std::to_string(*static_cast<const uint64_t*>(v));
+    case FieldKind::String:
+      return Quoted(*static_cast<const std::string*>(v));
+    case FieldKind::Vector2:
+      return Floats(&static_cast<const Vec2*>(v)->x, 2);
+    case FieldKind::Vector3:
+      return Floats(&static_cast<const Vec3*>(v)->x, 3);
+    case FieldKind::Color:
+      return Floats(&static_cast<const Color*>(v)->r, 4);
     case FieldKind::Enum: {
       int32_t n;
       std::memcpy(&n, v, sizeof n);
@@ -104,10 +112,12 @@ std::string InlineText(const FieldType& type, const void* v) {
     case FieldKind::List: {
       void* list = const_cast<void*>(v);
       std::string out = "[";
-      for (size_t i = 0, n = type.size(list); i < n; ++i) out += (i ? ", " : "") + InlineText(*type.element, type.at(list, i));
+      for (size_t i = 0, n = type.size(list); i < n; ++i)
+        out += (i ? ", " : "") + InlineText(*type.element, type.at(list, i));
       return out + "]";
     }
-    case FieldKind::Model: break;
+    case FieldKind::Model:
+      break;
   }
   return "?";
 }

@@ -117,21 +117,35 @@ std::string EnumChoices(const EnumInfo& e) {
 
 const char* Expected(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Bool: return "expected true or false";
-    case FieldKind::Int: return "expected a 32-bit integer";
-    case FieldKind::Float: return "expected a number";
-    case FieldKind::U64: return "expected a non-negative integer (a number or a decimal string)";
-    case FieldKind::String: return "expected a string";
-    case FieldKind::Vector2: return "expected [x, y]";
-    case FieldKind::Vector3: return "expected [x, y, z]";
-    case FieldKind::Color: return "expected a colour: \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
+    case FieldKind::Bool:
+      return "expected true or false";
+    case FieldKind::Int:
+      return "expected a 32-bit integer";
+    case FieldKind::Float:
+      return "expected a number";
+    case FieldKind::U64:
+      return "expected a non-negative integer (a number or a decimal string)";
+    case FieldKind::String:
+      return "expected a string";
+    case FieldKind::Vector2:
+      return "expected [x, y]";
+    case FieldKind::Vector3:
+      return "expected [x, y, z]";
+    case FieldKind::Color:
+      return "expected a colour: \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
     case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: return "expected {\"ref\": id} or null";
-    case FieldKind::RecordRef: return "expected a record path or null";
-    case FieldKind::TemplateRef: return "expected a template path or null";
-    case FieldKind::Model: return "expected an object";
-    case FieldKind::List: return "expected an array";
-    case FieldKind::Enum: break;
+    case FieldKind::ComponentRef:
+      return "expected {\"ref\": id} or null";
+    case FieldKind::RecordRef:
+      return "expected a record path or null";
+    case FieldKind::TemplateRef:
+      return "expected a template path or null";
+    case FieldKind::Model:
+      return "expected an object";
+    case FieldKind::List:
+      return "expected an array";
+    case FieldKind::Enum:
+      break;
   }
   return "unexpected value";
 }
@@ -157,7 +171,8 @@ void FieldReader::ReadFields(const TypeInfo& type, void* owner, const JsonValue&
       continue;
     }
     void* dst = field->address(owner);
-    if (ReadValue(*field->type, dst, V(it.value()), at) && field->hasRange) KeepInRange(*field->type, dst, field->range, at);
+    if (ReadValue(*field->type, dst, V(it.value()), at) && field->hasRange)
+      KeepInRange(*field->type, dst, field->range, at);
   }
 }
 
@@ -183,9 +198,15 @@ void Clamp(T& v, const FieldRange& r, const DataPath& path) {
 
 void FieldReader::KeepInRange(const FieldType& type, void* dst, const FieldRange& range, const DataPath& path) {
   switch (type.kind) {
-    case FieldKind::Int: Clamp(*static_cast<int32_t*>(dst), range, path); break;
-    case FieldKind::Float: Clamp(*static_cast<float*>(dst), range, path); break;
-    case FieldKind::U64: Clamp(*static_cast<uint64_t*>(dst), range, path); break;
+    case FieldKind::Int:
+      Clamp(*static_cast<int32_t*>(dst), range, path);
+      break;
+    case FieldKind::Float:
+      Clamp(*static_cast<float*>(dst), range, path);
+      break;
+    case FieldKind::U64:
+      Clamp(*static_cast<uint64_t*>(dst), range, path);
+      break;
     case FieldKind::Vector2: {
       Vec2& v = *static_cast<Vec2*>(dst);
       for (int i = 0; i < 2; ++i) Clamp(v[i], range, path.Index(size_t(i)));
@@ -199,7 +220,8 @@ void FieldReader::KeepInRange(const FieldType& type, void* dst, const FieldRange
     case FieldKind::List:
       for (size_t i = 0; i < type.size(dst); ++i) KeepInRange(*type.element, type.at(dst, i), range, path.Index(i));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -296,9 +318,8 @@ bool FieldReader::ReadRef(const FieldType& type, void* dst, const JsonValue& val
     return false;
   }
   const TypeInfo* want = type.kind == FieldKind::ComponentRef ? type.refType() : nullptr;
-  int64_t n = id->is_number_unsigned() && id->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)
-                  ? INT64_MAX
-                  : id->get<int64_t>();
+  int64_t n = id->is_number_unsigned() && id->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX
+                                                                                                 : id->get<int64_t>();
   refs_->push_back(PendingRef{slot, n, want, path.ToString()});
   return true;
 }

@@ -78,7 +78,8 @@ GameObject* ObjectBuilder::BuildAt(const JsonValue& entry, Transform* parent, co
     if (tpl && tpl->root()) adds = tpl->storage().objectCount();
   }
   if (overLimit_ || built_ + adds > kMaxObjects) {
-    if (!overLimit_) path.Error("more than " + std::to_string(kMaxObjects) + " objects in one file; the rest is left out");
+    if (!overLimit_)
+      path.Error("more than " + std::to_string(kMaxObjects) + " objects in one file; the rest is left out");
     overLimit_ = true;
     return nullptr;
   }
@@ -219,20 +220,22 @@ void ObjectBuilder::ResolveReferences(const std::string& file) {
     const Target& t = it->second;
     if (!r.componentType) {
       if (t.object) r.slot->handle = t.object->GetHandle();
-      else DataPath::Error(file, r.path, "id " + id + " is of type " + t.component->GetType().name + ", expected an object");
+      else
+        DataPath::Error(file, r.path,
+                        "id " + id + " is of type " + t.component->GetType().name + ", expected an object");
       continue;
     }
     Component* c = nullptr;
     if (t.component) {
       if (t.component->GetType().IsA(*r.componentType)) c = t.component;
       else
-        DataPath::Error(file, r.path,
-                        "id " + id + " is of type " + t.component->GetType().name + ", expected " + r.componentType->name);
+        DataPath::Error(
+            file, r.path,
+            "id " + id + " is of type " + t.component->GetType().name + ", expected " + r.componentType->name);
     } else {
       c = t.object->GetComponent(*r.componentType);
       if (!c)
-        DataPath::Error(file, r.path,
-                        "object " + id + " \"" + t.object->name() + "\" has no " + r.componentType->name);
+        DataPath::Error(file, r.path, "object " + id + " \"" + t.object->name() + "\" has no " + r.componentType->name);
     }
     if (c) r.slot->handle = c->GetHandle();
   }

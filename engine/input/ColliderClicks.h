@@ -48,9 +48,9 @@ class ColliderClicks : public System {
   struct Press {
     bool used = false;
     int fingerId = 0;
-    Ref<GameObject> object;   // empty once the press can no longer click
-    bool throughUi = false;   // began on an element that lets taps through
-    Vec2 position{0, 0};      // where the finger went down
+    Ref<GameObject> object;  // empty once the press can no longer click
+    bool throughUi = false;  // began on an element that lets taps through
+    Vec2 position{0, 0};     // where the finger went down
   };
   Press* Find(int fingerId);
   void Click(GameObject& object);

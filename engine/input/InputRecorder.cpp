@@ -52,13 +52,19 @@ void InputRecorder::Record(const InputEvent* events, size_t count) {
         out_ << "up " << e.pointer;
         Point(e.position);
         break;
-      case Kind::PointerCancel: out_ << "cancel " << e.pointer << '\n'; break;
+      case Kind::PointerCancel:
+        out_ << "cancel " << e.pointer << '\n';
+        break;
       case Kind::Hover:
         out_ << "hover";
         Point(e.position);
         break;
-      case Kind::KeyDown: out_ << "keydown " << KeyName(e.key) << '\n'; break;
-      case Kind::KeyUp: out_ << "keyup " << KeyName(e.key) << '\n'; break;
+      case Kind::KeyDown:
+        out_ << "keydown " << KeyName(e.key) << '\n';
+        break;
+      case Kind::KeyUp:
+        out_ << "keyup " << KeyName(e.key) << '\n';
+        break;
     }
   }
   ++frame_;

@@ -186,11 +186,9 @@ class LineReader {
   std::string Point(size_t i, glm::dvec2& out) const {
     if (i + 1 >= w_.size()) return "";
     double x = 0, y = 0;
-    if (!ToDouble(w_[i], x) || !ToDouble(w_[i + 1], y))
-      return Pair(i) + " is no point (two numbers)";
+    if (!ToDouble(w_[i], x) || !ToDouble(w_[i + 1], y)) return Pair(i) + " is no point (two numbers)";
     // A recorded finger may stray a little past the edge (a drag out of the window).
-    if (x < -1 || x > 2 || y < -1 || y > 2)
-      return Pair(i) + " is far off the screen (fractions 0 to 1)";
+    if (x < -1 || x > 2 || y < -1 || y > 2) return Pair(i) + " is far off the screen (fractions 0 to 1)";
     out = glm::dvec2(x, y);
     return "";
   }
@@ -208,13 +206,18 @@ class LineReader {
 
 int ScriptCommand::Duration() const {
   switch (op) {
-    case Op::Wait: return frames;
+    case Op::Wait:
+      return frames;
     case Op::Tap:
-    case Op::Key: return 2;  // down in one frame, up in the next
-    case Op::Hold: return frames + 1;
+    case Op::Key:
+      return 2;  // down in one frame, up in the next
+    case Op::Hold:
+      return frames + 1;
     case Op::Drag:
-    case Op::DragTo: return frames + 2;
-    default: return 0;
+    case Op::DragTo:
+      return frames + 2;
+    default:
+      return 0;
   }
 }
 

@@ -21,14 +21,14 @@ struct ScriptCommand {
   enum class Op { Wait, Tap, Down, Move, Up, Cancel, Hover, Drag, DragTo, Hold, Key, KeyDown, KeyUp, Dt };
   Op op = Op::Wait;
   int line = 0;
-  int finger = -1;       // -1: the player's gesture finger (0 unless told otherwise)
-  bool hasAt = false;    // `up F` may leave the position out: where the finger last was
+  int finger = -1;     // -1: the player's gesture finger (0 unless told otherwise)
+  bool hasAt = false;  // `up F` may leave the position out: where the finger last was
   // Fractions from the top-left, kept in double: a recorded fraction must give back the
   // very pixel it was made from, also near the far edges.
   glm::dvec2 at{0};
-  glm::dvec2 to{0};      // a drag's end
-  std::string target;    // `tap @Name`, `drag-to @Name N`: the name, without the '@'
-  int frames = 0;        // wait, hold, drag, drag-to
+  glm::dvec2 to{0};    // a drag's end
+  std::string target;  // `tap @Name`, `drag-to @Name N`: the name, without the '@'
+  int frames = 0;      // wait, hold, drag, drag-to
   KeyCode key = KeyCode::None;
   float dt = 0;
 

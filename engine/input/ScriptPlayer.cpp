@@ -79,7 +79,9 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
       timeline_.Cancel(cursor_, finger);
       held_[f] = false;
       break;
-    case Op::Hover: timeline_.Hover(cursor_, at); break;
+    case Op::Hover:
+      timeline_.Hover(cursor_, at);
+      break;
     case Op::Drag:
       Stroke(finger, at, Pixels(c.to), c.frames, true, true);
       break;
@@ -94,11 +96,20 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
       Place(f, at);
       held_[f] = false;
       break;
-    case Op::Key: timeline_.KeyDown(cursor_, c.key).KeyUp(cursor_ + 1, c.key); break;
-    case Op::KeyDown: timeline_.KeyDown(cursor_, c.key); break;
-    case Op::KeyUp: timeline_.KeyUp(cursor_, c.key); break;
-    case Op::Dt: dt_ = c.dt; break;
-    case Op::Wait: break;
+    case Op::Key:
+      timeline_.KeyDown(cursor_, c.key).KeyUp(cursor_ + 1, c.key);
+      break;
+    case Op::KeyDown:
+      timeline_.KeyDown(cursor_, c.key);
+      break;
+    case Op::KeyUp:
+      timeline_.KeyUp(cursor_, c.key);
+      break;
+    case Op::Dt:
+      dt_ = c.dt;
+      break;
+    case Op::Wait:
+      break;
   }
 }
 

@@ -41,7 +41,7 @@ class SdlInput : public InputSource {
   int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
   bool mouseDown_ = false;  // the mouse is acting as touch 0
   Vec2 mouse_{0};
-  int standIns_ = 0;        // stand-in fingers currently down
+  int standIns_ = 0;                 // stand-in fingers currently down
   std::array<int64_t, 10> fingers_;  // SDL finger id per slot, -1 when free
   std::array<bool, size_t(KeyCode::Count)> keys_{};
 };

@@ -59,8 +59,8 @@ Vec3 ToEuler(Quat q) {
   y /= norm;
   z /= norm;
 
-  const double r1 = std::hypot(w + x, y - z);  // sqrt(2) cos(b - 45 deg)
-  const double r2 = std::hypot(w - x, y + z);  // sqrt(2) cos(b + 45 deg)
+  const double r1 = std::hypot(w + x, y - z);               // sqrt(2) cos(b - 45 deg)
+  const double r2 = std::hypot(w - x, y + z);               // sqrt(2) cos(b + 45 deg)
   const double pitch = kHalfPi - 2.0 * std::atan2(r2, r1);  // in [-90, 90] degrees
 
   // At a pole only y - z (or y + z) is observable. Below this size the other sum is float
@@ -72,8 +72,7 @@ Vec3 ToEuler(Quat q) {
   if (r2 < kPole) sum = diff;
   else if (r1 < kPole) diff = sum;
 
-  return Vec3(WrapDegrees(pitch * kToDeg), WrapDegrees((sum + diff) * kToDeg),
-              WrapDegrees((sum - diff) * kToDeg));
+  return Vec3(WrapDegrees(pitch * kToDeg), WrapDegrees((sum + diff) * kToDeg), WrapDegrees((sum - diff) * kToDeg));
 }
 
 Quat AngleAxis(float degrees, Vec3 axis) {
@@ -235,12 +234,18 @@ Color HsvToRgb(float h, float s, float v) {
   const float q = v * (1.0f - s * f);
   const float t = v * (1.0f - s * (1.0f - f));
   switch (i) {
-    case 0: return Color{v, t, p, 1.0f};
-    case 1: return Color{q, v, p, 1.0f};
-    case 2: return Color{p, v, t, 1.0f};
-    case 3: return Color{p, q, v, 1.0f};
-    case 4: return Color{t, p, v, 1.0f};
-    default: return Color{v, p, q, 1.0f};
+    case 0:
+      return Color{v, t, p, 1.0f};
+    case 1:
+      return Color{q, v, p, 1.0f};
+    case 2:
+      return Color{p, v, t, 1.0f};
+    case 3:
+      return Color{p, q, v, 1.0f};
+    case 4:
+      return Color{t, p, v, 1.0f};
+    default:
+      return Color{v, p, q, 1.0f};
   }
 }
 
@@ -250,8 +255,7 @@ Color FromHex(unsigned rgb) {
 }
 
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale) {
-  return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) *
-         glm::scale(Mat4(1.0f), scale);
+  return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.0f), scale);
 }
 
 }  // namespace hx::math

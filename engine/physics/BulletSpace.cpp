@@ -17,8 +17,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletPool.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/CrowdBroadphase.h"
 #include "engine/physics/CollisionFilter.h"
+#include "engine/physics/CrowdBroadphase.h"
 #include "engine/physics/PhysicsProxies.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerPairs.h"
@@ -170,10 +170,9 @@ class TriggerBoxPair : public btCollisionAlgorithm {
     const bool still = o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject();
     const int r0 = o0->getUpdateRevisionInternal(), r1 = o1->getUpdateRevisionInternal();
     if (still && known_ && r0 == revision0_ && r1 == revision1_) return touching_;
-    touching_ = BoxesOverlap(o0->getWorldTransform(),
-                             static_cast<const btBoxShape*>(o0->getCollisionShape())->getHalfExtentsWithMargin(),
-                             o1->getWorldTransform(),
-                             static_cast<const btBoxShape*>(o1->getCollisionShape())->getHalfExtentsWithMargin());
+    touching_ = BoxesOverlap(
+        o0->getWorldTransform(), static_cast<const btBoxShape*>(o0->getCollisionShape())->getHalfExtentsWithMargin(),
+        o1->getWorldTransform(), static_cast<const btBoxShape*>(o1->getCollisionShape())->getHalfExtentsWithMargin());
     known_ = true;
     revision0_ = r0;
     revision1_ = r1;
@@ -258,7 +257,9 @@ BulletSpace::BulletSpace(TriggerPairs& pairs) : impl_(MakeImpl(pairs)), pairs_(p
   // from 5.9 to 4.1 ms a step.
   impl_->broadphase.setVelocityPrediction(0.5f);
   w.setInternalTickCallback(
-      [](btDynamicsWorld* world, btScalar) { static_cast<BulletSpace*>(world->getWorldUserInfo())->CollectTriggerContacts(); },
+      [](btDynamicsWorld* world, btScalar) {
+        static_cast<BulletSpace*>(world->getWorldUserInfo())->CollectTriggerContacts();
+      },
       this);
 }
 
@@ -371,10 +372,8 @@ void BulletSpace::BuildBody(BodyProxy& b, Rigidbody& rb, const LayerMatrix& laye
       b.massWarned = true;
       mass = 1;
     }
-    if (b.solids.empty())
-      inertia = btVector3(1, 1, 1) * (mass / 6);  // a unit cube's
-    else
-      b.shape->calculateLocalInertia(mass, inertia);
+    if (b.solids.empty()) inertia = btVector3(1, 1, 1) * (mass / 6);  // a unit cube's
+    else b.shape->calculateLocalInertia(mass, inertia);
   }
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape, inertia);
   const ColliderProxy* first = b.solids.empty() ? nullptr : b.solids[0];
@@ -425,8 +424,8 @@ void BulletSpace::BuildBody(BodyProxy& b, Rigidbody& rb, const LayerMatrix& laye
 }
 
 bool BulletSpace::ResizeBody(BodyProxy& b) {
-  if (!b.rigid || b.solids.size() != 1 || b.builtSolids.size() != 1 || b.builtSolids[0] != b.solids[0] ||
-      !b.shape || b.shape->getShapeType() != BOX_SHAPE_PROXYTYPE)
+  if (!b.rigid || b.solids.size() != 1 || b.builtSolids.size() != 1 || b.builtSolids[0] != b.solids[0] || !b.shape ||
+      b.shape->getShapeType() != BOX_SHAPE_PROXYTYPE)
     return false;
   const ColliderProxy& s = *b.solids[0];
   ShapeBox(static_cast<btBoxShape*>(b.shape), HalfExtents(s.size, s.scale));

@@ -6,9 +6,12 @@ namespace hx::physics {
 
 ProxyKind KindOf(bool trigger, BodyMode body) {
   switch (body) {
-    case BodyMode::Dynamic: return trigger ? ProxyKind::DynamicTrigger : ProxyKind::DynamicSolid;
-    case BodyMode::Kinematic: return trigger ? ProxyKind::KinematicTrigger : ProxyKind::KinematicSolid;
-    case BodyMode::None: break;
+    case BodyMode::Dynamic:
+      return trigger ? ProxyKind::DynamicTrigger : ProxyKind::DynamicSolid;
+    case BodyMode::Kinematic:
+      return trigger ? ProxyKind::KinematicTrigger : ProxyKind::KinematicSolid;
+    case BodyMode::None:
+      break;
   }
   return trigger ? ProxyKind::StaticTrigger : ProxyKind::StaticSolid;
 }
@@ -17,14 +20,18 @@ int KindsMetBy(ProxyKind k) {
   constexpr int all = kSolidKinds | kTriggerKinds;
   constexpr int withBody = all & ~KindBit(ProxyKind::StaticTrigger) & ~KindBit(ProxyKind::StaticSolid);
   switch (k) {
-    case ProxyKind::DynamicSolid: return all;
-    case ProxyKind::KinematicSolid: return KindBit(ProxyKind::DynamicSolid) | kTriggerKinds;
+    case ProxyKind::DynamicSolid:
+      return all;
+    case ProxyKind::KinematicSolid:
+      return KindBit(ProxyKind::DynamicSolid) | kTriggerKinds;
     case ProxyKind::StaticSolid:
       return KindBit(ProxyKind::DynamicSolid) | KindBit(ProxyKind::DynamicTrigger) |
              KindBit(ProxyKind::KinematicTrigger);
     case ProxyKind::DynamicTrigger:
-    case ProxyKind::KinematicTrigger: return all;
-    case ProxyKind::StaticTrigger: return withBody;
+    case ProxyKind::KinematicTrigger:
+      return all;
+    case ProxyKind::StaticTrigger:
+      return withBody;
   }
   return 0;
 }
@@ -50,7 +57,9 @@ uint32_t LayerMatrix::MetBy(int layer) const { return met_[ClampLayer(layer)]; }
 
 int ClampLayer(int layer) { return layer < 0 ? 0 : (layer > 15 ? 15 : layer); }
 
-int FilterGroup(ProxyKind k, int layer) { return KindBit(k) | static_cast<int>(1u << (kLayerShift + ClampLayer(layer))); }
+int FilterGroup(ProxyKind k, int layer) {
+  return KindBit(k) | static_cast<int>(1u << (kLayerShift + ClampLayer(layer)));
+}
 
 int FilterMask(ProxyKind k, int layer, const LayerMatrix& layers) {
   return KindsMetBy(k) | static_cast<int>(layers.MetBy(layer) << kLayerShift);

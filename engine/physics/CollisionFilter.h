@@ -25,8 +25,8 @@ inline constexpr int kLayerShift = 8;
 inline constexpr int kLayerBits = 0xFFFF << kLayerShift;
 
 constexpr int KindBit(ProxyKind k) { return 1 << static_cast<int>(k); }
-inline constexpr int kTriggerKinds = KindBit(ProxyKind::DynamicTrigger) | KindBit(ProxyKind::KinematicTrigger) |
-                                     KindBit(ProxyKind::StaticTrigger);
+inline constexpr int kTriggerKinds =
+    KindBit(ProxyKind::DynamicTrigger) | KindBit(ProxyKind::KinematicTrigger) | KindBit(ProxyKind::StaticTrigger);
 inline constexpr int kSolidKinds =
     KindBit(ProxyKind::DynamicSolid) | KindBit(ProxyKind::KinematicSolid) | KindBit(ProxyKind::StaticSolid);
 // Kinds that belong to a Rigidbody, where a pair may be one body meeting itself.

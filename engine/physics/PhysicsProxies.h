@@ -28,8 +28,8 @@ struct BodyProxy;
 struct ColliderProxy {
   Collider* collider = nullptr;  // valid while registered: removal always comes first
   Handle handle;
-  uint32_t serial = 0;  // order of registration; orders trigger callbacks
-  size_t index = 0;     // slot in the world's list
+  uint32_t serial = 0;     // order of registration; orders trigger callbacks
+  size_t index = 0;        // slot in the world's list
   uint32_t pairCount = 0;  // touching trigger pairs it is part of
 
   BodyProxy* owner = nullptr;
@@ -62,8 +62,8 @@ struct BodyProxy {
   uint32_t serial = 0;
   size_t index = 0;
 
-  std::vector<ColliderProxy*> colliders;  // every collider it owns
-  std::vector<ColliderProxy*> solids;     // the solid ones, shapes of the Bullet body
+  std::vector<ColliderProxy*> colliders;    // every collider it owns
+  std::vector<ColliderProxy*> solids;       // the solid ones, shapes of the Bullet body
   std::vector<ColliderProxy*> builtSolids;  // child shape index -> collider, as built (null: gone)
   bool shapeDirty = true;
 

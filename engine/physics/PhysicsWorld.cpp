@@ -293,10 +293,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world) {
   if (col.friction != c.friction || col.bounciness != c.bounciness) {
     c.friction = col.friction;
     c.bounciness = col.bounciness;
-    if (c.ownObject())
-      space.SetObjectMaterial(c);
-    else
-      c.owner->shapeDirty = true;
+    if (c.ownObject()) space.SetObjectMaterial(c);
+    else c.owner->shapeDirty = true;
   }
   const Vec3 p = t.position();
   const Quat q = t.rotation();

@@ -33,20 +33,36 @@ float Rigidbody::EffectiveMass() const { return mass > 0 ? mass : 1; }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: pending_.force += force; break;
-    case ForceMode::Acceleration: pending_.force += force * EffectiveMass(); break;
-    case ForceMode::Impulse: pending_.impulse += force; break;
-    case ForceMode::VelocityChange: pending_.impulse += force * EffectiveMass(); break;
+    case ForceMode::Force:
+      pending_.force += force;
+      break;
+    case ForceMode::Acceleration:
+      pending_.force += force * EffectiveMass();
+      break;
+    case ForceMode::Impulse:
+      pending_.impulse += force;
+      break;
+    case ForceMode::VelocityChange:
+      pending_.impulse += force * EffectiveMass();
+      break;
   }
 }
 
 // The mass-independent modes scale by the mass alone, as for a body of unit size.
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: pending_.torque += torque; break;
-    case ForceMode::Acceleration: pending_.torque += torque * EffectiveMass(); break;
-    case ForceMode::Impulse: pending_.angularImpulse += torque; break;
-    case ForceMode::VelocityChange: pending_.angularImpulse += torque * EffectiveMass(); break;
+    case ForceMode::Force:
+      pending_.torque += torque;
+      break;
+    case ForceMode::Acceleration:
+      pending_.torque += torque * EffectiveMass();
+      break;
+    case ForceMode::Impulse:
+      pending_.angularImpulse += torque;
+      break;
+    case ForceMode::VelocityChange:
+      pending_.angularImpulse += torque * EffectiveMass();
+      break;
   }
 }
 

@@ -19,7 +19,7 @@ class PhysicsWorld;
 namespace physics {
 struct BodyProxy;
 class BulletSpace;
-}
+}  // namespace physics
 
 // Flags for Rigidbody::constraints: world axes along which the body does not move or turn.
 struct RigidbodyConstraints {

@@ -121,10 +121,8 @@ void TriggerPairs::SendTo(GameObject& target, Handle self, Handle other, bool en
     // Either collider may have been deleted by what an earlier callback did.
     auto* o = static_cast<Collider*>(Object::Resolve(other));
     if (!o || !Object::Resolve(self)) return;
-    if (enter)
-      comp->OnTriggerEnter(*o);
-    else
-      comp->OnTriggerExit(*o);
+    if (enter) comp->OnTriggerEnter(*o);
+    else comp->OnTriggerExit(*o);
   }
 }
 

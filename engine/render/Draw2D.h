@@ -27,8 +27,7 @@ struct ClipRect {
 class Draw2D {
  public:
   // A textured quad; texture nullptr draws flat colour.
-  static void Quad(const Texture* texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color,
-                   ClipRect clip = {});
+  static void Quad(const Texture* texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color, ClipRect clip = {});
   // Triangles (count a multiple of 3), e.g. a radial fill or a rotated quad.
   static void Triangles(const Texture* texture, const Vertex2D* vertices, size_t count, ClipRect clip = {});
   // Queued vertices this frame (tests and statistics).

@@ -42,7 +42,7 @@ class FrameBuffers {
   float scale_ = 1;
   uint32_t generation_ = 0;
   uint32_t sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // renderbuffers, multisampled or not
-  uint32_t resolveFbo_ = 0, resolveColor_ = 0;  // multisampled on GL ES or at a reduced scale only
+  uint32_t resolveFbo_ = 0, resolveColor_ = 0;               // multisampled on GL ES or at a reduced scale only
 };
 
 }  // namespace hx

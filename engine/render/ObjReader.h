@@ -15,10 +15,10 @@
 namespace hx {
 
 struct ObjLimits {
-  std::size_t maxBytes = 64u << 20;       // a prop file larger than this is not read at all
-  std::size_t maxVertices = 1u << 20;     // positions and texture coordinates, each
+  std::size_t maxBytes = 64u << 20;    // a prop file larger than this is not read at all
+  std::size_t maxVertices = 1u << 20;  // positions and texture coordinates, each
   std::size_t maxTriangles = 1u << 21;
-  float maxCoordinate = 1e6f;             // world units; far beyond any city
+  float maxCoordinate = 1e6f;  // world units; far beyond any city
 };
 
 struct ObjMesh {

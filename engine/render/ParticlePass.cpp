@@ -123,8 +123,8 @@ void ParticlePass::Pack(std::vector<Instance>& instances, std::vector<Run>& runs
     }
     const auto count = static_cast<uint32_t>(instances.size()) - first;
     if (count == 0) continue;
-    runs.push_back({system, first, count, system->boundsMin(), system->boundsMax(),
-                    static_cast<int32_t>(system->shape), static_cast<int32_t>(system->blend)});
+    runs.push_back({system, first, count, system->boundsMin(), system->boundsMax(), static_cast<int32_t>(system->shape),
+                    static_cast<int32_t>(system->blend)});
   }
 }
 
@@ -168,8 +168,7 @@ void ParticlePass::Draw(const Frustum& frustum, const Mat4& viewProjection, Vec3
       blend = run.blend;
       if (blend == static_cast<int>(ParticleBlend::Additive))
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     glUniform1i(uShape_, run.shape);
     const size_t base = size_t(run.first) * sizeof(Instance);

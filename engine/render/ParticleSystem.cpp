@@ -56,9 +56,7 @@ void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() {
-  Registry().Remove(enabled_);
-}
+void ParticleSystem::OnDisable() { Registry().Remove(enabled_); }
 
 void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
 
@@ -126,7 +124,8 @@ void ParticleSystem::Spawn(Vec3 origin, const Quat& rotation) {
   p.spinSpeed = Range(spin) * math::kDeg2Rad;
   p.flip = Random01() * 2.0f * math::kPi;
   p.flipSpeed = (6.0f + 8.0f * Random01()) * (Random01() < 0.5f ? -1.0f : 1.0f);
-  p.color = palette.empty() ? Color{} : palette[std::min(size_t(Random01() * float(palette.size())), palette.size() - 1)];
+  p.color =
+      palette.empty() ? Color{} : palette[std::min(size_t(Random01() * float(palette.size())), palette.size() - 1)];
   GrowBounds(p);
 }
 
@@ -195,10 +194,8 @@ void ParticleSystem::Simulate(float dt) {
   }
 
   if (!playing_ && count_ == 0 && stopAction != ParticleStopAction::None && emitted_ > 0) {
-    if (stopAction == ParticleStopAction::Destroy)
-      Destroy(&gameObject());
-    else
-      SetEnabled(false);
+    if (stopAction == ParticleStopAction::Destroy) Destroy(&gameObject());
+    else SetEnabled(false);
   }
 }
 

@@ -56,30 +56,30 @@ class ParticleSystem : public Component {
   HX_TYPE(ParticleSystem, Component)
 
  public:
-  int32_t maxParticles = 64;  // the pool; read when the system wakes
-  bool playOnAwake = false;   // play as soon as the system is enabled
-  bool looping = false;       // a play starts over when its duration ends (with its burst)
-  float duration = 1;         // seconds a play emits over time
-  int32_t burstCount = 0;     // particles at the start of each play
-  float rateOverTime = 0;     // particles per second while playing
-  float rateOverDistance = 0;  // particles per world unit the object moves while playing
-  Vec2 lifetime{1, 1};        // seconds, uniform between the two
-  Vec2 speed{1, 2};           // world units per second at birth
-  float coneAngle = 30;       // degrees off the object's up axis; 180 sends them all round
-  float radius = 0;           // particles are born within this distance of the emission point
-  Vec3 radiusScale{1, 1, 1};  // stretches that ball along world x, y, z (0 on y: a flat disc)
-  float gravity = 1;          // times 9.81 units per second squared, downward
-  float drag = 0;             // fraction of the speed lost per second (exponential)
-  bool collideFloor = false;  // particles stop falling at floorHeight and slide to rest
-  float floorHeight = 0;      // world y
-  Vec2 startSize{0.2f, 0.2f};        // world units, uniform between the two
-  Vec2 sizeOverLife{1, 1};           // multipliers at birth and at death, linear between
-  float popIn = 0;                   // fraction of the life spent growing from nothing
-  Color startColor{1, 1, 1, 1};      // tints the palette colour at birth...
-  Color endColor{1, 1, 1, 1};        // ...and at death, linear between
-  float fadeOut = 0.3f;              // fraction of the life at its end over which alpha fades
-  std::vector<Color> palette;        // one picked per particle; empty: white
-  Vec2 spin{0, 0};                   // degrees per second, uniform between the two
+  int32_t maxParticles = 64;     // the pool; read when the system wakes
+  bool playOnAwake = false;      // play as soon as the system is enabled
+  bool looping = false;          // a play starts over when its duration ends (with its burst)
+  float duration = 1;            // seconds a play emits over time
+  int32_t burstCount = 0;        // particles at the start of each play
+  float rateOverTime = 0;        // particles per second while playing
+  float rateOverDistance = 0;    // particles per world unit the object moves while playing
+  Vec2 lifetime{1, 1};           // seconds, uniform between the two
+  Vec2 speed{1, 2};              // world units per second at birth
+  float coneAngle = 30;          // degrees off the object's up axis; 180 sends them all round
+  float radius = 0;              // particles are born within this distance of the emission point
+  Vec3 radiusScale{1, 1, 1};     // stretches that ball along world x, y, z (0 on y: a flat disc)
+  float gravity = 1;             // times 9.81 units per second squared, downward
+  float drag = 0;                // fraction of the speed lost per second (exponential)
+  bool collideFloor = false;     // particles stop falling at floorHeight and slide to rest
+  float floorHeight = 0;         // world y
+  Vec2 startSize{0.2f, 0.2f};    // world units, uniform between the two
+  Vec2 sizeOverLife{1, 1};       // multipliers at birth and at death, linear between
+  float popIn = 0;               // fraction of the life spent growing from nothing
+  Color startColor{1, 1, 1, 1};  // tints the palette colour at birth...
+  Color endColor{1, 1, 1, 1};    // ...and at death, linear between
+  float fadeOut = 0.3f;          // fraction of the life at its end over which alpha fades
+  std::vector<Color> palette;    // one picked per particle; empty: white
+  Vec2 spin{0, 0};               // degrees per second, uniform between the two
   ParticleShape shape = ParticleShape::Disc;
   ParticleBlend blend = ParticleBlend::Alpha;
   ParticleStopAction stopAction = ParticleStopAction::None;

@@ -52,8 +52,8 @@ std::vector<MeshVertex> Box() {
       u[(axis + 1) % 3] = 1;
       w[(axis + 2) % 3] = 1;
       Vec3 c = n * 0.5f;
-      b.Quad(c - 0.5f * u - 0.5f * w, c + 0.5f * u - 0.5f * w, c + 0.5f * u + 0.5f * w, c - 0.5f * u + 0.5f * w,
-             {0, 0}, {1, 0}, {1, 1}, {0, 1}, n);
+      b.Quad(c - 0.5f * u - 0.5f * w, c + 0.5f * u - 0.5f * w, c + 0.5f * u + 0.5f * w, c - 0.5f * u + 0.5f * w, {0, 0},
+             {1, 0}, {1, 1}, {0, 1}, n);
     }
   }
   return b.v;

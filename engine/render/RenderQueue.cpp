@@ -56,8 +56,8 @@ void RenderQueue::Refresh() {
     it.transparent = r.color.a < 0.999f;
     const Mat4& m = r.transform().localToWorldMatrix();
     it.center = Vec3(m * Vec4(it.mesh->boundsCenter(), 1));
-    const float scale = std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                                            glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+    const float scale = std::sqrt(std::max(
+        {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
     it.radius = it.mesh->boundsRadius() * scale;
     range.x = std::min(range.x, it.center.y - it.radius);
     range.y = std::max(range.y, it.center.y + it.radius);

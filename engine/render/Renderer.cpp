@@ -23,9 +23,9 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/ScenePass.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShadowMap.h"
-#include "engine/render/ScenePass.h"
 #include "engine/render/SpritePass.h"
 #include "engine/render/Texture.h"
 
@@ -103,8 +103,9 @@ int Renderer::litProgramsBuilt() const { return gpu_->scene.litProgramsBuilt(); 
 void Renderer::OnDraw() {
   if (RenderContext::available()) {
     stats_ = {};
-    const ShadowKind kind =
-        !options_.shadows ? ShadowKind::None : options_.softShadows ? ShadowKind::Soft : ShadowKind::Hard;
+    const ShadowKind kind = !options_.shadows      ? ShadowKind::None
+                            : options_.softShadows ? ShadowKind::Soft
+                                                   : ShadowKind::Hard;
     if (gpu_->scene.Ensure(kind)) DrawFrame(kind);
   }
   Draw2D::Clear();
@@ -115,8 +116,7 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
   const Environment& env = environment();
   Light* sunLight = Light::sun();
   // Without a light in the scene: a sun from behind the viewer's left, high in the sky.
-  const Vec3 sunForward = sunLight ? sunLight->transform().forward()
-                                   : glm::normalize(Vec3(0.45f, -0.80f, 0.40f));
+  const Vec3 sunForward = sunLight ? sunLight->transform().forward() : glm::normalize(Vec3(0.45f, -0.80f, 0.40f));
   const Color sc = sunLight ? sunLight->color : Color{1.0f, 0.96f, 0.88f, 1};
   SunLight sun;
   sun.toSun = -sunForward;
@@ -143,8 +143,8 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
 
   // Shadow casters around what the main camera sees.
   Camera* mainCamera = Camera::main();
-  const bool shadowsOn = shadowKind != ShadowKind::None && (!sunLight || sunLight->shadows) && mainCamera &&
-                         sun.shadowStrength > 0;
+  const bool shadowsOn =
+      shadowKind != ShadowKind::None && (!sunLight || sunLight->shadows) && mainCamera && sun.shadowStrength > 0;
   const ShadowKind receiverKind = shadowsOn ? shadowKind : ShadowKind::None;
   Mat4 lightViewProjection(1), shadowMatrix(1);
   float normalOffset = 0;

@@ -27,10 +27,10 @@ class Renderer : public System {
     int64_t triangles = 0;
   };
   struct Options {
-    int msaaSamples = 4;      // of the screen frame; 0 or 1 turns multisampling off
+    int msaaSamples = 4;  // of the screen frame; 0 or 1 turns multisampling off
     bool shadows = true;
     int shadowMapSize = 1024;  // texels a side; enough for the few dozen metres a phone sees
-    bool softShadows = true;  // four filtered shadow lookups per pixel instead of one
+    bool softShadows = true;   // four filtered shadow lookups per pixel instead of one
     // The 3D scene's resolution against the window's, (0, 1]; the 2D queue stays at full size.
     float resolutionScale = 1;
   };

@@ -145,22 +145,22 @@ void ScenePass::SetFrame(const Environment& env, const SunLight& sun, const Mat4
   const float texel = shadowSize > 0 ? 1.0f / float(shadowSize) : 0.0f;
   for (auto& kind : lit_)
     for (Lit& lit : kind) {
-    if (!lit.shader.ok()) continue;
-    Lit* l = &lit;
-    l->shader.Use();
-    glUniform1i(l->mainTexture, 0);
-    glUniform1i(l->shadowMap, 1);
-    glUniformMatrix4fv(l->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(l->normalOffset, normalOffset);
-    glUniform3fv(l->sunDirection, 1, glm::value_ptr(sun.toSun));
-    glUniform3fv(l->sunColor, 1, glm::value_ptr(sun.color));
-    glUniform3fv(l->ambientSky, 1, glm::value_ptr(ambSky));
-    glUniform3fv(l->ambientGround, 1, glm::value_ptr(ambGround));
-    glUniform3fv(l->fogColor, 1, glm::value_ptr(fog));
-    glUniform2fv(l->fog, 1, glm::value_ptr(fogLine));
-    glUniform2fv(l->shadowFade, 1, glm::value_ptr(fadeLine));
-    glUniform1f(l->shadowTexel, texel);
-    glUniform1f(l->shadowStrength, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
+      if (!lit.shader.ok()) continue;
+      Lit* l = &lit;
+      l->shader.Use();
+      glUniform1i(l->mainTexture, 0);
+      glUniform1i(l->shadowMap, 1);
+      glUniformMatrix4fv(l->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+      glUniform1f(l->normalOffset, normalOffset);
+      glUniform3fv(l->sunDirection, 1, glm::value_ptr(sun.toSun));
+      glUniform3fv(l->sunColor, 1, glm::value_ptr(sun.color));
+      glUniform3fv(l->ambientSky, 1, glm::value_ptr(ambSky));
+      glUniform3fv(l->ambientGround, 1, glm::value_ptr(ambGround));
+      glUniform3fv(l->fogColor, 1, glm::value_ptr(fog));
+      glUniform2fv(l->fog, 1, glm::value_ptr(fogLine));
+      glUniform2fv(l->shadowFade, 1, glm::value_ptr(fadeLine));
+      glUniform1f(l->shadowTexel, texel);
+      glUniform1f(l->shadowStrength, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
     }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -170,12 +170,12 @@ void ScenePass::SetFrame(const Environment& env, const SunLight& sun, const Mat4
 void ScenePass::SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward) {
   for (auto& kind : lit_)
     for (Lit& lit : kind) {
-    if (!lit.shader.ok()) continue;
-    Lit* l = &lit;
-    l->shader.Use();
-    glUniformMatrix4fv(l->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(l->cameraPosition, 1, glm::value_ptr(cameraPosition));
-    glUniform3fv(l->cameraForward, 1, glm::value_ptr(cameraForward));
+      if (!lit.shader.ok()) continue;
+      Lit* l = &lit;
+      l->shader.Use();
+      glUniformMatrix4fv(l->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniform3fv(l->cameraPosition, 1, glm::value_ptr(cameraPosition));
+      glUniform3fv(l->cameraForward, 1, glm::value_ptr(cameraForward));
     }
 }
 

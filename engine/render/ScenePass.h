@@ -47,8 +47,8 @@ class ScenePass {
 
   // Draw calls and triangles are added to the counters. Batches that receive shadows use
   // the programs of this kind; the rest, and all with ShadowKind::None, the ones without.
-  void DrawLit(const std::vector<DrawBatch>& batches, size_t first, size_t count, ShadowKind shadows,
-               int& drawCalls, int64_t& triangles);
+  void DrawLit(const std::vector<DrawBatch>& batches, size_t first, size_t count, ShadowKind shadows, int& drawCalls,
+               int64_t& triangles);
   void DrawCasters(const std::vector<DrawBatch>& batches, const Mat4& lightViewProjection, int& drawCalls,
                    int64_t& triangles);
   // The sky behind what is drawn (depth test against the far plane, no depth writes).

@@ -156,7 +156,8 @@ void Tower(P& p) {
       const V at(49 + 14 * static_cast<float>(c), 31 + 13.5f * static_cast<float>(r));
       p.Fill(P::Box(at, at + V(9, 9), 2), Rgb(0xE2F2FF));
     }
-  for (int r = 0; r < 3; ++r) p.Fill(P::Box(V(20, 68 + 14 * static_cast<float>(r)), V(36, 76 + 14 * static_cast<float>(r)), 2), Rgb(0xE2F2FF));
+  for (int r = 0; r < 3; ++r)
+    p.Fill(P::Box(V(20, 68 + 14 * static_cast<float>(r)), V(36, 76 + 14 * static_cast<float>(r)), 2), Rgb(0xE2F2FF));
 }
 
 void Plane(P& p) {
@@ -194,7 +195,8 @@ void Clock(P& p) {
 
 void Lock(P& p) {
   const P::Shape arch = P::Intersect(P::Ring(V(64, 52), 25, 6), [](V q) { return q.y - 52; });
-  const P::Shape shackle = P::Union(arch, P::Union(P::Capsule(V(39, 52), V(39, 66), 6), P::Capsule(V(89, 52), V(89, 66), 6)));
+  const P::Shape shackle =
+      P::Union(arch, P::Union(P::Capsule(V(39, 52), V(39, 66), 6), P::Capsule(V(89, 52), V(89, 66), 6)));
   const P::Shape body = P::Box(V(22, 60), V(106, 116), 13);
   p.FillOutlined(shackle, Rgb(0xC3CCDA), Rgb(0x56627A), kLine);
   p.FillOutlined(body, Rgb(0xFFC233), Rgb(0xA86B00), kLine);
@@ -264,7 +266,8 @@ void Finger(P& p) {
   Sheen(p, hand, 0.3f);
   for (float x : {72.0f, 86.0f}) p.Fill(P::Capsule(V(x, 80), V(x, 88), 2), Rgb(0xD8946A));
   p.Fill(P::Capsule(V(50, 24), V(50, 30), 4), Rgb(0xFFF1E4));  // the nail
-  for (const auto& [a, b] : {std::pair{V(26, 22), V(33, 28)}, std::pair{V(74, 22), V(67, 28)}, std::pair{V(50, 10), V(50, 14)}})
+  for (const auto& [a, b] :
+       {std::pair{V(26, 22), V(33, 28)}, std::pair{V(74, 22), V(67, 28)}, std::pair{V(50, 10), V(50, 14)}})
     p.Fill(P::Capsule(a, b, 3), Rgb(0xFFC21A));
 }
 
@@ -275,15 +278,14 @@ struct IconDef {
 };
 
 constexpr IconDef kIcons[] = {
-    {"cash", Cash, false},       {"gem", Gem, false},         {"delivered", Delivered, false},
+    {"cash", Cash, false},       {"gem", Gem, false},           {"delivered", Delivered, false},
     {"box", Box, false},         {"envelope", Envelope, false}, {"pizza", Pizza, false},
-    {"cake", Cake, false},       {"house", House, false},     {"shop", Shop, false},
-    {"tower", Tower, false},     {"plane", Plane, false},     {"star", Star, false},
-    {"clock", Clock, false},     {"lock", Lock, false},       {"check", Check, false},
-    {"upgrade", Upgrade, false}, {"bolt", Bolt, false},       {"panel", PanelShape, true},
-    {"disc", DiscShape, false},  {"shadow", ShadowShape, true},
-    {"music", Music, false},     {"sound", Sound, false},     {"off", Off, false},
-    {"finger", Finger, false},
+    {"cake", Cake, false},       {"house", House, false},       {"shop", Shop, false},
+    {"tower", Tower, false},     {"plane", Plane, false},       {"star", Star, false},
+    {"clock", Clock, false},     {"lock", Lock, false},         {"check", Check, false},
+    {"upgrade", Upgrade, false}, {"bolt", Bolt, false},         {"panel", PanelShape, true},
+    {"disc", DiscShape, false},  {"shadow", ShadowShape, true}, {"music", Music, false},
+    {"sound", Sound, false},     {"off", Off, false},           {"finger", Finger, false},
 };
 static_assert(std::size(kIcons) == static_cast<size_t>(Icon::Count), "one drawing per icon");
 
@@ -320,8 +322,7 @@ std::shared_ptr<Texture> BuiltinIcons::LoadBaked(const std::string& path) {
 const SpriteAtlas& BuiltinIcons::Atlas() {
   static const SpriteAtlas* atlas = [] {
     // The baked atlas is a file read; painting it costs a good part of the first frame.
-    std::shared_ptr<Texture> texture =
-        LoadBaked(AssetDatabase::Default().content().directory() + "/" + kBakedPath);
+    std::shared_ptr<Texture> texture = LoadBaked(AssetDatabase::Default().content().directory() + "/" + kBakedPath);
     if (!texture) {
       int w = 0, h = 0;
       std::vector<uint8_t> px = Paint(w, h);

@@ -19,10 +19,29 @@ namespace hx {
 class Texture;
 
 enum class Icon : int32_t {
-  Cash, Gem, Delivered, Box, Envelope, Pizza, Cake, House, Shop, Tower, Plane,
-  Star, Clock, Lock, Check, Upgrade, Bolt,
-  Panel, Disc, Shadow,
-  Music, Sound, Off,
+  Cash,
+  Gem,
+  Delivered,
+  Box,
+  Envelope,
+  Pizza,
+  Cake,
+  House,
+  Shop,
+  Tower,
+  Plane,
+  Star,
+  Clock,
+  Lock,
+  Check,
+  Upgrade,
+  Bolt,
+  Panel,
+  Disc,
+  Shadow,
+  Music,
+  Sound,
+  Off,
   Finger,
   Count
 };
@@ -30,7 +49,7 @@ enum class Icon : int32_t {
 class BuiltinIcons {
  public:
   static constexpr const char* kAtlasName = "icons";
-  static constexpr int kCell = 128;     // pixels per icon
+  static constexpr int kCell = 128;  // pixels per icon
   static constexpr int kColumns = 5;
   // Slicing border of the panel and the shadow: their corners stay round when stretched.
   static constexpr float kPanelBorder = 52;

@@ -10,9 +10,9 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/FontCheck.h"
-#include "engine/data/AssetDatabase.h"
 
 namespace hx {
 
@@ -49,7 +49,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     LogError("Font: cannot read " + path);
     return nullptr;
   }
-  return FromBytes(path, std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  return FromBytes(path,
+                   std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 std::shared_ptr<Font> Font::FromBytes(const std::string& name, std::vector<unsigned char> bytes) {
@@ -135,7 +136,8 @@ float Font::BucketSizeFor(float px) {
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
          impl_->emScale;
 }
 
@@ -146,7 +148,8 @@ const FontBucket& Font::Bucket(float pixelSize) {
 
   std::vector<int> codepoints;
   for (uint32_t c = 32; c < 256; ++c)
-    if ((c < 127 || c >= 160) && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0) codepoints.push_back(static_cast<int>(c));
+    if ((c < 127 || c >= 160) && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0)
+      codepoints.push_back(static_cast<int>(c));
   for (uint32_t c : kExtras)
     if (stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0) codepoints.push_back(static_cast<int>(c));
   if (stbtt_FindGlyphIndex(&impl_->info, '?') == 0) codepoints.push_back('?');  // the font's own "missing" box
@@ -187,10 +190,8 @@ const FontBucket& Font::Bucket(float pixelSize) {
     const auto cp = static_cast<uint32_t>(codepoints[i]);
     const auto index = static_cast<int16_t>(bucket->glyphs_.size());
     bucket->glyphs_.push_back(g);
-    if (cp < 256)
-      bucket->latin_[cp] = static_cast<int16_t>(index + 1);
-    else
-      bucket->extra_.emplace_back(cp, index);
+    if (cp < 256) bucket->latin_[cp] = static_cast<int16_t>(index + 1);
+    else bucket->extra_.emplace_back(cp, index);
     if (cp == '?') bucket->fallback_ = index;
   }
   if (bucket->glyphs_.empty()) bucket->glyphs_.push_back(Glyph{});

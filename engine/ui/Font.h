@@ -40,7 +40,7 @@ class FontBucket {
  private:
   friend class Font;
   std::vector<Glyph> glyphs_;
-  std::array<int16_t, 256> latin_{};          // code point -> glyph + 1 below 256
+  std::array<int16_t, 256> latin_{};                 // code point -> glyph + 1 below 256
   std::vector<std::pair<uint32_t, int16_t>> extra_;  // the few above
   int16_t fallback_ = 0;
 };

@@ -85,8 +85,14 @@ class Walk {
         return Fail("table '" + std::string(name) + "' ends past the file's " + std::to_string(file_.size) + " bytes");
       }
       // The library takes the first table of a name.
-      for (auto [tableName, slot] : {std::pair{"cmap", &cmap_}, {"loca", &loca_}, {"head", &head_}, {"glyf", &glyf_},
-                                     {"hhea", &hhea_}, {"hmtx", &hmtx_}, {"kern", &kern_}, {"GPOS", &gpos_},
+      for (auto [tableName, slot] : {std::pair{"cmap", &cmap_},
+                                     {"loca", &loca_},
+                                     {"head", &head_},
+                                     {"glyf", &glyf_},
+                                     {"hhea", &hhea_},
+                                     {"hmtx", &hmtx_},
+                                     {"kern", &kern_},
+                                     {"GPOS", &gpos_},
                                      {"maxp", &maxp_}}) {
         if (std::strcmp(name, tableName) == 0 && !slot->present) *slot = t;
       }
@@ -95,8 +101,13 @@ class Walk {
   }
 
   bool Required() {
-    for (auto [name, t] : {std::pair{"cmap", &cmap_}, {"loca", &loca_}, {"head", &head_}, {"glyf", &glyf_},
-                           {"hhea", &hhea_}, {"hmtx", &hmtx_}, {"maxp", &maxp_}}) {
+    for (auto [name, t] : {std::pair{"cmap", &cmap_},
+                           {"loca", &loca_},
+                           {"head", &head_},
+                           {"glyf", &glyf_},
+                           {"hhea", &hhea_},
+                           {"hmtx", &hmtx_},
+                           {"maxp", &maxp_}}) {
       if (!t->present) return Fail("it has no '" + std::string(name) + "' table");
     }
     if (head_.length < 54) return Fail("its 'head' table is too short");
@@ -143,7 +154,8 @@ class Walk {
     std::vector<int> height(glyphCount_, -1);
     std::vector<char> onPath(glyphCount_, 0);
     for (uint32_t g = 0; g < glyphCount_; ++g)
-      if (Height(g, height, onPath, 0) > kMaxCompositeDepth) return Fail("glyph " + std::to_string(g) + " nests too deep");
+      if (Height(g, height, onPath, 0) > kMaxCompositeDepth)
+        return Fail("glyph " + std::to_string(g) + " nests too deep");
     return file_.ok;
   }
 

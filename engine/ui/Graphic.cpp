@@ -28,12 +28,8 @@ void Graphic::EmitQuad(const UiDrawContext& ctx, const Texture* texture, Vec2 lo
     return;
   }
   Vertex2D v[6] = {
-      {lo, uvLo, color},
-      {{hi.x, lo.y}, {uvHi.x, uvLo.y}, color},
-      {hi, uvHi, color},
-      {lo, uvLo, color},
-      {hi, uvHi, color},
-      {{lo.x, hi.y}, {uvLo.x, uvHi.y}, color},
+      {lo, uvLo, color}, {{hi.x, lo.y}, {uvHi.x, uvLo.y}, color}, {hi, uvHi, color}, {lo, uvLo, color},
+      {hi, uvHi, color}, {{lo.x, hi.y}, {uvLo.x, uvHi.y}, color},
   };
   EmitTriangles(ctx, texture, v, 6);
 }

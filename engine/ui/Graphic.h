@@ -23,8 +23,8 @@ struct UiDrawContext {
   Vec2 axisY{0, 1};
   bool axisAligned = true;  // neither turned nor skewed: quads stay quads
   ClipRect clip;
-  float alpha = 1;            // from the canvas groups above
-  float pixelsPerUnit = 1;    // screen pixels per local unit, for choosing font sizes
+  float alpha = 1;          // from the canvas groups above
+  float pixelsPerUnit = 1;  // screen pixels per local unit, for choosing font sizes
 
   Vec2 ToScreen(Vec2 local) const { return origin + axisX * local.x + axisY * local.y; }
   // Fills the mapping from a rectangle's world matrix.

@@ -26,7 +26,8 @@ void GridLayout::PlaceChildren(const Rect& rect) {
   const Vec2 block(static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x,
                    static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y);
   const Vec2 f = AlignmentFactors(childAlignment);
-  const Vec2 topLeft(inner.min.x + (inner.size.x - block.x) * f.x, inner.min.y + (inner.size.y - block.y) * f.y + block.y);
+  const Vec2 topLeft(inner.min.x + (inner.size.x - block.x) * f.x,
+                     inner.min.y + (inner.size.y - block.y) * f.y + block.y);
   for (int i = 0; i < n; ++i) {
     const int col = i % cols, row = i / cols;
     const Vec2 lowerLeft(topLeft.x + static_cast<float>(col) * (cellSize.x + spacing.x),

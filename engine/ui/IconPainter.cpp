@@ -64,7 +64,8 @@ void IconPainter::CopyInto(std::vector<uint8_t>& rgba, int imageWidth, int ox, i
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       const float* p = &premul_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
-      uint8_t* q = &rgba[(static_cast<size_t>(oy + y) * static_cast<size_t>(imageWidth) + static_cast<size_t>(ox + x)) * 4];
+      uint8_t* q =
+          &rgba[(static_cast<size_t>(oy + y) * static_cast<size_t>(imageWidth) + static_cast<size_t>(ox + x)) * 4];
       const float a = p[3];
       if (a <= 0) {
         q[0] = q[1] = q[2] = q[3] = 0;
@@ -135,7 +136,7 @@ IconPainter::Shape IconPainter::Polygon(std::vector<Vec2> v) {
       const Vec2 w = p - v[i];
       const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
       d = std::min(d, glm::dot(b, b));
-      const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+      const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);

@@ -37,8 +37,8 @@ const TextLayout& Label::Layout(float pixelsPerUnit) {
     reportedText_ = text;
     const int index = layout_.missingSprites().front();
     const std::string which = index >= 0 ? std::to_string(index) : std::string("by that name");
-    LogError("Label " + gameObject().name() + ": no sprite " + which + " in sprite set " + set->name() +
-             " (text \"" + text + "\")");
+    LogError("Label " + gameObject().name() + ": no sprite " + which + " in sprite set " + set->name() + " (text \"" +
+             text + "\")");
   }
   return layout_;
 }
@@ -71,8 +71,14 @@ void Label::DrawQuads(const UiDrawContext& ctx, const TextLayout& l, Color c) co
     // Eight copies round the glyph: a ring thick enough at HUD sizes, with no extra atlas.
     const Color oc{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a};
     constexpr float kDiagonal = 0.7071f;
-    const Vec2 ring[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
-                          {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+    const Vec2 ring[8] = {{1, 0},
+                          {-1, 0},
+                          {0, 1},
+                          {0, -1},
+                          {kDiagonal, kDiagonal},
+                          {-kDiagonal, kDiagonal},
+                          {kDiagonal, -kDiagonal},
+                          {-kDiagonal, -kDiagonal}};
     for (const Vec2& d : ring) {
       const Vec2 o = d * outlineWidth;
       for (const TextQuad& q : l.quads())

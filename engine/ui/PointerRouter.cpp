@@ -81,8 +81,8 @@ void PointerRouter::Press(const UiPointerEvent& e, const UiTree& tree) {
   if (!c) return;  // more fingers than anyone has
   Component* heir = nullptr;
   if (AsHandler(press)->HandsOverDrags()) heir = FindPointerHandler(press->transform().parent(), true);
-  *c = Capture{true, e.pointerId, press->GetHandle(), heir ? heir->GetHandle() : hx::Handle{}, e.position, e.position,
-               false};
+  *c = Capture{true,       e.pointerId, press->GetHandle(), heir ? heir->GetHandle() : hx::Handle{}, e.position,
+               e.position, false};
   const PointerEventData d = Data(e, Vec2(0), e.position);
   AsHandler(press)->OnPointerPressed(d);
   if (Component* h = Live(c->heir)) AsHandler(h)->OnPointerPressed(d);

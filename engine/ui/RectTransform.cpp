@@ -30,9 +30,7 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
   }
 }
 
-Vec3 RectTransform::anchoredPosition3D() const {
-  return Vec3(anchoredPosition(), transform().localPosition().z);
-}
+Vec3 RectTransform::anchoredPosition3D() const { return Vec3(anchoredPosition(), transform().localPosition().z); }
 
 void RectTransform::SetAnchoredPosition3D(Vec3 p) {
   Vec3 local = transform().localPosition();

@@ -71,7 +71,7 @@ class RectTransform : public Component {
   void WriteLocal(Vec2 xy);
 
   Vec2 anchored_{0, 0};
-  Vec2 anchorRef_{0, 0};  // where an anchored position of zero puts the pivot
+  Vec2 anchorRef_{0, 0};   // where an anchored position of zero puts the pivot
   Vec3 written_{0, 0, 0};  // the local position as this rectangle last left it
   bool tracking_ = false;  // written_ is meaningful
   bool laidOut_ = false;

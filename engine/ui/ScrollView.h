@@ -35,7 +35,7 @@ class ScrollView : public Component, public PointerHandler {
   bool horizontal = true;
   bool vertical = false;
   ScrollMovement movementType = ScrollMovement::Elastic;
-  float elasticity = 0.1f;         // seconds the spring takes, roughly, to bring it back
+  float elasticity = 0.1f;  // seconds the spring takes, roughly, to bring it back
   bool inertia = true;
   float decelerationRate = 0.135f;  // the part of the velocity left after one second
 

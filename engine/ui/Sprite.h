@@ -14,8 +14,8 @@ struct Sprite {
   std::shared_ptr<Texture> texture;  // none: a flat colour
   Vec2 uvMin{0, 0};                  // texture coordinates, (0,0) the texture's bottom-left
   Vec2 uvMax{1, 1};
-  Vec2 size{0, 0};                   // source pixels
-  Vec4 border{0, 0, 0, 0};           // slicing border in source pixels: left, bottom, right, top
+  Vec2 size{0, 0};          // source pixels
+  Vec4 border{0, 0, 0, 0};  // slicing border in source pixels: left, bottom, right, top
 
   explicit operator bool() const { return texture != nullptr; }
 };

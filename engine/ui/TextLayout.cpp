@@ -74,7 +74,8 @@ void TextLayout::Parse(std::string_view text, Font& font, const FontBucket& buck
         i += len;
         prev = 0;
         int index = -1;
-        const bool numeric = std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        const bool numeric =
+            std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
         if (numeric && value.size() < 9) {
           index = 0;
           for (char c : value) index = index * 10 + (c - '0');

@@ -67,11 +67,20 @@ void UiTree::Visit(Transform& t, const State& s, bool root) {
   for (const auto& c : go.components()) {
     if (c->destroying()) continue;
     switch (RoleOf(*c)) {
-      case Role::Rect: if (!rt) rt = static_cast<RectTransform*>(c.get()); break;
-      case Role::Layout: if (!layout && c->isActiveAndEnabled()) layout = static_cast<LayoutGroup*>(c.get()); break;
-      case Role::Group: if (!group && c->isActiveAndEnabled()) group = static_cast<const CanvasGroup*>(c.get()); break;
-      case Role::Mask: mask = mask || c->isActiveAndEnabled(); break;
-      default: break;
+      case Role::Rect:
+        if (!rt) rt = static_cast<RectTransform*>(c.get());
+        break;
+      case Role::Layout:
+        if (!layout && c->isActiveAndEnabled()) layout = static_cast<LayoutGroup*>(c.get());
+        break;
+      case Role::Group:
+        if (!group && c->isActiveAndEnabled()) group = static_cast<const CanvasGroup*>(c.get());
+        break;
+      case Role::Mask:
+        mask = mask || c->isActiveAndEnabled();
+        break;
+      default:
+        break;
     }
   }
   if (!rt) return;  // not part of the interface, nor is anything below it
@@ -98,8 +107,9 @@ void UiTree::Visit(Transform& t, const State& s, bool root) {
   if (layout) layout->PlaceChildren(rt->rect());
 
   if (!child.hidden) {
-    const ClipRect clip = child.clipping ? ClipRect{child.clip.min.x, child.clip.min.y, child.clip.size.x, child.clip.size.y}
-                                         : ClipRect{};
+    const ClipRect clip = child.clipping
+                              ? ClipRect{child.clip.min.x, child.clip.min.y, child.clip.size.x, child.clip.size.y}
+                              : ClipRect{};
     for (const auto& c : go.components()) {
       if (c->destroying() || !c->isActiveAndEnabled() || RoleOf(*c) != Role::Graphic) continue;
       auto* g = static_cast<Graphic*>(c.get());

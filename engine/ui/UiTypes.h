@@ -27,15 +27,28 @@ struct Rect {
 
 // Where content sits inside a box: left/centre/right by top/middle/bottom.
 enum class Alignment : int32_t {
-  TopLeft, Top, TopRight,
-  Left, Center, Right,
-  BottomLeft, Bottom, BottomRight,
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight,
 };
 
 inline const EnumInfo& DescribeEnum(Alignment*) {
   static const EnumInfo e{"Alignment",
-                          {{"TopLeft", 0}, {"Top", 1}, {"TopRight", 2}, {"Left", 3}, {"Center", 4}, {"Right", 5},
-                           {"BottomLeft", 6}, {"Bottom", 7}, {"BottomRight", 8}}};
+                          {{"TopLeft", 0},
+                           {"Top", 1},
+                           {"TopRight", 2},
+                           {"Left", 3},
+                           {"Center", 4},
+                           {"Right", 5},
+                           {"BottomLeft", 6},
+                           {"Bottom", 7},
+                           {"BottomRight", 8}}};
   return e;
 }
 

@@ -18,7 +18,7 @@ class FishAnimation : public hx::Component {
   hx::Ref<hx::Transform> tail;
   std::vector<float> rotSpeeds;  // radians per second
   float index = 0;
-  float _amplitudeY = 45;        // degrees
+  float _amplitudeY = 45;  // degrees
   float _rotSpeedY = 0;
 
   static void Describe(auto& t) {

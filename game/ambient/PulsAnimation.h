@@ -18,7 +18,7 @@ class PulsAnimation : public hx::Component {
   float speed = 5;         // radians per second
   bool _isPulsDown = false;
   float index = 0;
-  float _scale = 0;        // the latest offset from the rest size
+  float _scale = 0;  // the latest offset from the rest size
 
   static void Describe(auto& t) {
     t.Field("amplScale", &PulsAnimation::amplScale);

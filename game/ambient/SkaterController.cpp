@@ -72,8 +72,9 @@ void SkaterController::Update() {
   hx::Transform* waypoint = route->GetWaypoint(CurrentWayPointID);
   if (!waypoint) return;  // a waypoint destroyed under the route: stay put
   const float dt = hx::Time::DeltaTime();
-  const bool reached = StepTowardsWaypoint(transform(), waypoint->position(), dt * transitionSpeedBase * transitionSpeed,
-                                           dt * rotationSpeedBase * rotationSpeed, reachDistance);
+  const bool reached =
+      StepTowardsWaypoint(transform(), waypoint->position(), dt * transitionSpeedBase * transitionSpeed,
+                          dt * rotationSpeedBase * rotationSpeed, reachDistance);
   if (reached) {
     const std::string& name = waypoint->gameObject().name();
     if (name == "trick") {
@@ -106,9 +107,10 @@ hx::Routine SkaterController::CoroutineAnimateSpeed() {
     float seconds;
     float fromTransition, toTransition, fromRotation, toRotation, fromAnimation, toAnimation;
   };
-  const Ramp ramps[2] = {
-      {0.25f, startTransition, transitionGoalSpeed, startRotation, rotationGoalSpeed, startAnimation, animationGoalSpeed},
-      {2.0f, transitionGoalSpeed, startTransition, rotationGoalSpeed, startRotation, animationGoalSpeed, startAnimation}};
+  const Ramp ramps[2] = {{0.25f, startTransition, transitionGoalSpeed, startRotation, rotationGoalSpeed, startAnimation,
+                          animationGoalSpeed},
+                         {2.0f, transitionGoalSpeed, startTransition, rotationGoalSpeed, startRotation,
+                          animationGoalSpeed, startAnimation}};
   for (int i = 0; i < 2; ++i) {
     if (i == 1) co_await hx::WaitForSeconds(2);
     const Ramp& r = ramps[i];

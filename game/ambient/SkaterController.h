@@ -28,11 +28,11 @@ class SkaterController : public hx::Component {
 
  public:
   hostageEnum HostageEnum = hostageEnum::SkaterA;
-  hx::Ref<hx::Animator> skaterAnimator;      // found on the first frame
+  hx::Ref<hx::Animator> skaterAnimator;       // found on the first frame
   hx::Ref<hx::MeshRenderer> hostageRenderer;  // found on the first frame
   std::string texture;                        // the renderer's main texture then
   float scaleStart = 0.6f;
-  hx::Ref<Route> routeScript;                 // found on the first frame by routeName
+  hx::Ref<Route> routeScript;  // found on the first frame by routeName
   int32_t CurrentWayPointID = 0;
   // Travel speed is transitionSpeedBase x transitionSpeed units per second; the turn each
   // frame is the fraction delta time x rotationSpeedBase x rotationSpeed.

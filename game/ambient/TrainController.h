@@ -21,7 +21,7 @@ class TrainController : public hx::Component {
   float speed = 8;          // units per second
   float rotationSpeed = 3;  // the turn each step is the fraction delta time x rotationSpeed
   float reachDistance = 1;
-  int32_t number = 0;       // the waypoint it starts at
+  int32_t number = 0;  // the waypoint it starts at
   int32_t currentPointID = 0;
   int32_t currentLookPointID = 0;
 

@@ -16,7 +16,7 @@ class TreeAnimation : public hx::Component {
   float index = 0;
   std::vector<float> amplitudes;  // degrees
   float _amplitudeX = 0, _amplitudeY = 0, _amplitudeZ = 0;
-  std::vector<float> rotSpeeds;   // radians per second
+  std::vector<float> rotSpeeds;  // radians per second
   float _rotSpeedX = 0, _rotSpeedY = 0, _rotSpeedZ = 0;
 
   static void Describe(auto& t) {

@@ -10,7 +10,6 @@
 namespace hexpress {
 
 // Returns true when `target` was at most `reachDistance` away before the move.
-bool StepTowardsWaypoint(hx::Transform& mover, hx::Vec3 target, float maxMove, float turnFraction,
-                         float reachDistance);
+bool StepTowardsWaypoint(hx::Transform& mover, hx::Vec3 target, float maxMove, float turnFraction, float reachDistance);
 
 }  // namespace hexpress

@@ -18,8 +18,8 @@
 
 namespace hexpress {
 namespace {
-constexpr float kKnobReach = 80;          // pixels the finger pushes the knob away from the base
-constexpr float kFingerSlack = 3;         // pixels the finger may be off before it moves again
+constexpr float kKnobReach = 80;   // pixels the finger pushes the knob away from the base
+constexpr float kFingerSlack = 3;  // pixels the finger may be off before it moves again
 }  // namespace
 
 void BotInput::Drain(std::vector<hx::InputEvent>& out) {

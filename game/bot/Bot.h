@@ -114,7 +114,7 @@ class Bot {
   hx::Ref<Joystick> stick_;
   std::vector<hx::Ref<SenderView>> senders_;
   std::vector<hx::Ref<ReceiverView>> receivers_;
-  std::vector<hx::GameObject*> pieces_;  // scratch for the currency pieces on the ground
+  std::vector<hx::GameObject*> pieces_;   // scratch for the currency pieces on the ground
   std::vector<BuildingView*> buildings_;  // scratch for the buildings of the city
   hx::Ref<BuildingView> building_;        // the building being bought
   bool unlockPressed_ = false;            // the building's Unlock was pressed

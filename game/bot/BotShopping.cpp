@@ -46,7 +46,8 @@ BuildingView* Bot::AffordableBuilding(hx::Vec3 from) {
     if (!b->gameObject().activeInHierarchy() || !Affordable(*b, *balance)) continue;
     const uint64_t price = *balance->FindBuildingUnlockCost(b->model.Config());
     const float d = hx::math::Distance(from, b->transform().position());
-    if (!best || price < bestPrice || (price == bestPrice && d < bestDistance)) best = b, bestPrice = price, bestDistance = d;
+    if (!best || price < bestPrice || (price == bestPrice && d < bestDistance))
+      best = b, bestPrice = price, bestDistance = d;
   }
   return best;
 }

@@ -15,8 +15,8 @@ class AirportView : public BuildingView {
   HX_TYPE(AirportView, BuildingView)
 
  public:
-  hx::Ref<hx::GameObject> _uiAirportRadar;        // the radar icon once made
-  hx::Ref<hx::Component> uiParcelIconSettings;    // its settings (UIRadarIconSettings)
+  hx::Ref<hx::GameObject> _uiAirportRadar;      // the radar icon once made
+  hx::Ref<hx::Component> uiParcelIconSettings;  // its settings (UIRadarIconSettings)
 
   void SetBuilding() override;
   void OnPlayerEnterBuilding() override;

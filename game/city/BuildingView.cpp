@@ -23,7 +23,8 @@ GameController* BuildingView::Controller() const {
 
 void BuildingView::Start() {
   Listen(model.ON_BECKOME_UNLOCKED, &BuildingView::OnBeckomeUnlocked);
-  if (GameController* controller = Controller()) Listen(controller->ON_TUTORIAL_CHANGED, &BuildingView::OnTutorialChanged);
+  if (GameController* controller = Controller())
+    Listen(controller->ON_TUTORIAL_CHANGED, &BuildingView::OnTutorialChanged);
   AddRigidBody();
   SetBuilding();
 }

@@ -66,7 +66,7 @@ class BuildingView : public GameElement {
 
  private:
   bool _playerInside = false;
-  bool _squashPending = false;  // waiting for the entry squash to end
+  bool _squashPending = false;          // waiting for the entry squash to end
   hx::Ref<DoAnimations> _lockedSquash;  // whose squash ends the entry or the unlock
   hx::Ref<DoAnimations> _unlockSquash;
   hx::ListenId _lockedListen = 0;  // to _lockedSquash's end, while the entry squash runs

@@ -16,10 +16,9 @@ void DoAnimations::KillTweens() { hx::Tweens::Get().Kill(transform()); }
 void DoAnimations::DoScaleInAnimation() {
   KillTweens();
   transform().SetLocalScale(_scaleStart);
-  hx::Tweens::Get()
-      .ScaleTo(transform(), _scaleEnd, _speedScaleIn)
-      .SetEase(hx::Ease::OutQuad)
-      .OnComplete([this] { ON_SCALE_IN_ANIMATION_FINISHED.Raise(); });
+  hx::Tweens::Get().ScaleTo(transform(), _scaleEnd, _speedScaleIn).SetEase(hx::Ease::OutQuad).OnComplete([this] {
+    ON_SCALE_IN_ANIMATION_FINISHED.Raise();
+  });
 }
 
 void DoAnimations::DoScaleOutAnimation() {

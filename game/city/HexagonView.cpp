@@ -32,8 +32,8 @@ void HexagonView::UpdateHexagon(CityModel& currentCityModel) {
   for (const hx::Ref<CityView>& group : _cityHexagones) {
     CityView* city = group.Get();
     if (!city) continue;
-    const bool current = currentCityModel.Config() && city->model.Config() &&
-                         city->model.GetID() == currentCityModel.GetID();
+    const bool current =
+        currentCityModel.Config() && city->model.Config() && city->model.GetID() == currentCityModel.GetID();
     city->gameObject().SetActive(current);
   }
 }

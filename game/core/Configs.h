@@ -153,7 +153,7 @@ class WeaponConfig : public hx::Record {
   SpritePath picture;
   bool isAvailable = false;
   float damage = 0;
-  float rateOfFire = 0;     // seconds between volleys
+  float rateOfFire = 0;  // seconds between volleys
   float rangeOfFire = 0;
   float accuracyAngle = 0;  // spread of a volley in degrees
   float accuracyPositionX = 0;

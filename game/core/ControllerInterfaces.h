@@ -5,8 +5,8 @@
 // these interfaces, so the core neither waits for nor links against them; a reference that
 // is empty, or to a component without the interface, makes the call do nothing.
 //
-// For the engineers who build them: TutorialController derives from TutorialCanvasSwitch, and EffectController (on the game
-// controller's own object) from CurrencyEffectLauncher, each besides hx::Component.
+// For the engineers who build them: TutorialController derives from TutorialCanvasSwitch, and EffectController (on the
+// game controller's own object) from CurrencyEffectLauncher, each besides hx::Component.
 #pragma once
 
 #include <cstdint>

@@ -44,8 +44,8 @@ class GameController : public GameElement {
   // through the type the core gives it (PopupWindowOpener.h). Any may be empty.
   hx::Ref<hx::Component> tutorialController;  // TutorialController: enabled while the tutorial runs
   hx::Ref<BalanceController> balanceController;
-  hx::Ref<hx::Component> boostsController;       // BoostsController
-  hx::Ref<hx::Component> groundController;       // GroundController
+  hx::Ref<hx::Component> boostsController;           // BoostsController
+  hx::Ref<hx::Component> groundController;           // GroundController
   hx::Ref<PopupWindowOpener> popupWindowController;  // PopupWindowController: opens popups
   // The ground's texture swap behind groundController; nullptr when there is none.
   GroundTextureSwitch* Ground() const;

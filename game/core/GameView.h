@@ -30,10 +30,10 @@ class GameView : public GameElement {
   hx::Ref<GameHud> gameHud;
   hx::Ref<BoostsHud> boostsHud;
   hx::Ref<TutorialHud> tutorialHud;
-  hx::Ref<hx::GameObject> player;  // the courier; flying pieces head for its transform
-  WeaponModel weaponModel;         // the courier's weapon; empty: it carries none
-  VehicleModel vehicleModel;       // the courier's vehicle; empty: it walks
-  hx::Ref<PlayerView> playerView;  // set by CreatePlayerView; not scene data
+  hx::Ref<hx::GameObject> player;            // the courier; flying pieces head for its transform
+  WeaponModel weaponModel;                   // the courier's weapon; empty: it carries none
+  VehicleModel vehicleModel;                 // the courier's vehicle; empty: it walks
+  hx::Ref<PlayerView> playerView;            // set by CreatePlayerView; not scene data
   std::vector<hx::Ref<CityView>> cityViews;  // one per city; only the current one is active
   std::vector<hx::Ref<hx::Transform>> enemySpawnPoints;
 

@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/SpriteSet.h"  // Label declares a SpriteSet field; the type must be complete
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteSet.h"  // Label declares a SpriteSet field; the type must be complete
 
 namespace hexpress {
 
@@ -20,7 +20,7 @@ class GameHud : public hx::Component {
   HX_TYPE(GameHud, hx::Component)
 
  public:
-  hx::Ref<hx::GameObject> canvasParcelsRadar;  // parent of the off-screen radar icons
+  hx::Ref<hx::GameObject> canvasParcelsRadar;    // parent of the off-screen radar icons
   hx::Ref<hx::RectTransform> topScreenElements;  // top-of-screen group, lifted on short screens
   const hx::Template* uiRadarIcon = nullptr;
   std::vector<hx::Ref<hx::GameObject>> uiToHide;  // toggled by the cheat popup

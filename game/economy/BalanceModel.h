@@ -16,9 +16,9 @@ class BalanceModel {
   HX_MODEL(BalanceModel)
 
  public:
-  float parcelSpawnRate = 3;         // seconds a sender waits before it holds a new parcel
-  int32_t gemMilestone = 3;          // every how many deliveries a gem is paid
-  int32_t equipmentRentPrice = 3;    // gems per courier rent
+  float parcelSpawnRate = 3;          // seconds a sender waits before it holds a new parcel
+  int32_t gemMilestone = 3;           // every how many deliveries a gem is paid
+  int32_t equipmentRentPrice = 3;     // gems per courier rent
   float equipmentRentDuration = 120;  // seconds one rent lasts
   CurrencyModel cashModel;
   CurrencyModel gemModel;

@@ -29,8 +29,7 @@ void CurrencyModel::LoadCurrency() {
   std::string text = hx::StoredSettings().GetString(key, _config->defaultAmount);
   std::optional<uint64_t> amount = ParseAmount(text);
   if (!amount) {
-    hx::LogError("CurrencyModel. Amount under \"" + key + "\" is not a decimal amount: \"" + text +
-                 "\". Loading 0.");
+    hx::LogError("CurrencyModel. Amount under \"" + key + "\" is not a decimal amount: \"" + text + "\". Loading 0.");
     amount = 0;
   }
   SetAmount(*amount);

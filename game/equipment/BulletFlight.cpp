@@ -28,10 +28,8 @@ void BulletFlight::Update() {
 void BulletFlight::End() {
   _lifetime = 0;
   _flying = false;
-  if (auto* pool = static_cast<BulletPool*>(_pool.Get()))
-    pool->Return(*this);
-  else
-    hx::Destroy(&gameObject());
+  if (auto* pool = static_cast<BulletPool*>(_pool.Get())) pool->Return(*this);
+  else hx::Destroy(&gameObject());
 }
 
 }  // namespace hexpress

@@ -35,8 +35,7 @@ void UnitAnimation::OnEnable() {
   } else {
     hx::LogError("UnitAnimation. " + gameObject().name() + " has no body animation node.");
   }
-  if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode))
-    _startParcelPosition = parcel->localPosition();
+  if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode)) _startParcelPosition = parcel->localPosition();
 }
 
 // A skin switched off mid-stride goes back to rest, so the next enable reads the true
@@ -114,10 +113,8 @@ void UnitAnimation::WaveHand() {
 void UnitAnimation::Update() {
   index += hx::Time::DeltaTime();
   const float t = _speed * index;
-  if (_isWalking)
-    Walk(t);
-  else
-    Stand();
+  if (_isWalking) Walk(t);
+  else Stand();
   if (_isInShop) RotateInShop();
   if (_isWaving) WaveHand();
 }

@@ -26,13 +26,13 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl {
   HX_TYPE(UnitAnimation, hx::Component)
 
  public:
-  hx::Ref<UnitSkinSettings> unitSkinSettings;  // the node table of the same skin, taken on enable
-  bool animateHands = false;                   // this skin swings and poses its hands
-  float scaleSpeed = 5;                        // body pulse, radians per second
-  float scaleSpeedParcel = 7;                  // parcel pulse, radians per second
-  float amplPosX = 0.1f;                       // sideways sway of the walking body
-  float amplPosY = 0.5f;                       // height of the walking hop
-  float index = 0;                             // the clock: seconds since creation
+  hx::Ref<UnitSkinSettings> unitSkinSettings;           // the node table of the same skin, taken on enable
+  bool animateHands = false;                            // this skin swings and poses its hands
+  float scaleSpeed = 5;                                 // body pulse, radians per second
+  float scaleSpeedParcel = 7;                           // parcel pulse, radians per second
+  float amplPosX = 0.1f;                                // sideways sway of the walking body
+  float amplPosY = 0.5f;                                // height of the walking hop
+  float index = 0;                                      // the clock: seconds since creation
   std::vector<hx::Ref<VehicleAnimation>> vehicleNodes;  // the rolling gear of this skin
 
   static void Describe(auto& t) {

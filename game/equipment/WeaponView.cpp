@@ -3,13 +3,13 @@
 
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
-#include "game/equipment/NodeAttachment.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/ApplicationContext.h"
 #include "game/equipment/BulletFlight.h"
 #include "game/equipment/BulletPool.h"
+#include "game/equipment/NodeAttachment.h"
 #include "game/units/PlayerView.h"
 
 namespace hexpress {
@@ -102,10 +102,8 @@ hx::Routine WeaponView::CoroutineShooting() {
     const float value = hx::Random::Range(0.6f, 1.0f);
     if (auto* renderer = bullet->GetComponentInChildren<hx::MeshRenderer>())
       renderer->SetColor(hx::math::HsvToRgb(hue, saturation, value));
-    if (auto* flight = bullet->GetComponent<BulletFlight>())
-      flight->Launch(kBulletLifetime, pool, config->bullet);
-    else
-      hx::Destroy(bullet, kBulletLifetime);
+    if (auto* flight = bullet->GetComponent<BulletFlight>()) flight->Launch(kBulletLifetime, pool, config->bullet);
+    else hx::Destroy(bullet, kBulletLifetime);
     a = -a;
   }
 }

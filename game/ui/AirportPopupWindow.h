@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/core/Record.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"

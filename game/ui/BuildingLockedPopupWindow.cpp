@@ -118,8 +118,8 @@ void BuildingLockedPopupWindow::CompletePurchase() {
   const std::optional<uint64_t> cost = GetBuildingUnlockCost();
   if (!cost) return;  // reported when the popup showed
   if (!cash->CanBuyWithCurrency(*cost)) {
-    hx::Log("BuildingLockedPopupWindow. Not enough cash for " + id + ": " + std::to_string(cash->Amount()) +
-            " of " + std::to_string(*cost) + "; nothing bought.");
+    hx::Log("BuildingLockedPopupWindow. Not enough cash for " + id + ": " + std::to_string(cash->Amount()) + " of " +
+            std::to_string(*cost) + "; nothing bought.");
     return;
   }
   // The charge, the licence and the building's state reach the store together or not at all.

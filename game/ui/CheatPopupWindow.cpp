@@ -25,8 +25,8 @@ void CheatPopupWindow::OnShow() {
   if (hx::Button* b = _changeGroundButton.Get()) Listen(b->onClick, &CheatPopupWindow::ChangeGroundButtonClick);
   if (hx::Button* b = _delReloadButton.Get()) Listen(b->onClick, &CheatPopupWindow::OnDelReloadButtonClick);
   // The currency buttons took their currencies when they were enabled.
-  for (CurrencyButton* button : {static_cast<CurrencyButton*>(_addCashButton.Get()),
-                                 static_cast<CurrencyButton*>(_addGemsButton.Get())}) {
+  for (CurrencyButton* button :
+       {static_cast<CurrencyButton*>(_addCashButton.Get()), static_cast<CurrencyButton*>(_addGemsButton.Get())}) {
     if (!button) continue;
     const CurrencyModel* model = button->GetCurrencyModel();
     const uint64_t value = button == _addCashButton.Get() ? kCashPerPress : kGemsPerPress;

@@ -21,7 +21,7 @@ class CurrencyPill : public GameElement {
   HX_TYPE(CurrencyPill, GameElement)
 
  public:
-  hx::Ref<hx::Label> text;         // the number
+  hx::Ref<hx::Label> text;          // the number
   hx::Ref<hx::RectTransform> pill;  // the panel that grows; empty: this object's rectangle
   float fontSize = 60;              // the number's size while it fits
   float minWidth = 236;             // canvas units

@@ -89,7 +89,8 @@ std::string DeliveryRewards::PayText(int32_t coins) const {
   // Appended, not "+" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal first.
   std::string text(1, '+');
   text += std::to_string(std::max(coins, 0));
-  if (model && model->balanceModel.cashModel.Config()) text += InlineSpriteTag(model->balanceModel.cashModel.GetSpriteID());
+  if (model && model->balanceModel.cashModel.Config())
+    text += InlineSpriteTag(model->balanceModel.cashModel.GetSpriteID());
   return text;
 }
 

@@ -39,8 +39,8 @@ class DeliveryRewards : public GameElement {
   const hx::Template* sparkleTemplate = nullptr;
   const hx::Template* dustTemplate = nullptr;
   const hx::Template* floatingTextTemplate = nullptr;  // a Label with a FloatingText
-  hx::Ref<hx::GameObject> textCanvas;  // the HUD canvas the texts live under
-  int32_t floatingTexts = 4;           // deliveries whose texts can show at once
+  hx::Ref<hx::GameObject> textCanvas;                  // the HUD canvas the texts live under
+  int32_t floatingTexts = 4;                           // deliveries whose texts can show at once
   int32_t confettiCount = 48;
   int32_t sparkleCount = 16;
   int32_t dustCount = 28;

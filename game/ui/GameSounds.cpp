@@ -38,10 +38,8 @@ void GameSounds::OnParcelDelivered(ParcelModel* /*parcel*/, hx::Vec3 /*position*
 
 void GameSounds::OnCurrencyDestroyed(CurrencyModel* currencyModel) {
   if (!currencyModel) return;
-  if (IsGem(*currencyModel))
-    hx::Audio::Play(hx::SoundId::Gem, volume);
-  else
-    PlayCoin();
+  if (IsGem(*currencyModel)) hx::Audio::Play(hx::SoundId::Gem, volume);
+  else PlayCoin();
 }
 
 void GameSounds::OnButtonClick() { hx::Audio::Play(hx::SoundId::Click, volume); }

@@ -11,8 +11,8 @@ bool LineIntersection::FindIntersection(hx::Vec2 p1, hx::Vec2 p2, float x3, floa
   return FindIntersection(p1.x, p1.y, p2.x, p2.y, x3, y3, x4, y4, checkOnInside, point, tolerance);
 }
 
-bool LineIntersection::FindIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
-                                        float y4, bool checkOnInside, hx::Vec2& point, float tolerance) {
+bool LineIntersection::FindIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                                        bool checkOnInside, hx::Vec2& point, float tolerance) {
   const float t = tolerance;
   point = hx::Vec2(0);
   const bool vertical1 = std::abs(x1 - x2) < t, vertical2 = std::abs(x3 - x4) < t;

@@ -80,11 +80,9 @@ void PopupWindowBase::PlaySlideShowAnimation(const PopupSlideAnimation& a) {
   auto get2 = [rect] { return rect->anchoredPosition(); };
   auto set2 = [rect](hx::Vec2 p) { rect->SetAnchoredPosition(p); };
   // A first step of no length settles the depth, then the slide starts on the next update.
-  hx::Tweens::Get()
-      .To(*rect, get3, set3, hx::Vec3(start.x, start.y, 0), 0)
-      .OnComplete([rect, get2, set2, a] {
-        hx::Tweens::Get().To(*rect, get2, set2, hx::Vec2(0, 0), a.showSeconds).SetEase(a.showEase);
-      });
+  hx::Tweens::Get().To(*rect, get3, set3, hx::Vec3(start.x, start.y, 0), 0).OnComplete([rect, get2, set2, a] {
+    hx::Tweens::Get().To(*rect, get2, set2, hx::Vec2(0, 0), a.showSeconds).SetEase(a.showEase);
+  });
 }
 
 void PopupWindowBase::PlaySlideHideAnimation(const PopupSlideAnimation& a) {
@@ -95,7 +93,8 @@ void PopupWindowBase::PlaySlideHideAnimation(const PopupSlideAnimation& a) {
   }
   KillAnimations();
   hx::Tweens::Get()
-      .To(*rect, [rect] { return rect->anchoredPosition(); }, [rect](hx::Vec2 p) { rect->SetAnchoredPosition(p); },
+      .To(
+          *rect, [rect] { return rect->anchoredPosition(); }, [rect](hx::Vec2 p) { rect->SetAnchoredPosition(p); },
           GetStartPos(), a.hideSeconds)
       .SetEase(a.hideEase)
       .OnComplete([this] { OnHideAnimationComplete(); });

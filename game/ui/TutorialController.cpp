@@ -13,9 +13,9 @@ namespace hexpress {
 namespace {
 constexpr float kNoteOffsetY = 2.5f;
 constexpr float kNoteBOffsetY = 30;
-constexpr float kEdgeMargin = 12;     // canvas units kept free beside a card
-constexpr float kPulseRoom = 1.1f;    // the card swells this much at the top of its hop
-constexpr float kHop = 15;            // and rises this far
+constexpr float kEdgeMargin = 12;   // canvas units kept free beside a card
+constexpr float kPulseRoom = 1.1f;  // the card swells this much at the top of its hop
+constexpr float kHop = 15;          // and rises this far
 
 void SetShown(hx::GameObject* go, bool shown) {
   if (go && go->activeSelf() != shown) go->SetActive(shown);

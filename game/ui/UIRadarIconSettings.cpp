@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Canvas.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "game/ui/LineIntersection.h"
 
 namespace hexpress {
@@ -23,7 +23,6 @@ hx::EnabledList<UIRadarIconSettings>& List() {
   return all;
 }
 const std::vector<UIRadarIconSettings*>& Registry() { return List().items(); }
-
 
 // The size of a rectangle that may not have been laid out yet: a new icon is enabled inside
 // the call that creates it, before any layout, when its size is still its size delta.
@@ -62,10 +61,8 @@ void UIRadarIconSettings::OnEnable() {
   _camera = hx::Camera::main();
   UIIconOffset = 1;
   hx::Vec2 size(0);
-  if (hx::RectTransform* rect = rectTransform.Get())
-    size = RectSize(*rect);
-  else
-    hx::LogError("UIRadarIconSettings. " + gameObject().name() + " has no rectangle; margins without its size.");
+  if (hx::RectTransform* rect = rectTransform.Get()) size = RectSize(*rect);
+  else hx::LogError("UIRadarIconSettings. " + gameObject().name() + " has no rectangle; margins without its size.");
   // The icon's size and the margins are both reference units; the screen is in pixels.
   const float k = CanvasScale();
   const float W = static_cast<float>(hx::Screen::width()), H = static_cast<float>(hx::Screen::height());

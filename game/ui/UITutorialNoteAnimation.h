@@ -16,11 +16,11 @@ class UITutorialNoteAnimation : public GameElement {
   HX_TYPE(UITutorialNoteAnimation, GameElement)
 
  public:
-  float amplPosX = 0;  // sideways swing, HUD units
-  float amplPosY = 15;  // height of the hop, HUD units
-  float amplPosZ = 0;  // not used by the motion
-  float speed = 4;     // radians per second
-  float index = 0;     // seconds since the first frame
+  float amplPosX = 0;           // sideways swing, HUD units
+  float amplPosY = 15;          // height of the hop, HUD units
+  float amplPosZ = 0;           // not used by the motion
+  float speed = 4;              // radians per second
+  float index = 0;              // seconds since the first frame
   float scaleAmplitude = 0.1f;  // extra scale at the top of the hop
 
   static void Describe(auto& t) { t.Field("index", &UITutorialNoteAnimation::index); }

@@ -84,9 +84,7 @@ EnemyView* GameView::CreateEnemyView(const ParcelConfig* _parcelConfig) {
 hx::Transform* GameView::GetEnemySpawnPoint() const {
   // Spawn points of cities not on show are inactive with their city; enemies come only from
   // the current one's.
-  auto shown = [](const hx::Ref<hx::Transform>& point) {
-    return point && point->gameObject().activeInHierarchy();
-  };
+  auto shown = [](const hx::Ref<hx::Transform>& point) { return point && point->gameObject().activeInHierarchy(); };
   const int count = static_cast<int>(std::count_if(enemySpawnPoints.begin(), enemySpawnPoints.end(), shown));
   if (count == 0) return nullptr;
   int index = hx::Random::Range(0, count);

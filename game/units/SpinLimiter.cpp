@@ -10,7 +10,8 @@ void SpinLimiter::FixedUpdate() {
   auto* body = GetComponent<hx::Rigidbody>();
   if (!body) return;
   const hx::Vec3 w = body->angularVelocity();
-  if (hx::math::Dot(w, w) > maxAngularSpeed * maxAngularSpeed) body->SetAngularVelocity(hx::math::ClampLength(w, maxAngularSpeed));
+  if (hx::math::Dot(w, w) > maxAngularSpeed * maxAngularSpeed)
+    body->SetAngularVelocity(hx::math::ClampLength(w, maxAngularSpeed));
 }
 
 }  // namespace hexpress

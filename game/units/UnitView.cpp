@@ -147,9 +147,9 @@ void UnitView::CacheRotation() {
 void UnitView::PlayPulsAnimation() {
   hx::Tweens& tweens = hx::Tweens::Get();
   tweens.Kill(transform());
-  tweens.ScaleTo(transform(), hx::Vec3(_toScale), _durationOut)
-      .SetEase(hx::Ease::InOutQuad)
-      .OnComplete([this] { PlayPulsAnimationOut(); });
+  tweens.ScaleTo(transform(), hx::Vec3(_toScale), _durationOut).SetEase(hx::Ease::InOutQuad).OnComplete([this] {
+    PlayPulsAnimationOut();
+  });
 }
 
 void UnitView::PlayPulsAnimationOut() {

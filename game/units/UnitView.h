@@ -28,8 +28,8 @@ class UnitView : public GameElement {
  public:
   hx::Event<> ON_CAN_ATTACK;  // the weapon listens to it
 
-  UnitModel model;          // scene data for units placed in the scene
-  ParcelModel parcelModel;  // the kind this unit holds, hands out or waits for
+  UnitModel model;                     // scene data for units placed in the scene
+  ParcelModel parcelModel;             // the kind this unit holds, hands out or waits for
   hx::Ref<hx::GameObject> skinUnit;    // the current body, a child of this object
   hx::Ref<hx::GameObject> skinParcel;  // the parcel shown in the body's parcel node
   hx::Ref<UnitSkinSettings> unitSkinSettings;
@@ -84,11 +84,11 @@ class UnitView : public GameElement {
   // Every change of this unit's parcel kind shows in its hands from now on.
   void FollowParcelKind();
 
-  hx::Ref<hx::GameObject> _uiParcelsRadar;          // this unit's radar icon, if one was made
-  hx::Ref<hx::Component> uiParcelIconSettings;      // its settings (RadarIconControl)
-  hx::Vec3 _cachedRotation{0, 180, 0};              // local angles of the last skin replaced
-  float _toScale = 0.8f;                            // bottom of the pulse
-  float _amplitude = 10;                            // overshoot of the pulse's return
+  hx::Ref<hx::GameObject> _uiParcelsRadar;      // this unit's radar icon, if one was made
+  hx::Ref<hx::Component> uiParcelIconSettings;  // its settings (RadarIconControl)
+  hx::Vec3 _cachedRotation{0, 180, 0};          // local angles of the last skin replaced
+  float _toScale = 0.8f;                        // bottom of the pulse
+  float _amplitude = 10;                        // overshoot of the pulse's return
   float _durationOut = 0.08f;
   float _durationIn = 0.26f;
 

@@ -83,9 +83,7 @@ const hx::UiElementInfo* GameRun::FindUi(const std::string& name) {
   return nullptr;
 }
 
-std::string GameRun::Stored(const std::string& key) const {
-  return hx::StoredSettings().GetString(key, "(absent)");
-}
+std::string GameRun::Stored(const std::string& key) const { return hx::StoredSettings().GetString(key, "(absent)"); }
 
 std::vector<std::string> ProgramRun::Lines(const std::string& prefix) const {
   std::vector<std::string> lines;

@@ -53,7 +53,8 @@ double Round(double v) { return std::round(v * 1000.0) / 1000.0; }
 }  // namespace
 
 bool ParseMap(const std::string& text, const std::string& file, HexMap& out, std::string& error) {
-  if (text.size() > kMaxMapBytes) return Fail(error, file, 0, "the map is larger than " + std::to_string(kMaxMapBytes) + " bytes");
+  if (text.size() > kMaxMapBytes)
+    return Fail(error, file, 0, "the map is larger than " + std::to_string(kMaxMapBytes) + " bytes");
   std::istringstream in(text);
   std::string line;
   int n = 0;
@@ -70,11 +71,13 @@ bool ParseMap(const std::string& text, const std::string& file, HexMap& out, std
         char c = cell[0];
         if (c != '.' && !out.tiles.count(c) && !out.spots.count(c))
           return Fail(error, file, n, std::string("unknown tile '") + c + "'");
-        if (row.size() == kMaxColumns) return Fail(error, file, n, "a row has more than " + std::to_string(kMaxColumns) + " tiles");
+        if (row.size() == kMaxColumns)
+          return Fail(error, file, n, "a row has more than " + std::to_string(kMaxColumns) + " tiles");
         row.push_back(c);
       }
       if (row.empty()) continue;
-      if (out.rows.size() == kMaxRows) return Fail(error, file, n, "the map has more than " + std::to_string(kMaxRows) + " rows");
+      if (out.rows.size() == kMaxRows)
+        return Fail(error, file, n, "the map has more than " + std::to_string(kMaxRows) + " rows");
       out.rows.push_back(row);
       continue;
     }
@@ -85,14 +88,17 @@ bool ParseMap(const std::string& text, const std::string& file, HexMap& out, std
       std::string value;
       words >> value;
       if (!Number(value, kMaxTileSize, out.size) || out.size <= 0)
-        return Fail(error, file, n, "size needs a number above 0 and at most " + Format(kMaxTileSize) + ": '" + value + "'");
+        return Fail(error, file, n,
+                    "size needs a number above 0 and at most " + Format(kMaxTileSize) + ": '" + value + "'");
     } else if (word == "tile") {
       std::string c, tpl, height;
       TileKind kind;
       if (!(words >> c >> tpl) || !TileChar(c)) return Fail(error, file, n, "tile CHAR TEMPLATE [HEIGHT]");
       if (!Utf8(tpl)) return Fail(error, file, n, "a template path is UTF-8 text");
       if (words >> height && !Number(height, kMaxHeight, kind.height))
-        return Fail(error, file, n, "a tile's height is a number from -" + Format(kMaxHeight) + " to " + Format(kMaxHeight) + ": '" + height + "'");
+        return Fail(error, file, n,
+                    "a tile's height is a number from -" + Format(kMaxHeight) + " to " + Format(kMaxHeight) + ": '" +
+                        height + "'");
       kind.templatePath = tpl;
       out.tiles[c[0]] = kind;
     } else if (word == "spot") {

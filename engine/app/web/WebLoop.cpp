@@ -111,8 +111,6 @@ LoopFigures CurrentFigures() {
 
 const StatList* AppStats() { return g.stats; }
 
-void FlushStore() {
-  hexpress_page_flush();
-}
+void FlushStore() { hexpress_page_flush(); }
 
 }  // namespace hx::web

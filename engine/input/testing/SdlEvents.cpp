@@ -15,22 +15,38 @@ SDL_Keycode ToSdl(KeyCode k) {
   if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9) return SDLK_0 + (i - int(KeyCode::Alpha0));
   if (k >= KeyCode::F1 && k <= KeyCode::F12) return SDLK_F1 + (i - int(KeyCode::F1));
   switch (k) {
-    case KeyCode::Space: return SDLK_SPACE;
-    case KeyCode::Return: return SDLK_RETURN;
-    case KeyCode::Escape: return SDLK_ESCAPE;
-    case KeyCode::Backspace: return SDLK_BACKSPACE;
-    case KeyCode::Tab: return SDLK_TAB;
-    case KeyCode::LeftArrow: return SDLK_LEFT;
-    case KeyCode::RightArrow: return SDLK_RIGHT;
-    case KeyCode::UpArrow: return SDLK_UP;
-    case KeyCode::DownArrow: return SDLK_DOWN;
-    case KeyCode::LeftShift: return SDLK_LSHIFT;
-    case KeyCode::RightShift: return SDLK_RSHIFT;
-    case KeyCode::LeftControl: return SDLK_LCTRL;
-    case KeyCode::RightControl: return SDLK_RCTRL;
-    case KeyCode::LeftAlt: return SDLK_LALT;
-    case KeyCode::RightAlt: return SDLK_RALT;
-    default: return SDLK_UNKNOWN;
+    case KeyCode::Space:
+      return SDLK_SPACE;
+    case KeyCode::Return:
+      return SDLK_RETURN;
+    case KeyCode::Escape:
+      return SDLK_ESCAPE;
+    case KeyCode::Backspace:
+      return SDLK_BACKSPACE;
+    case KeyCode::Tab:
+      return SDLK_TAB;
+    case KeyCode::LeftArrow:
+      return SDLK_LEFT;
+    case KeyCode::RightArrow:
+      return SDLK_RIGHT;
+    case KeyCode::UpArrow:
+      return SDLK_UP;
+    case KeyCode::DownArrow:
+      return SDLK_DOWN;
+    case KeyCode::LeftShift:
+      return SDLK_LSHIFT;
+    case KeyCode::RightShift:
+      return SDLK_RSHIFT;
+    case KeyCode::LeftControl:
+      return SDLK_LCTRL;
+    case KeyCode::RightControl:
+      return SDLK_RCTRL;
+    case KeyCode::LeftAlt:
+      return SDLK_LALT;
+    case KeyCode::RightAlt:
+      return SDLK_RALT;
+    default:
+      return SDLK_UNKNOWN;
   }
 }
 

@@ -79,8 +79,9 @@ TEST_F(AnimatorTest, ClipSampledAtChosenTimes) {
     float seconds;
     float expectY;
   };
-  const Case cases[] = {{ride, 0, 0},    {ride, 0.5f, 0.5f}, {ride, 1, 1},   {ride, 1.5f, 0.5f},
-                        {ride, 2.5f, 0.5f} /* wrapped */,    {ride, -0.5f, 0.5f} /* wrapped back */};
+  const Case cases[] = {
+      {ride, 0, 0},       {ride, 0.5f, 0.5f}, {ride, 1, 1}, {ride, 1.5f, 0.5f}, {ride, 2.5f, 0.5f} /* wrapped */,
+      {ride, -0.5f, 0.5f} /* wrapped back */};
   for (const Case& c : cases) {
     const Vec3 v = AnimationClip::SampleKeys(c.clip->tracks[0].position, c.clip->LocalTime(c.seconds), Vec3(9));
     EXPECT_NEAR(v.y, c.expectY, 1e-5f) << c.seconds;

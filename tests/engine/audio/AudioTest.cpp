@@ -66,10 +66,8 @@ TEST(Audio, WithoutADeviceStaysSilentAndSaysSoOnce) {
     audio.SetMuted(true);
     EXPECT_TRUE(audio.muted());
   }
-  if (driver.empty())
-    unsetenv("SDL_AUDIODRIVER");
-  else
-    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  if (driver.empty()) unsetenv("SDL_AUDIODRIVER");
+  else setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
 }
 
 }  // namespace

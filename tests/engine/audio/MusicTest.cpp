@@ -103,7 +103,7 @@ TEST(Music, EachGainSilencesItsPartSmoothly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Mixer m(kRate);
-    m.SetMusic(std::vector<float>(4800, 0.1f));   // a steady level, easy to see
+    m.SetMusic(std::vector<float>(4800, 0.1f));  // a steady level, easy to see
     m.SetClip(0, std::vector<float>(48000, 0.2f));
     m.SetEffectsGain(c.effects);
     m.SetMusicGain(c.music);

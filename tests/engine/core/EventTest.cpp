@@ -99,15 +99,19 @@ struct EndCase {
 
 const EndCase kEndCases[] = {
     {"disconnect", [](Connection& first, Connection&, Event<int>&) { first.Disconnect(); }, {"second:1"}},
-    {"reassigned to an empty connection", [](Connection& first, Connection&, Event<int>&) { first = Connection(); },
+    {"reassigned to an empty connection",
+     [](Connection& first, Connection&, Event<int>&) { first = Connection(); },
      {"second:1"}},
     {"moved into another that then goes",
-     [](Connection& first, Connection&, Event<int>&) { Connection moved = std::move(first); }, {"second:1"}},
+     [](Connection& first, Connection&, Event<int>&) { Connection moved = std::move(first); },
+     {"second:1"}},
     {"the event is cleared", [](Connection&, Connection&, Event<int>& e) { e.Clear(); }, {}},
-    {"disconnected twice", [](Connection&, Connection& second, Event<int>&) {
+    {"disconnected twice",
+     [](Connection&, Connection& second, Event<int>&) {
        second.Disconnect();
        second.Disconnect();
-     }, {"first:1"}},
+     },
+     {"first:1"}},
 };
 
 TEST(Connection, EndsAsTold) {

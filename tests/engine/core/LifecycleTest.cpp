@@ -52,8 +52,7 @@ const LifecycleCase kCases[] = {
      2,
      nullptr,
      {"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable", "-- frame 1", "a.Start", "b.Start", "a.FixedUpdate",
-      "b.FixedUpdate", "a.Update", "b.Update", "-- frame 2", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
-      "b.Update"}},
+      "b.FixedUpdate", "a.Update", "b.Update", "-- frame 2", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update"}},
     {"load: an inactive object sleeps until activated, then wakes and starts next frame",
      [](Scene& s) { Rec(s, "a")->gameObject().SetActive(false); },
      3,
@@ -110,9 +109,9 @@ const LifecycleCase kCases[] = {
        if (f == 1) s.roots()[0]->SetActive(false);
        if (f == 2) s.roots()[0]->SetActive(true);
      },
-     {"p.Awake", "c.Awake", "p.OnEnable", "c.OnEnable", "-- frame 1", "p.Start", "c.Start", "p.FixedUpdate",
-      "c.FixedUpdate", "p.Update", "c.Update", "p.OnDisable", "c.OnDisable", "-- frame 2", "p.OnEnable",
-      "c.OnEnable", "-- frame 3", "p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update"}},
+     {"p.Awake",       "c.Awake",       "p.OnEnable", "c.OnEnable",    "-- frame 1",    "p.Start",     "c.Start",
+      "p.FixedUpdate", "c.FixedUpdate", "p.Update",   "c.Update",      "p.OnDisable",   "c.OnDisable", "-- frame 2",
+      "p.OnEnable",    "c.OnEnable",    "-- frame 3", "p.FixedUpdate", "c.FixedUpdate", "p.Update",    "c.Update"}},
     {"destroy takes effect at the end of the frame: still updated that frame, then disable and destroy",
      [](Scene& s) {
        Recorder* a = Rec(s, "a");

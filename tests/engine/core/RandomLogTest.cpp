@@ -87,12 +87,11 @@ TEST(Check, AFailedCheckLogsWhereAndReturnsTheSafeValue) {
   Bump(&n);
   Bump(nullptr);
   EXPECT_EQ(n, 1);
-  EXPECT_EQ(capture.Errors(), (std::vector<std::string>{
-                                  "ItemAt: check failed: i < items.size() (RandomLogTest.cpp:" +
-                                      std::to_string(kItemAtCheckLine) + ")",
-                                  "Bump: check failed: counter != nullptr (RandomLogTest.cpp:" +
-                                      std::to_string(kBumpCheckLine) + ")",
-                              }));
+  EXPECT_EQ(capture.Errors(),
+            (std::vector<std::string>{
+                "ItemAt: check failed: i < items.size() (RandomLogTest.cpp:" + std::to_string(kItemAtCheckLine) + ")",
+                "Bump: check failed: counter != nullptr (RandomLogTest.cpp:" + std::to_string(kBumpCheckLine) + ")",
+            }));
 }
 
 // Content text inside a line (a path with a newline, a key with an escape sequence) can

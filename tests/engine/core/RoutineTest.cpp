@@ -67,8 +67,7 @@ TEST_P(SecondsTable, ResumesOnTheRightFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, SecondsTable,
-                         ::testing::Values(WaitCase{0.0f, 1, {"begin@0", "after@1"}},
-                                           WaitCase{0.25f, 2, {"begin@0"}},
+                         ::testing::Values(WaitCase{0.0f, 1, {"begin@0", "after@1"}}, WaitCase{0.25f, 2, {"begin@0"}},
                                            WaitCase{0.25f, 3, {"begin@0", "after@3"}},
                                            WaitCase{0.1f, 1, {"begin@0", "after@1"}}));
 

@@ -49,8 +49,7 @@ TEST_P(EulerTable, ReadsBackInRange) {
 INSTANTIATE_TEST_SUITE_P(Angles, EulerTable,
                          ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
                                            EulerCase{{-10, -20, -30}, {350, 340, 330}},
-                                           EulerCase{{0, 450, 0}, {0, 90, 0}},
-                                           EulerCase{{30, 200, 0}, {30, 200, 0}}));
+                                           EulerCase{{0, 450, 0}, {0, 90, 0}}, EulerCase{{30, 200, 0}, {30, 200, 0}}));
 
 TEST(Transform, AxesLookAtAndOwnAxisRotation) {
   Engine engine;

@@ -125,8 +125,7 @@ TEST_F(DataEngine, DumpAssetReadsScenesTemplatesAndRecords) {
   EXPECT_NE(scene.str().find("\n\"Crate B\" tag=Loot inactive\n"), std::string::npos);
   EXPECT_TRUE(DataJournal().empty());  // nothing woken for a dump
   ASSERT_TRUE(DumpAsset("records/items.json", records, db));
-  EXPECT_NE(records.str().find("record records/items.json#Shield ItemConfig\n  label: \"shield\"\n"),
-            std::string::npos)
+  EXPECT_NE(records.str().find("record records/items.json#Shield ItemConfig\n  label: \"shield\"\n"), std::string::npos)
       << records.str();
   EXPECT_NE(records.str().find("  upgrade: records/items.json#Sword\n  pickup: templates/crate.json\n"),
             std::string::npos);

@@ -34,7 +34,8 @@ const std::string kAt = "data/scenes/s.json: objects[0].components[0].";
 
 const ErrorCase kCases[] = {
     {"unknown component type",
-     {{"scenes/s.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}, {"type": "Marker", "n": 3}]}]})"}},
+     {{"scenes/s.json",
+       R"({"objects": [{"name": "A", "components": [{"type": "Nope"}, {"type": "Marker", "n": 3}]}]})"}},
      "data/scenes/s.json: objects[0].components[0].type: unknown type \"Nope\"",
      [](Scene& s, AssetDatabase&) { EXPECT_EQ(s.roots()[0]->GetComponent<Marker>()->n, 3); }},
     {"a record type as a component",
@@ -43,7 +44,8 @@ const ErrorCase kCases[] = {
      [](Scene& s, AssetDatabase&) { EXPECT_EQ(s.roots()[0]->components().size(), 1u); }},
     {"an abstract component type",
      {{"scenes/s.json", R"({"objects": [{"name": "A", "components": [{"type": "AbstractPart"}]}]})"}},
-     "data/scenes/s.json: objects[0].components[0].type: \"AbstractPart\" cannot be created (abstract)", nullptr},
+     "data/scenes/s.json: objects[0].components[0].type: \"AbstractPart\" cannot be created (abstract)",
+     nullptr},
     {"unknown field", ProbeScene(R"("sped": 3, "speed": 4)"), kAt + "sped: Probe has no such field",
      [](Scene& s, AssetDatabase&) { EXPECT_FLOAT_EQ(P(s)->speed, 4); }},
     {"unknown key of an object",
@@ -92,12 +94,14 @@ const ErrorCase kCases[] = {
      }},
     {"model in a list", ProbeScene(R"("stock": [{"hp": 2}, {"hq": 3}])"), kAt + "stock[1].hq: Stats has no such field",
      [](Scene& s, AssetDatabase&) { EXPECT_EQ(P(s)->stock.size(), 2u); }},
-    {"pose", {{"scenes/s.json", R"({"objects": [{"name": "A", "position": [1, 2], "scale": [3, 3, 3]}]})"}},
+    {"pose",
+     {{"scenes/s.json", R"({"objects": [{"name": "A", "position": [1, 2], "scale": [3, 3, 3]}]})"}},
      "data/scenes/s.json: objects[0].position: expected [x, y, z]",
      [](Scene& s, AssetDatabase&) { EXPECT_EQ(s.roots()[0]->transform().localScale(), Vec3(3, 3, 3)); }},
 
     {"missing template file",
-     {{"scenes/s.json", R"({"objects": [{"name": "A", "template": "templates/nope.json", "components": [{"type": "Marker"}]}]})"}},
+     {{"scenes/s.json",
+       R"({"objects": [{"name": "A", "template": "templates/nope.json", "components": [{"type": "Marker"}]}]})"}},
      "data/scenes/s.json: objects[0].template: data/templates/nope.json: no such file",
      [](Scene& s, AssetDatabase&) {
        ASSERT_EQ(s.roots().size(), 1u);
@@ -121,8 +125,10 @@ const ErrorCase kCases[] = {
      }},
     {"a file that is not a template",
      {{"scenes/s.json", R"({"objects": [{"name": "A", "template": "records/car.json"}]})"}},
-     "data/records/car.json: expected a template {\"root\": {...}}", nullptr},
-    {"dangling reference", ProbeScene(R"("target": {"ref": 99}, "speed": 3)"), kAt + "target: no object or component has id 99",
+     "data/records/car.json: expected a template {\"root\": {...}}",
+     nullptr},
+    {"dangling reference", ProbeScene(R"("target": {"ref": 99}, "speed": 3)"),
+     kAt + "target: no object or component has id 99",
      [](Scene& s, AssetDatabase&) {
        EXPECT_EQ(P(s)->target.Get(), nullptr);
        EXPECT_FLOAT_EQ(P(s)->speed, 3);
@@ -155,13 +161,13 @@ const ErrorCase kCases[] = {
      kAt + "item: path \"records/../../x.json\" is outside the content root", nullptr},
     {"absolute record path", ProbeScene(R"("item": "/etc/passwd")"),
      kAt + "item: absolute path \"/etc/passwd\" is outside the content root", nullptr},
-    {"duplicate object id",
-     ProbeScene(R"("target": {"ref": 1})", R"(, {"id": 1, "name": "B"})"),
+    {"duplicate object id", ProbeScene(R"("target": {"ref": 1})", R"(, {"id": 1, "name": "B"})"),
      "data/scenes/s.json: objects[1].id: duplicate id 1 (first at objects[0].id)",
      [](Scene& s, AssetDatabase&) { EXPECT_EQ(P(s)->target.Get(), s.roots()[0]); }},
     {"duplicate component id",
      {{"scenes/s.json", R"({"objects": [{"id": 1, "components": [{"type": "Marker", "id": 1}]}]})"}},
-     "data/scenes/s.json: objects[0].components[0].id: duplicate id 1 (first at objects[0].id)", nullptr},
+     "data/scenes/s.json: objects[0].components[0].id: duplicate id 1 (first at objects[0].id)",
+     nullptr},
 };
 
 class DataErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -184,11 +190,13 @@ INSTANTIATE_TEST_SUITE_P(Data, DataErrors, ::testing::ValuesIn(kCases));
 TEST(DataErrorsMore, WrongStringAndDeepNesting) {
   RegisterDataTestTypes();
   AssetDatabase db(FixtureRoot());
-  db.content().AddFile("scenes/s.json", R"({"objects": [{"components": [{"type": "Marker", "n": 1}, {"type": "Probe", "label": 5}]}]})");
+  db.content().AddFile("scenes/s.json",
+                       R"({"objects": [{"components": [{"type": "Marker", "n": 1}, {"type": "Probe", "label": 5}]}]})");
   LogCapture log;
   Scene scene;
   EXPECT_TRUE(db.LoadScene(scene, "scenes/s.json"));
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"data/scenes/s.json: objects[0].components[1].label: expected a string"});
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{"data/scenes/s.json: objects[0].components[1].label: expected a string"});
   EXPECT_EQ(P(scene)->label, "probe");
 
   log.Clear();
@@ -220,9 +228,10 @@ TEST(DataErrorsMore, AFewLinesCannotAskForMillionsOfObjects) {
   LogCapture log;
   const Template* t5 = db.LoadTemplate("templates/t5.json");
   ASSERT_NE(t5, nullptr);
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{
-                              "data/templates/t5.json: root.children[9]: more than 100000 objects in one file; the rest "
-                              "is left out"});
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{
+                "data/templates/t5.json: root.children[9]: more than 100000 objects in one file; the rest "
+                "is left out"});
   EXPECT_EQ(t5->storage().objectCount(), 100000u);
   EXPECT_EQ(t5->root()->transform().childCount(), 9u);
 }
@@ -279,8 +288,8 @@ const RecordCase kRecordCases[] = {
     {"duplicate name",
      R"({"records": [{"type": "ItemConfig", "name": "x", "price": 1}, {"type": "ItemConfig", "name": "x"}]})",
      "records/r.json#x", "data/records/r.json: records[1].name: duplicate record name \"x\"", true},
-    {"missing name", R"({"records": [{"type": "ItemConfig"}, {"type": "ItemConfig", "name": "y"}]})", "records/r.json#y",
-     "data/records/r.json: records[0]: missing \"name\"", true},
+    {"missing name", R"({"records": [{"type": "ItemConfig"}, {"type": "ItemConfig", "name": "y"}]})",
+     "records/r.json#y", "data/records/r.json: records[0]: missing \"name\"", true},
     {"wrong value", R"({"type": "VehicleConfig", "speed": "x"})", "records/r.json",
      "data/records/r.json: speed: expected a number", true},
     {"records hold no object references", R"({"type": "VehicleConfig", "driver": {"ref": 1}})", "records/r.json",

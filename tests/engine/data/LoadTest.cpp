@@ -124,7 +124,8 @@ TEST_F(SceneLoad, RecordsAreOneObjectHoweverNamed) {
 
   EXPECT_EQ(db.Get<ItemConfig>("records/car.json"), nullptr);
   EXPECT_EQ(db.Get<ItemConfig>("records/items.json#Axe"), Item("Axe"));
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"data/records/car.json: is of type VehicleConfig, expected ItemConfig"});
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{"data/records/car.json: is of type VehicleConfig, expected ItemConfig"});
 }
 
 TEST_F(SceneLoad, RecordsAndTemplatesSurviveTheScenesThatNamedThem) {

@@ -60,8 +60,9 @@ class LinkedRoot : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterDataTestTypes();
-    base = fs::temp_directory_path() / ("hx-data-links-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    base = fs::temp_directory_path() /
+           ("hx-data-links-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            std::to_string(reinterpret_cast<uintptr_t>(this)));
     fs::remove_all(base);
     fs::create_directories(base / "content" / "templates");
     fs::create_directories(base / "outside");

@@ -53,15 +53,16 @@ class RangedConfig : public Record {
 
 struct RangeCase {
   const char* name;
-  std::string fields;                 // members of the component's JSON object
-  std::vector<std::string> errors;    // after "data/scenes/s.json: objects[0].components[0]."
+  std::string fields;               // members of the component's JSON object
+  std::vector<std::string> errors;  // after "data/scenes/s.json: objects[0].components[0]."
   std::function<void(const Ranged&)> check;
 };
 
 TEST(DeclaredRanges, OutsideIsOneLineAndTheNearestEnd) {
   TypeRegistry::Register<Ranged>();
   const std::vector<RangeCase> cases = {
-      {"inside", R"("count": 10, "speed": 0, "cost": 1, "corner": [-100, 100], "rates": [0, 5], "pace": {"rate": 2})",
+      {"inside",
+       R"("count": 10, "speed": 0, "cost": 1, "corner": [-100, 100], "rates": [0, 5], "pace": {"rate": 2})",
        {},
        [](const Ranged& r) {
          EXPECT_EQ(r.count, 10);
@@ -71,22 +72,39 @@ TEST(DeclaredRanges, OutsideIsOneLineAndTheNearestEnd) {
          EXPECT_EQ(r.rates, (std::vector<float>{0, 5}));
          EXPECT_EQ(r.pace.rate, 2);
        }},
-      {"integer below", R"("count": -4)", {"count: -4 is outside 1 to 10; using 1"},
+      {"integer below",
+       R"("count": -4)",
+       {"count: -4 is outside 1 to 10; using 1"},
        [](const Ranged& r) { EXPECT_EQ(r.count, 1); }},
-      {"float above", R"("speed": 1e30)", {"speed: 1.00000002e+30 is outside 0 to 50; using 50"},
+      {"float above",
+       R"("speed": 1e30)",
+       {"speed: 1.00000002e+30 is outside 0 to 50; using 50"},
        [](const Ranged& r) { EXPECT_EQ(r.speed, 50); }},
-      {"unsigned zero", R"("cost": 0)", {"cost: 0 is outside 1 to 1000; using 1"},
+      {"unsigned zero",
+       R"("cost": 0)",
+       {"cost: 0 is outside 1 to 1000; using 1"},
        [](const Ranged& r) { EXPECT_EQ(r.cost, 1u); }},
-      {"unsigned as text", R"("cost": "18446744073709551615")",
-       {"cost: 1.84467441e+19 is outside 1 to 1000; using 1000"}, [](const Ranged& r) { EXPECT_EQ(r.cost, 1000u); }},
-      {"vector component", R"("corner": [5, -300])", {"corner[1]: -300 is outside -100 to 100; using -100"},
+      {"unsigned as text",
+       R"("cost": "18446744073709551615")",
+       {"cost: 1.84467441e+19 is outside 1 to 1000; using 1000"},
+       [](const Ranged& r) { EXPECT_EQ(r.cost, 1000u); }},
+      {"vector component",
+       R"("corner": [5, -300])",
+       {"corner[1]: -300 is outside -100 to 100; using -100"},
        [](const Ranged& r) { EXPECT_EQ(r.corner, Vec2(5, -100)); }},
-      {"list element", R"("rates": [1, 9, -1])",
+      {"list element",
+       R"("rates": [1, 9, -1])",
        {"rates[1]: 9 is outside 0 to 5; using 5", "rates[2]: -1 is outside 0 to 5; using 0"},
-       [](const Ranged& r) { EXPECT_EQ(r.rates, (std::vector<float>{1, 5, 0})); }},
-      {"model field", R"("pace": {"rate": 6})", {"pace.rate: 6 is outside 0 to 5; using 5"},
+       [](const Ranged& r) {
+         EXPECT_EQ(r.rates, (std::vector<float>{1, 5, 0}));
+       }},
+      {"model field",
+       R"("pace": {"rate": 6})",
+       {"pace.rate: 6 is outside 0 to 5; using 5"},
        [](const Ranged& r) { EXPECT_EQ(r.pace.rate, 5); }},
-      {"a value of the wrong type keeps the default, once", R"("speed": "fast")", {"speed: expected a number"},
+      {"a value of the wrong type keeps the default, once",
+       R"("speed": "fast")",
+       {"speed: expected a number"},
        [](const Ranged& r) { EXPECT_EQ(r.speed, 2); }},
   };
   for (const RangeCase& c : cases) {

@@ -179,9 +179,11 @@ const CycleCase kCycles[] = {
       {"templates/b.json", R"({"root": {"name": "B", "template": "templates/a.json"}})"}},
      "data/templates/b.json: root.template: template cycle: templates/a.json -> templates/b.json -> templates/a.json"},
     {"through instances deep inside templates",
-     {{"templates/a.json", R"({"root": {"name": "A", "children": [{"children": [{"template": "templates/b.json"}]}]}})"},
+     {{"templates/a.json",
+       R"({"root": {"name": "A", "children": [{"children": [{"template": "templates/b.json"}]}]}})"},
       {"templates/b.json", R"({"root": {"name": "B", "children": [{"template": "templates/c.json"}]}})"},
-      {"templates/c.json", R"({"root": {"name": "C", "children": [{"name": "x"}, {"template": "templates/a.json"}]}})"}},
+      {"templates/c.json",
+       R"({"root": {"name": "C", "children": [{"name": "x"}, {"template": "templates/a.json"}]}})"}},
      "data/templates/c.json: root.children[1].template: template cycle: templates/a.json -> templates/b.json -> "
      "templates/c.json -> templates/a.json"},
 };

@@ -73,9 +73,8 @@ TEST(InputScript, ReadsEveryCommandAndTheHeader) {
   EXPECT_EQ(s.errors, 0);
   std::vector<Op> ops;
   for (const ScriptCommand& c : s.commands) ops.push_back(c.op);
-  EXPECT_EQ(ops, (std::vector<Op>{Op::Wait, Op::Tap, Op::Tap, Op::Down, Op::Move, Op::Up, Op::Up, Op::Cancel,
-                                  Op::Hover, Op::Drag, Op::DragTo, Op::Hold, Op::Key, Op::KeyDown, Op::KeyUp,
-                                  Op::Dt}));
+  EXPECT_EQ(ops, (std::vector<Op>{Op::Wait, Op::Tap, Op::Tap, Op::Down, Op::Move, Op::Up, Op::Up, Op::Cancel, Op::Hover,
+                                  Op::Drag, Op::DragTo, Op::Hold, Op::Key, Op::KeyDown, Op::KeyUp, Op::Dt}));
   ASSERT_EQ(s.commands.size(), 16u);
   EXPECT_EQ(s.commands[1].at, glm::dvec2(0.5, 0.25));
   EXPECT_EQ(s.commands[2].target, "Shop button");
@@ -159,11 +158,11 @@ TEST(ScriptPlayer, GesturesBecomeTheEventsAFingerMakesAtTheirFrames) {
   // Fractions from the top-left become pixels from the bottom-left.
   ScriptPlayer p = Player(
       "wait 1\n"
-      "tap 0.25 0.75\n"      // frames 1-2
-      "drag 0 1 1 0 2\n"     // frames 3-6
-      "hold 2 0.5 0.5 2\n"   // frames 7-9
-      "key Space\n"          // frames 10-11
-      "down 3 0.1 0.1\n"     // frame 12, with the next two
+      "tap 0.25 0.75\n"     // frames 1-2
+      "drag 0 1 1 0 2\n"    // frames 3-6
+      "hold 2 0.5 0.5 2\n"  // frames 7-9
+      "key Space\n"         // frames 10-11
+      "down 3 0.1 0.1\n"    // frame 12, with the next two
       "keydown A\n"
       "up 3\n");
   ScriptedInput expected;
@@ -187,8 +186,8 @@ TEST(ScriptPlayer, NamesAreAimedWhenTheirCommandRunsAndAMissIsOneErrorThatKeepsT
     why = "nothing called \"" + name + "\"";
     return false;
   };
-  ScriptPlayer p = Player("tap @Missing\ntap @Button\ndown 0 0.5 0.5\ndrag-to @Button 2\nup 0\ndrag-to @Button 1\n",
-                          finder);
+  ScriptPlayer p =
+      Player("tap @Missing\ntap @Button\ndown 0 0.5 0.5\ndrag-to @Button 2\nup 0\ndrag-to @Button 1\n", finder);
   LogCapture log;
   const auto frames = Frames(p, 12);
   EXPECT_EQ(log.Errors(), std::vector<std::string>{"InputScript: play.txt:1: nothing called \"Missing\""});
@@ -227,8 +226,8 @@ TEST(InputRecorder, ARecordingPlaysBackTheSameEventsAndDeltasFrameByFrame) {
   live.Hover(0, {333.5f, 1777.25f}).Down(2, 0, {0.5f, 1999.5f}).Move(3, 0, {123.456f, 789.012f});
   live.Down(3, 1, {-40, 2100}).KeyDown(3, KeyCode::LeftShift).Cancel(5, 1).KeyUp(6, KeyCode::LeftShift);
   live.Up(9, 0, {999.5f, 0.5f});
-  const std::vector<float> deltas = {0.0166667f, 0.0166667f, 0.0213f, 0.0099999f, 0.0166667f,
-                                     0.0166667f, 0.1f,       0.0166667f, 0.05f,    0.05f, 0.05f, 0.05f};
+  const std::vector<float> deltas = {0.0166667f, 0.0166667f, 0.0213f, 0.0099999f, 0.0166667f, 0.0166667f,
+                                     0.1f,       0.0166667f, 0.05f,   0.05f,      0.05f,      0.05f};
   std::ostringstream file;
   InputRecorder recorder(file, Screen);
   recorder.WriteLine("seed 9");

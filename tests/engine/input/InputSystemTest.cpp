@@ -17,11 +17,16 @@ namespace {
 
 const char* PhaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -32,8 +37,8 @@ std::string Snapshot() {
   char buf[96];
   for (int i = 0; i < Input::touchCount(); ++i) {
     Touch t = Input::GetTouch(i);
-    std::snprintf(buf, sizeof buf, "%d:%s(%g,%g)d(%g,%g) ", t.fingerId, PhaseName(t.phase), t.position.x,
-                  t.position.y, t.deltaPosition.x, t.deltaPosition.y);
+    std::snprintf(buf, sizeof buf, "%d:%s(%g,%g)d(%g,%g) ", t.fingerId, PhaseName(t.phase), t.position.x, t.position.y,
+                  t.deltaPosition.x, t.deltaPosition.y);
     s += buf;
   }
   s += "|";
@@ -47,7 +52,9 @@ std::string PointerLine() {
   std::string s;
   char buf[96];
   for (const PointerEvent& e : Input::PointerEvents()) {
-    const char* type = e.type == PointerEvent::Type::Pressed ? "press" : e.type == PointerEvent::Type::Dragged ? "drag" : "release";
+    const char* type = e.type == PointerEvent::Type::Pressed   ? "press"
+                       : e.type == PointerEvent::Type::Dragged ? "drag"
+                                                               : "release";
     std::snprintf(buf, sizeof buf, "%s%s %d (%g,%g) d(%g,%g); ", type, e.canceled ? "(cancel)" : "", e.pointerId,
                   e.position.x, e.position.y, e.delta.x, e.delta.y);
     s += buf;
@@ -95,10 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
                          "|",
                      }},
         TimelineCase{"a tap inside one frame still shows Began, then Ended",
-                     [](ScriptedInput& s) { s.Down(0, 0, {10, 10}).Up(0, 0, {10, 10}); },
+                     [](ScriptedInput& s) {
+                       s.Down(0, 0, {10, 10}).Up(0, 0, {10, 10});
+                     },
                      {"0:Began(10,10)d(0,0) | down held", "0:Ended(10,10)d(0,0) | up", "|"}},
         TimelineCase{"down, up, down in one frame: each edge gets its own frame",
-                     [](ScriptedInput& s) { s.Down(0, 0, {5, 5}).Up(0, 0, {5, 5}).Down(0, 0, {7, 7}); },
+                     [](ScriptedInput& s) {
+                       s.Down(0, 0, {5, 5}).Up(0, 0, {5, 5}).Down(0, 0, {7, 7});
+                     },
                      {"0:Began(5,5)d(0,0) | down held", "0:Ended(5,5)d(0,0) | up", "0:Began(7,7)d(0,0) | down held"}},
         TimelineCase{"several moves in a frame add up to one delta",
                      [](ScriptedInput& s) {
@@ -106,14 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"0:Began(0,0)d(0,0) | down held", "0:Moved(6,4)d(6,4) | held"}},
         TimelineCase{"a second finger alone is not the primary pointer",
-                     [](ScriptedInput& s) { s.Down(0, 1, {50, 60}).Up(2, 1, {50, 60}); },
+                     [](ScriptedInput& s) {
+                       s.Down(0, 1, {50, 60}).Up(2, 1, {50, 60});
+                     },
                      {"1:Began(50,60)d(0,0) |", "1:Stationary(50,60)d(0,0) |", "1:Ended(50,60)d(0,0) |", "|"}},
         TimelineCase{"touches are listed by finger id, whatever order they came in",
-                     [](ScriptedInput& s) { s.Down(0, 2, {1, 1}).Down(0, 0, {2, 2}).Down(1, 1, {3, 3}); },
+                     [](ScriptedInput& s) {
+                       s.Down(0, 2, {1, 1}).Down(0, 0, {2, 2}).Down(1, 1, {3, 3});
+                     },
                      {"0:Began(2,2)d(0,0) 2:Began(1,1)d(0,0) | down held",
                       "0:Stationary(2,2)d(0,0) 1:Began(3,3)d(0,0) 2:Stationary(1,1)d(0,0) | held"}},
         TimelineCase{"moves and releases of a finger never pressed are ignored",
-                     [](ScriptedInput& s) { s.Move(0, 0, {9, 9}).Up(1, 0, {9, 9}); }, {"|", "|"}}),
+                     [](ScriptedInput& s) {
+                       s.Move(0, 0, {9, 9}).Up(1, 0, {9, 9});
+                     },
+                     {"|", "|"}}),
     [](const ::testing::TestParamInfo<TimelineCase>& p) { return "Case" + std::to_string(p.index); });
 
 TEST(Input, KeyEdgesFrameByFrame) {

@@ -30,12 +30,10 @@ inline ::testing::AssertionResult VecNear(Vec3 actual, Vec3 expected, float tole
   return ::testing::AssertionFailure() << Str(actual) << " != " << Str(expected);
 }
 
-inline ::testing::AssertionResult SameRotation(Quat actual, Quat expected,
-                                               float tolerance = 1e-5f) {
+inline ::testing::AssertionResult SameRotation(Quat actual, Quat expected, float tolerance = 1e-5f) {
   const float d = std::min(glm::length(actual - expected), glm::length(actual + expected));
   if (d <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << Str(actual) << " != " << Str(expected) << " (off by "
-                                       << d << ")";
+  return ::testing::AssertionFailure() << Str(actual) << " != " << Str(expected) << " (off by " << d << ")";
 }
 
 }  // namespace hx::math::testing

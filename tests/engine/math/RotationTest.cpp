@@ -23,14 +23,9 @@ TEST(Euler, TurnsAxesTheWayContentExpects) {
   // The last three each combine two angles so that applying them in any other order than
   // z, x, y would give a different answer.
   const Case cases[] = {
-      {{0, 90, 0}, kForward, kRight},
-      {{90, 0, 0}, kForward, -kUp},
-      {{0, 0, 90}, kRight, kUp},
-      {{0, -90, 0}, kForward, -kRight},
-      {{0, 180, 0}, kForward, -kForward},
-      {{90, 90, 0}, kUp, kRight},
-      {{0, 90, 90}, kRight, kUp},
-      {{90, 0, 90}, kRight, kForward},
+      {{0, 90, 0}, kForward, kRight},   {{90, 0, 0}, kForward, -kUp},       {{0, 0, 90}, kRight, kUp},
+      {{0, -90, 0}, kForward, -kRight}, {{0, 180, 0}, kForward, -kForward}, {{90, 90, 0}, kUp, kRight},
+      {{0, 90, 90}, kRight, kUp},       {{90, 0, 90}, kRight, kForward},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("euler " + Str(c.euler) + " on " + Str(c.input));
@@ -68,7 +63,7 @@ TEST(Euler, RoundTripsAndReadsBackInRange) {
       {{30, 45, 60}, Vec3{30, 45, 60}},
       {{-30, -45, -60}, Vec3{330, 315, 300}},
       {{400, 725, -370}, Vec3{40, 5, 350}},
-      {{180, 0, 0}, Vec3{0, 180, 180}},  // pitch past vertical reads back as a flip
+      {{180, 0, 0}, Vec3{0, 180, 180}},           // pitch past vertical reads back as a flip
       {{-0.0001f, 0, 0}, Vec3{359.9999f, 0, 0}},  // just below 360, never 360 itself
       // At a pole only yaw - roll (pitch up: yaw + roll) is observable; it all becomes yaw.
       {{90, 0, 0}, Vec3{90, 0, 0}},
@@ -97,7 +92,7 @@ TEST(Euler, RoundTripsAndReadsBackInRange) {
 }
 
 TEST(Euler, RoundTripsAcrossAGridIncludingNearPoles) {
-  const std::array pitches{-90.0f, -89.9999f, -89.99f, -60.0f, -1.0f, 0.0f, 45.0f,
+  const std::array pitches{-90.0f, -89.9999f, -89.99f, -60.0f,   -1.0f,  0.0f,   45.0f,
                            89.9f,  89.999f,   90.0f,   90.0001f, 135.0f, 269.99f};
   const std::array turns{-170.0f, -33.0f, 0.0f, 0.5f, 90.0f, 179.0f, 300.0f};
   for (float x : pitches) {
@@ -173,8 +168,8 @@ TEST(Slerp, ClampsAndTakesTheShorterArc) {
       {b, 0.0f, a},
       {b, 1.0f, b},
       {b, 3.0f, b},
-      {b, 0.5f, Identity()},                 // through 0, not the long way through 180
-      {-b, 0.5f, Identity()},                // same rotation with the other sign
+      {b, 0.5f, Identity()},   // through 0, not the long way through 180
+      {-b, 0.5f, Identity()},  // same rotation with the other sign
       {FromEuler({0, 100, 0}), 0.25f, FromEuler({0, 32.5f, 0})},
   };
   for (const Case& c : cases) {
@@ -199,8 +194,7 @@ TEST(RotationAngle, MeasuresShortestTurnAndRotateTowardsStopsOnTarget) {
   const Case cases[] = {{0, 0}, {30, 30}, {90, 90}, {200, 90}};
   for (const Case& c : cases) {
     SCOPED_TRACE("max " + std::to_string(c.maxDegrees));
-    EXPECT_TRUE(SameRotation(RotateTowards(Identity(), yaw90, c.maxDegrees),
-                             FromEuler({0, c.expectedYaw, 0})));
+    EXPECT_TRUE(SameRotation(RotateTowards(Identity(), yaw90, c.maxDegrees), FromEuler({0, c.expectedYaw, 0})));
   }
 }
 
@@ -226,8 +220,7 @@ TEST(VectorAngle, UnsignedSignedAndDegenerate) {
   for (const Case& c : cases) {
     if (c.a.y != 0) continue;
     SCOPED_TRACE(Str(c.a) + " to " + Str(c.b));
-    EXPECT_TRUE(VecNear(Rotate(AngleAxis(SignedAngle(c.a, c.b, kUp), kUp), glm::normalize(c.a)),
-                        glm::normalize(c.b)));
+    EXPECT_TRUE(VecNear(Rotate(AngleAxis(SignedAngle(c.a, c.b, kUp), kUp), glm::normalize(c.a)), glm::normalize(c.b)));
   }
   // Small angles keep their precision (acos of a dot product near 1 would not).
   EXPECT_NEAR(Angle(kForward, {0, 0.001f, 1}), 0.0572958f, 1e-5f);

@@ -20,11 +20,9 @@ TEST(MoveTowards, StepsByAtMostMaxDeltaAndLandsExactlyOnTarget) {
     Vec3 expected;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {10, 0, 0}, 3, {3, 0, 0}},
-      {{0, 0, 0}, {3, 4, 0}, 2.5f, {1.5f, 2, 0}},
+      {{0, 0, 0}, {10, 0, 0}, 3, {3, 0, 0}},      {{0, 0, 0}, {3, 4, 0}, 2.5f, {1.5f, 2, 0}},
       {{1, 1, 1}, {1, 1, 1.5f}, 2, {1, 1, 1.5f}},  // would overshoot: stops on target
-      {{2, 2, 2}, {2, 2, 2}, 1, {2, 2, 2}},
-      {{0, 0, 0}, {0, 0, -4}, 4, {0, 0, -4}},
+      {{2, 2, 2}, {2, 2, 2}, 1, {2, 2, 2}},       {{0, 0, 0}, {0, 0, -4}, 4, {0, 0, -4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Str(c.current) + " to " + Str(c.target) + " by " + std::to_string(c.maxDelta));
@@ -36,8 +34,7 @@ TEST(MoveTowards, StepsByAtMostMaxDeltaAndLandsExactlyOnTarget) {
     // The same step along one axis, through the scalar overload.
     const float along = MoveTowards(c.current.z, c.target.z, c.maxDelta);
     const float dz = c.target.z - c.current.z;
-    EXPECT_FLOAT_EQ(along, std::abs(dz) <= c.maxDelta ? c.target.z
-                                                     : c.current.z + (dz > 0 ? 1 : -1) * c.maxDelta);
+    EXPECT_FLOAT_EQ(along, std::abs(dz) <= c.maxDelta ? c.target.z : c.current.z + (dz > 0 ? 1 : -1) * c.maxDelta);
   }
   EXPECT_EQ(MoveTowards(5.0f, -2.0f, 3.0f), 2.0f);
   EXPECT_EQ(MoveTowards(5.0f, 6.0f, 3.0f), 6.0f);
@@ -50,12 +47,8 @@ TEST(ClampLength, ShortensOnlyWhatIsTooLong) {
     Vec3 expected;
   };
   const Case cases[] = {
-      {{3, 4, 0}, 2.5f, {1.5f, 2, 0}},
-      {{3, 4, 0}, 5, {3, 4, 0}},
-      {{3, 4, 0}, 10, {3, 4, 0}},
-      {{0, 0, 0}, 1, {0, 0, 0}},
-      {{0, -6, 8}, 1, {0, -0.6f, 0.8f}},
-      {{3, 4, 0}, 0, {0, 0, 0}},
+      {{3, 4, 0}, 2.5f, {1.5f, 2, 0}}, {{3, 4, 0}, 5, {3, 4, 0}},         {{3, 4, 0}, 10, {3, 4, 0}},
+      {{0, 0, 0}, 1, {0, 0, 0}},       {{0, -6, 8}, 1, {0, -0.6f, 0.8f}}, {{3, 4, 0}, 0, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Str(c.v) + " max " + std::to_string(c.max));
@@ -72,23 +65,25 @@ struct Abc {
 
 void ExpectTable(const char* name, float (*fn)(float, float, float), std::initializer_list<Abc> rows) {
   for (const Abc& r : rows) {
-    EXPECT_NEAR(fn(r.a, r.b, r.c), r.expected, 1e-5f)
-        << name << "(" << r.a << ", " << r.b << ", " << r.c << ")";
+    EXPECT_NEAR(fn(r.a, r.b, r.c), r.expected, 1e-5f) << name << "(" << r.a << ", " << r.b << ", " << r.c << ")";
   }
 }
 
 TEST(Interpolation, LerpSmoothStepAndInverseLerp) {
-  ExpectTable("Lerp", Lerp,
-              {{0, 10, 0.3f, 3}, {0, 10, -0.5f, 0}, {0, 10, 1.5f, 10}, {10, -10, 0.25f, 5}});
-  ExpectTable("LerpUnclamped", LerpUnclamped,
-              {{0, 10, 1.5f, 15}, {0, 10, -0.5f, -5}, {2, 4, 0.5f, 3}});
+  ExpectTable("Lerp", Lerp, {{0, 10, 0.3f, 3}, {0, 10, -0.5f, 0}, {0, 10, 1.5f, 10}, {10, -10, 0.25f, 5}});
+  ExpectTable("LerpUnclamped", LerpUnclamped, {{0, 10, 1.5f, 15}, {0, 10, -0.5f, -5}, {2, 4, 0.5f, 3}});
   // 0.25 eases to 3/16 - 2/64 = 0.15625, not 0.25.
   ExpectTable("SmoothStep", SmoothStep,
-              {{0, 10, 0, 0}, {0, 10, 0.25f, 1.5625f}, {0, 10, 0.5f, 5}, {0, 10, 0.75f, 8.4375f},
-               {0, 10, 1, 10}, {0, 10, -1, 0}, {0, 10, 2, 10}, {10, 0, 0.25f, 8.4375f}});
+              {{0, 10, 0, 0},
+               {0, 10, 0.25f, 1.5625f},
+               {0, 10, 0.5f, 5},
+               {0, 10, 0.75f, 8.4375f},
+               {0, 10, 1, 10},
+               {0, 10, -1, 0},
+               {0, 10, 2, 10},
+               {10, 0, 0.25f, 8.4375f}});
   ExpectTable("InverseLerp", InverseLerp,
-              {{0, 10, 3, 0.3f}, {10, 0, 3, 0.7f}, {0, 10, -5, 0}, {0, 10, 20, 1}, {5, 5, 5, 0},
-               {5, 5, 7, 0}});
+              {{0, 10, 3, 0.3f}, {10, 0, 3, 0.7f}, {0, 10, -5, 0}, {0, 10, 20, 1}, {5, 5, 5, 0}, {5, 5, 7, 0}});
   ExpectTable("Clamp", Clamp, {{5, 0, 3, 3}, {-1, 0, 3, 0}, {2, 0, 3, 2}});
 
   EXPECT_EQ(Lerp(0.1f, 0.7f, 1.0f), 0.7f) << "end points are exact";
@@ -105,14 +100,31 @@ TEST(Interpolation, LerpSmoothStepAndInverseLerp) {
 
 TEST(Wrapping, RepeatPingPongAndDeltaAngle) {
   ExpectTable("Repeat", [](float t, float len, float) { return Repeat(t, len); },
-              {{5.5f, 2, 0, 1.5f}, {-0.5f, 2, 0, 1.5f}, {4, 2, 0, 0}, {-3, 3, 0, 0},
-               {0, 3, 0, 0}, {370, 360, 0, 10}, {-1e-8f, 1, 0, 0}});
+              {{5.5f, 2, 0, 1.5f},
+               {-0.5f, 2, 0, 1.5f},
+               {4, 2, 0, 0},
+               {-3, 3, 0, 0},
+               {0, 3, 0, 0},
+               {370, 360, 0, 10},
+               {-1e-8f, 1, 0, 0}});
   ExpectTable("PingPong", [](float t, float len, float) { return PingPong(t, len); },
-              {{0, 2, 0, 0}, {1, 2, 0, 1}, {2, 2, 0, 2}, {3, 2, 0, 1}, {4, 2, 0, 0},
-               {5, 2, 0, 1}, {-1, 2, 0, 1}, {-3, 2, 0, 1}});
+              {{0, 2, 0, 0},
+               {1, 2, 0, 1},
+               {2, 2, 0, 2},
+               {3, 2, 0, 1},
+               {4, 2, 0, 0},
+               {5, 2, 0, 1},
+               {-1, 2, 0, 1},
+               {-3, 2, 0, 1}});
   ExpectTable("DeltaAngle", [](float from, float to, float) { return DeltaAngle(from, to); },
-              {{10, 30, 0, 20}, {30, 10, 0, -20}, {350, 10, 0, 20}, {10, 350, 0, -20},
-               {0, 180, 0, 180}, {0, 540, 0, 180}, {720, -90, 0, -90}, {-45, 45, 0, 90}});
+              {{10, 30, 0, 20},
+               {30, 10, 0, -20},
+               {350, 10, 0, 20},
+               {10, 350, 0, -20},
+               {0, 180, 0, 180},
+               {0, 540, 0, 180},
+               {720, -90, 0, -90},
+               {-45, 45, 0, 90}});
   // The range is half-open: a value a hair below zero must not come back as the length.
   for (float t : {-1e-8f, -1e-6f, -2.0f, -1e-30f, 1e9f}) {
     const float r = Repeat(t, 1.0f);
@@ -141,15 +153,23 @@ TEST(Colour, HsvHuesAndHex) {
     Color expected;
   };
   const Case cases[] = {
-      {0, 1, 1, {1, 0, 0, 1}},          {1.0f / 6, 1, 1, {1, 1, 0, 1}},
-      {1.0f / 3, 1, 1, {0, 1, 0, 1}},   {0.5f, 1, 1, {0, 1, 1, 1}},
-      {2.0f / 3, 1, 1, {0, 0, 1, 1}},   {5.0f / 6, 1, 1, {1, 0, 1, 1}},
-      {1, 1, 1, {1, 0, 0, 1}},          {-1.0f / 3, 1, 1, {0, 0, 1, 1}},  // hue wraps
-      {1.0f / 12, 1, 1, {1, 0.5f, 0, 1}}, {0.3f, 0, 0.4f, {0.4f, 0.4f, 0.4f, 1}},
-      {0, 1, 0.5f, {0.5f, 0, 0, 1}},    {2.0f / 3, 0.5f, 1, {0.5f, 0.5f, 1, 1}},
+      {0, 1, 1, {1, 0, 0, 1}},
+      {1.0f / 6, 1, 1, {1, 1, 0, 1}},
+      {1.0f / 3, 1, 1, {0, 1, 0, 1}},
+      {0.5f, 1, 1, {0, 1, 1, 1}},
+      {2.0f / 3, 1, 1, {0, 0, 1, 1}},
+      {5.0f / 6, 1, 1, {1, 0, 1, 1}},
+      {1, 1, 1, {1, 0, 0, 1}},
+      {-1.0f / 3, 1, 1, {0, 0, 1, 1}},  // hue wraps
+      {1.0f / 12, 1, 1, {1, 0.5f, 0, 1}},
+      {0.3f, 0, 0.4f, {0.4f, 0.4f, 0.4f, 1}},
+      {0, 1, 0.5f, {0.5f, 0, 0, 1}},
+      {2.0f / 3, 0.5f, 1, {0.5f, 0.5f, 1, 1}},
       // Half way through each sector, so every branch of the conversion is exercised.
-      {0.25f, 1, 1, {0.5f, 1, 0, 1}},   {5.0f / 12, 1, 1, {0, 1, 0.5f, 1}},
-      {7.0f / 12, 1, 1, {0, 0.5f, 1, 1}}, {0.75f, 1, 1, {0.5f, 0, 1, 1}},
+      {0.25f, 1, 1, {0.5f, 1, 0, 1}},
+      {5.0f / 12, 1, 1, {0, 1, 0.5f, 1}},
+      {7.0f / 12, 1, 1, {0, 0.5f, 1, 1}},
+      {0.75f, 1, 1, {0.5f, 0, 1, 1}},
       {11.0f / 12, 1, 1, {1, 0, 0.5f, 1}},
   };
   for (const Case& c : cases) {

@@ -133,10 +133,8 @@ TEST_P(ImpulseTable, LinearAndAngularVelocityFollowThePush) {
   EXPECT_TRUE(Near(rb->angularVelocity(), spin, 0.02f * std::max(1.0f, glm::length(spin)))) << c.name;
   Run(10);
   const float turned = math::Angle(box->transform().rotation(), math::Identity());
-  if (glm::length(spin) > 0)
-    EXPECT_GT(turned, 30.0f) << c.name;
-  else
-    EXPECT_LT(turned, 1e-3f) << c.name;
+  if (glm::length(spin) > 0) EXPECT_GT(turned, 30.0f) << c.name;
+  else EXPECT_LT(turned, 1e-3f) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Impulses, ImpulseTable,

@@ -46,18 +46,25 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"walker destroyed", [](Scene& s) { Destroy(Named(s, "walker")); }, {}, {"zone exit walker"}},
         EndCase{"zone destroyed", [](Scene& s) { Destroy(Named(s, "zone")); }, {}, {"walker exit zone"}},
         EndCase{"walker deactivated", [](Scene& s) { Named(s, "walker")->SetActive(false); }, {"zone exit walker"}, {}},
-        EndCase{"walker's parent deactivated", [](Scene& s) { Named(s, "holder")->SetActive(false); },
-                {"zone exit walker"}, {}},
+        EndCase{"walker's parent deactivated",
+                [](Scene& s) { Named(s, "holder")->SetActive(false); },
+                {"zone exit walker"},
+                {}},
         EndCase{"walker's collider disabled",
                 [](Scene& s) { Named(s, "walker")->GetComponent<BoxCollider>()->SetEnabled(false); },
-                {"zone exit walker", "walker exit zone"}, {}},
+                {"zone exit walker", "walker exit zone"},
+                {}},
         EndCase{"zone's collider disabled",
                 [](Scene& s) { Named(s, "zone")->GetComponent<BoxCollider>()->SetEnabled(false); },
-                {"zone exit walker", "walker exit zone"}, {}},
-        EndCase{"walker moved away", [](Scene& s) { Named(s, "walker")->transform().SetPosition(Vec3(5, 0, 0)); }, {},
+                {"zone exit walker", "walker exit zone"},
+                {}},
+        EndCase{"walker moved away",
+                [](Scene& s) { Named(s, "walker")->transform().SetPosition(Vec3(5, 0, 0)); },
+                {},
                 {"zone exit walker", "walker exit zone"}},
         EndCase{"walker's body removed, leaving a static box that no static trigger meets",
-                [](Scene& s) { Destroy(Named(s, "walker")->GetComponent<Rigidbody>()); }, {},
+                [](Scene& s) { Destroy(Named(s, "walker")->GetComponent<Rigidbody>()); },
+                {},
                 {"zone exit walker", "walker exit zone"}}),
     CaseName());
 
@@ -100,25 +107,29 @@ TEST_P(ReactTable, CallbacksMayChangeTheObjectsTheyAreAbout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reactions, ReactTable,
-    ::testing::Values(
-        ReactCase{"destroys the other", [](Probe&, Collider& o) { Destroy(&o.gameObject()); },
-                  {"zone enter walker", "walker enter zone", "zone exit walker"}},
-        ReactCase{"destroys itself", [](Probe& z, Collider&) { Destroy(&z.gameObject()); },
-                  {"zone enter walker", "walker enter zone", "walker exit zone"}},
-        ReactCase{"deactivates the other", [](Probe&, Collider& o) { o.gameObject().SetActive(false); },
-                  {"zone enter walker", "zone exit walker"}},
-        ReactCase{"deactivates itself", [](Probe& z, Collider&) { z.gameObject().SetActive(false); },
-                  {"zone enter walker", "walker enter zone", "walker exit zone"}},
-        ReactCase{"moves the other far away", [](Probe&, Collider& o) { o.transform().SetPosition(Vec3(50, 0, 0)); },
-                  {"zone enter walker", "walker enter zone", "zone exit walker", "walker exit zone"}},
-        ReactCase{"creates a copy of the other, standing still inside",
-                  [](Probe&, Collider& o) {
-                    GameObject* copy = Instantiate(o.gameObject());
-                    copy->SetName("copy");
-                    copy->GetComponent<Mover>()->SetEnabled(false);
-                  },
-                  {"zone enter walker", "walker enter zone", "zone enter copy", "copy enter zone",
-                   "zone exit walker", "walker exit zone"}}),
+    ::testing::Values(ReactCase{"destroys the other",
+                                [](Probe&, Collider& o) { Destroy(&o.gameObject()); },
+                                {"zone enter walker", "walker enter zone", "zone exit walker"}},
+                      ReactCase{"destroys itself",
+                                [](Probe& z, Collider&) { Destroy(&z.gameObject()); },
+                                {"zone enter walker", "walker enter zone", "walker exit zone"}},
+                      ReactCase{"deactivates the other",
+                                [](Probe&, Collider& o) { o.gameObject().SetActive(false); },
+                                {"zone enter walker", "zone exit walker"}},
+                      ReactCase{"deactivates itself",
+                                [](Probe& z, Collider&) { z.gameObject().SetActive(false); },
+                                {"zone enter walker", "walker enter zone", "walker exit zone"}},
+                      ReactCase{"moves the other far away",
+                                [](Probe&, Collider& o) { o.transform().SetPosition(Vec3(50, 0, 0)); },
+                                {"zone enter walker", "walker enter zone", "zone exit walker", "walker exit zone"}},
+                      ReactCase{"creates a copy of the other, standing still inside",
+                                [](Probe&, Collider& o) {
+                                  GameObject* copy = Instantiate(o.gameObject());
+                                  copy->SetName("copy");
+                                  copy->GetComponent<Mover>()->SetEnabled(false);
+                                },
+                                {"zone enter walker", "walker enter zone", "zone enter copy", "copy enter zone",
+                                 "zone exit walker", "walker exit zone"}}),
     CaseName());
 
 TEST_F(PhysicsTest, EntersStillWaitingAreDroppedWithTheirLeavesWhenAnEarlierCallbackEndsThem) {

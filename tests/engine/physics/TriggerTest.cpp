@@ -77,20 +77,19 @@ TEST_P(MeetTable, PassingThroughReportsOnlyPairsThatMeet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MeetTable,
-    ::testing::Values(MeetCase{"kinematic solid, static trigger", Kind::KinematicSolid, Kind::StaticTrigger, true},
-                      MeetCase{"kinematic trigger, static trigger", Kind::KinematicTrigger, Kind::StaticTrigger, true},
-                      MeetCase{"kinematic trigger, kinematic trigger", Kind::KinematicTrigger, Kind::KinematicTrigger,
-                               true},
-                      MeetCase{"kinematic solid, kinematic trigger", Kind::KinematicSolid, Kind::KinematicTrigger, true},
-                      MeetCase{"kinematic trigger, static solid", Kind::KinematicTrigger, Kind::StaticSolid, true},
-                      MeetCase{"dynamic solid, static trigger", Kind::DynamicSolid, Kind::StaticTrigger, true},
-                      MeetCase{"dynamic trigger, static solid", Kind::DynamicTrigger, Kind::StaticSolid, true},
-                      MeetCase{"static solid, static trigger", Kind::StaticSolid, Kind::StaticTrigger, false},
-                      MeetCase{"static trigger, static trigger", Kind::StaticTrigger, Kind::StaticTrigger, false},
-                      MeetCase{"kinematic solid, static solid", Kind::KinematicSolid, Kind::StaticSolid, false},
-                      MeetCase{"kinematic solid, kinematic solid", Kind::KinematicSolid, Kind::KinematicSolid, false},
-                      MeetCase{"layers that ignore each other", Kind::KinematicSolid, Kind::StaticTrigger, false,
-                               true}),
+    ::testing::Values(
+        MeetCase{"kinematic solid, static trigger", Kind::KinematicSolid, Kind::StaticTrigger, true},
+        MeetCase{"kinematic trigger, static trigger", Kind::KinematicTrigger, Kind::StaticTrigger, true},
+        MeetCase{"kinematic trigger, kinematic trigger", Kind::KinematicTrigger, Kind::KinematicTrigger, true},
+        MeetCase{"kinematic solid, kinematic trigger", Kind::KinematicSolid, Kind::KinematicTrigger, true},
+        MeetCase{"kinematic trigger, static solid", Kind::KinematicTrigger, Kind::StaticSolid, true},
+        MeetCase{"dynamic solid, static trigger", Kind::DynamicSolid, Kind::StaticTrigger, true},
+        MeetCase{"dynamic trigger, static solid", Kind::DynamicTrigger, Kind::StaticSolid, true},
+        MeetCase{"static solid, static trigger", Kind::StaticSolid, Kind::StaticTrigger, false},
+        MeetCase{"static trigger, static trigger", Kind::StaticTrigger, Kind::StaticTrigger, false},
+        MeetCase{"kinematic solid, static solid", Kind::KinematicSolid, Kind::StaticSolid, false},
+        MeetCase{"kinematic solid, kinematic solid", Kind::KinematicSolid, Kind::KinematicSolid, false},
+        MeetCase{"layers that ignore each other", Kind::KinematicSolid, Kind::StaticTrigger, false, true}),
     CaseName());
 
 // Counts contacts whose other collider carries a tag, by its own object and by its body's.
@@ -230,7 +229,7 @@ TEST_F(PhysicsTest, CrowdOfMovingTriggersTouchesExactlyWhenTheBoxesOverlap) {
     for (size_t i = 0; i < boxes.size(); ++i)
       for (size_t j = i + 1; j < boxes.size(); ++j) {
         Vec3 d = glm::abs(boxes[i]->transform().position() - boxes[j]->transform().position());
-        float gap = std::max(d.x, d.z);  // unit boxes overlap while both offsets are below 1
+        float gap = std::max(d.x, d.z);           // unit boxes overlap while both offsets are below 1
         if (std::abs(gap - 1) < 1e-3f) continue;  // grazing: either answer is right
         bool expected = gap < 1;
         bool reported = touching.count({boxes[i]->name(), boxes[j]->name()}) > 0;

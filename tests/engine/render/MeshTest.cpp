@@ -20,16 +20,11 @@ TEST(Mesh, EveryShapeFacesOutwardWithItsConventionalBounds) {
   const float r = std::sqrt(0.75f) * 0.5f;                 // hexagon: half the distance across flats
   const float z10 = 0.5f * std::sin(glm::radians(72.0f));  // ten sides: no corner on the z axis
   const ShapeRow rows[] = {
-      {"Box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-      {"HexPrism", {-0.5f, -0.5f, -r}, {0.5f, 0.5f, r}},
-      {"Cylinder", {-0.5f, -0.5f, -z10}, {0.5f, 0.5f, z10}},
-      {"Cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-      {"Pyramid", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-      {"Wedge", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-      {"Sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-      {"Capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-      {"Quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
-      {"Plane", {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+      {"Box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},     {"HexPrism", {-0.5f, -0.5f, -r}, {0.5f, 0.5f, r}},
+      {"Cylinder", {-0.5f, -0.5f, -z10}, {0.5f, 0.5f, z10}},  {"Cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"Pyramid", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}, {"Wedge", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"Sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},  {"Capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {"Quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},           {"Plane", {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
   };
   for (const ShapeRow& row : rows) {
     auto mesh = Mesh::Primitive(row.name);

@@ -22,7 +22,7 @@ const std::string kSquare =
 
 TEST(ObjReader, ReadsPositionsTextureCoordinatesAndPolygons) {
   const ObjMesh m = ReadObj(kSquare + "f -4 -3 -2\nf 1//1 2//2 3//3\n");
-  ASSERT_EQ(m.triangles.size(), 12u);  // the square's two, then two more
+  ASSERT_EQ(m.triangles.size(), 12u);                  // the square's two, then two more
   EXPECT_EQ(m.triangles[1].position, Vec3(-1, 0, 0));  // mirrored from the right-handed file
   EXPECT_EQ(m.triangles[2].uv, Vec2(1, 1));
   EXPECT_EQ(m.badLines, 0u);
@@ -33,8 +33,8 @@ TEST(ObjReader, ReadsPositionsTextureCoordinatesAndPolygons) {
 TEST(ObjReader, BadLinesAreLeftOutAndCounted) {
   struct Case {
     const char* name;
-    std::string extra;       // appended to the square
-    std::size_t triangles;   // of the whole file
+    std::string extra;      // appended to the square
+    std::size_t triangles;  // of the whole file
     std::size_t bad;
     std::size_t firstBad;
   };

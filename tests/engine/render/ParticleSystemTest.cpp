@@ -240,8 +240,11 @@ TEST_F(Particles, ColourAndSizeOverLifeAreWhatIsDrawn) {
     float age, size, red, alpha;
   };
   // popIn eases in over the first tenth: at 0.05 it is at u (2 - u) = 0.75 of 1.95.
-  const Case cases[] = {{0, 0, 1, 1}, {0.05f, 2 * 0.975f * 0.75f, 0.95f, 1}, {0.5f, 1.5f, 0.5f, 1},
-                        {0.75f, 1.25f, 0.25f, 0.5f}, {1, 1, 0, 0}};
+  const Case cases[] = {{0, 0, 1, 1},
+                        {0.05f, 2 * 0.975f * 0.75f, 0.95f, 1},
+                        {0.5f, 1.5f, 0.5f, 1},
+                        {0.75f, 1.25f, 0.25f, 0.5f},
+                        {1, 1, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.age);
     q.age = c.age;

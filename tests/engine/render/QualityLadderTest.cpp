@@ -37,17 +37,12 @@ TEST(QualityLadder, SoftwareRenderersStartLowAndGpusHigh) {
     const char* renderer;
     bool software;
   };
-  for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-                        Case{"softpipe", true},
-                        Case{"Google SwiftShader", true},
-                        Case{"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
-                        Case{"Software Rasterizer", true},
-                        Case{"Microsoft Basic Render Driver", true},
-                        Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-                        Case{"Adreno (TM) 640", false},
-                        Case{"Mali-G78", false},
-                        Case{"Apple GPU", false},
-                        Case{"", false}}) {
+  for (const Case& c :
+       {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true}, Case{"Google SwiftShader", true},
+        Case{"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
+        Case{"Software Rasterizer", true}, Case{"Microsoft Basic Render Driver", true},
+        Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, Case{"Adreno (TM) 640", false},
+        Case{"Mali-G78", false}, Case{"Apple GPU", false}, Case{"", false}}) {
     EXPECT_EQ(QualityLadder::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
     EXPECT_EQ(QualityLadder::StartFor(c.software), c.software ? QualityLevel::Low : QualityLevel::High);
   }
@@ -74,20 +69,27 @@ TEST(QualityLadder, AutoMovesByTheMedianFrameTimeWithRoomBetweenUpAndDown) {
   };
   const std::vector<Case> cases = {
       {"on budget, nothing moves", QualityLevel::Medium, {{settle + 10 * window, 16.0f, QualityLevel::Medium}}},
-      {"slow frames step down once per window", QualityLevel::High,
+      {"slow frames step down once per window",
+       QualityLevel::High,
        {{settle + window, 40.0f, QualityLevel::Medium}, {settle + window, 40.0f, QualityLevel::Low}}},
       {"the bottom rung stays the bottom", QualityLevel::Low, {{settle + 10 * window, 80.0f, QualityLevel::Low}}},
-      {"settling frames after a change are not judged", QualityLevel::High,
+      {"settling frames after a change are not judged",
+       QualityLevel::High,
        {{settle + window, 40.0f, QualityLevel::Medium}, {settle, 40.0f, QualityLevel::Medium}}},
       {"a slow window needs all its frames", QualityLevel::High, {{settle + window - 1, 40.0f, QualityLevel::High}}},
-      {"fast frames step up only after several windows", QualityLevel::Low,
+      {"fast frames step up only after several windows",
+       QualityLevel::Low,
        {{settle + rise - 1, 5.0f, QualityLevel::Low}, {1, 5.0f, QualityLevel::Medium}}},
       {"the top rung stays the top", QualityLevel::High, {{settle + 10 * rise, 2.0f, QualityLevel::High}}},
-      {"frames between the thresholds neither rise nor fall", QualityLevel::Medium,
+      {"frames between the thresholds neither rise nor fall",
+       QualityLevel::Medium,
        {{settle + 10 * rise, 12.0f, QualityLevel::Medium}, {settle + 10 * rise, 19.0f, QualityLevel::Medium}}},
-      {"a stretch on budget restarts the count of fast windows", QualityLevel::Low,
-       {{settle + rise - window, 5.0f, QualityLevel::Low}, {window, 14.0f, QualityLevel::Low},
-        {rise - window, 5.0f, QualityLevel::Low}, {window, 5.0f, QualityLevel::Medium}}},
+      {"a stretch on budget restarts the count of fast windows",
+       QualityLevel::Low,
+       {{settle + rise - window, 5.0f, QualityLevel::Low},
+        {window, 14.0f, QualityLevel::Low},
+        {rise - window, 5.0f, QualityLevel::Low},
+        {window, 5.0f, QualityLevel::Medium}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/app/Window.h"
@@ -18,8 +18,8 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/QualityLadder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualityLadder.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
@@ -91,7 +91,8 @@ class Frame : public ::testing::Test {
     const int x = int(p.x), y = int(p.y);
     EXPECT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << "pixel " << x << "," << y << " is off screen";
     const uint8_t* px = &pixels[(size_t(height - 1 - std::clamp(y, 0, height - 1)) * size_t(width) +
-                                 size_t(std::clamp(x, 0, width - 1))) * 4];
+                                 size_t(std::clamp(x, 0, width - 1))) *
+                                4];
     return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f};
   }
   Rgb AtWorld(Vec3 p) const { return At(Vec2(camera->WorldToScreenPoint(p))); }
@@ -190,8 +191,8 @@ TEST_F(Frame, FarAwayThingsFadeIntoTheFog) {
   renderer.defaultEnvironment().fogColor = {0.2f, 0.9f, 0.2f, 1};
   renderer.defaultEnvironment().fogStart = 20;
   renderer.defaultEnvironment().fogEnd = 60;
-  Add("Box", {0, 1, 10}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});   // near: its own colour
-  Add("Box", {6, 4, 90}, {8, 8, 1}, {0.9f, 0.1f, 0.1f, 1});   // beyond the fog's end
+  Add("Box", {0, 1, 10}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});  // near: its own colour
+  Add("Box", {6, 4, 90}, {8, 8, 1}, {0.9f, 0.1f, 0.1f, 1});  // beyond the fog's end
   Draw();
   const Rgb nearBox = AtWorld({0, 1, 9.5f});
   EXPECT_GT(nearBox.r, nearBox.g * 2);
@@ -289,8 +290,8 @@ TEST_F(Frame, EachQualityLevelDrawsTheSceneWithShadowsOnlyWhereItHasThem) {
     QualityLevel level;
     bool shadows;
   };
-  for (const Case& c : {Case{QualityLevel::Low, false}, Case{QualityLevel::Medium, true},
-                        Case{QualityLevel::High, true}}) {
+  for (const Case& c :
+       {Case{QualityLevel::Low, false}, Case{QualityLevel::Medium, true}, Case{QualityLevel::High, true}}) {
     SCOPED_TRACE(QualityLadder::Name(c.level));
     renderer.ApplyQuality(QualityLadder::Settings(c.level));
     Draw();

@@ -93,10 +93,10 @@ TEST_F(Queue, OneBatchPerMeshAndTextureWhateverTheColours) {
 }
 
 TEST_F(Queue, ObjectsOutsideTheViewAreLeftOut) {
-  Add("Box", {0, 0, 10});    // ahead
-  Add("Box", {0, 0, -10});   // behind
-  Add("Box", {60, 0, 10});   // far to the right
-  Add("Box", {0, 0, 150});   // beyond the far plane
+  Add("Box", {0, 0, 10});      // ahead
+  Add("Box", {0, 0, -10});     // behind
+  Add("Box", {60, 0, 10});     // far to the right
+  Add("Box", {0, 0, 150});     // beyond the far plane
   Add("Box", {0, 0, 100.3f});  // its bounds still reach inside
   Collect();
   ASSERT_EQ(opaque.size(), 1u);

@@ -21,10 +21,10 @@ struct HitScene {
   Image* masked;
 
   HitScene() {
-    back = ui.Panel("Back", nullptr, {300, 300}, {400, 400});          // (100,100)-(500,500)
-    badge = ui.Panel("Badge", &back->transform(), {0, 0}, {100, 100});   // placed below
-    front = ui.Panel("Front", nullptr, {500, 300}, {200, 200});        // (400,200)-(600,400)
-    window = ui.Panel("Window", nullptr, {800, 800}, {200, 200});      // (700,700)-(900,900)
+    back = ui.Panel("Back", nullptr, {300, 300}, {400, 400});           // (100,100)-(500,500)
+    badge = ui.Panel("Badge", &back->transform(), {0, 0}, {100, 100});  // placed below
+    front = ui.Panel("Front", nullptr, {500, 300}, {200, 200});         // (400,200)-(600,400)
+    window = ui.Panel("Window", nullptr, {800, 800}, {200, 200});       // (700,700)-(900,900)
     window->gameObject().AddComponent<RectMask>();
     masked = ui.Panel("Masked", &window->transform(), {0, 0}, {200, 200});
     // Anchored from the parent's lower-left corner: Badge at (380,300)-(480,400) on screen,
@@ -48,17 +48,24 @@ const HitCase kHitCases[] = {
     {"a child over its parent", {390, 310}, nullptr, "Badge"},
     {"a later sibling of the parent over the child", {450, 350}, nullptr, "Front"},
     {"nothing there", {50, 50}, nullptr, ""},
-    {"inactive parent: neither it nor its child", {390, 310},
-     [](HitScene& s) { s.back->gameObject().SetActive(false); }, ""},
-    {"inactive parent: what is below still hits", {450, 350},
-     [](HitScene& s) { s.back->gameObject().SetActive(false); }, "Front"},
-    {"not a raycast target: the hit goes through", {450, 250},
-     [](HitScene& s) { s.front->raycastTarget = false; }, "Back"},
+    {"inactive parent: neither it nor its child",
+     {390, 310},
+     [](HitScene& s) { s.back->gameObject().SetActive(false); },
+     ""},
+    {"inactive parent: what is below still hits",
+     {450, 350},
+     [](HitScene& s) { s.back->gameObject().SetActive(false); },
+     "Front"},
+    {"not a raycast target: the hit goes through",
+     {450, 250},
+     [](HitScene& s) { s.front->raycastTarget = false; },
+     "Back"},
     {"disabled graphic: the hit goes through", {450, 250}, [](HitScene& s) { s.front->SetEnabled(false); }, "Back"},
-    {"canvas group that lets pointers through", {390, 310},
-     [](HitScene& s) { s.back->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false; }, ""},
-    {"moved to the front", {450, 250},
-     [](HitScene& s) { s.back->transform().SetAsLastSibling(); }, "Back"},
+    {"canvas group that lets pointers through",
+     {390, 310},
+     [](HitScene& s) { s.back->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+     ""},
+    {"moved to the front", {450, 250}, [](HitScene& s) { s.back->transform().SetAsLastSibling(); }, "Back"},
     {"inside the mask", {850, 750}, nullptr, "Masked"},
     {"outside the mask", {950, 800}, nullptr, ""},
 };

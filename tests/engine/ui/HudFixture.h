@@ -85,7 +85,8 @@ inline Hud BuildHud(Scene& scene) {
     const char* text;
     float width;
   };
-  for (const Pill& p : {Pill{Icon::Cash, "12,450", 400}, Pill{Icon::Gem, "85", 260}, Pill{Icon::Delivered, "37", 260}}) {
+  for (const Pill& p :
+       {Pill{Icon::Cash, "12,450", 400}, Pill{Icon::Gem, "85", 260}, Pill{Icon::Delivered, "37", 260}}) {
     Image* pill = HudImage(scene, std::string("Pill-") + BuiltinIcons::NameOf(p.icon), bar->transform(), {0, 0}, {0, 0},
                            {p.width, 104}, Icon::Panel, navy);
     pill->pixelsPerUnit = 1;  // corners of half the height: a pill
@@ -98,8 +99,8 @@ inline Hud BuildHud(Scene& scene) {
 
   // The delivery timer under the bar, a radial fill round a clock.
   Image* dial = HudImage(scene, "TimerBack", canvas, {1, 1}, {-110, -260}, {150, 150}, Icon::Disc, navy);
-  Image* fill = HudImage(scene, "TimerFill", dial->transform(), {0.5f, 0.5f}, {0, 0}, {128, 128}, Icon::Disc,
-                         Rgb(0xFFC233));
+  Image* fill =
+      HudImage(scene, "TimerFill", dial->transform(), {0.5f, 0.5f}, {0, 0}, {128, 128}, Icon::Disc, Rgb(0xFFC233));
   fill->fillMethod = FillMethod::Radial360;
   fill->fillOrigin = FillOrigin::Top;
   fill->SetFillAmount(0.7f);

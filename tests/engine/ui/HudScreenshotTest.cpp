@@ -24,7 +24,8 @@ bool Whiteish(const uint8_t* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225;
 
 TEST(HudScreenshot, LabelAndIconAppearWhereLaidOut) {
   ASSERT_NE(Font::Default(), nullptr) << "install fonts-comfortaa";
-  std::unique_ptr<Window> window = Window::Open(WindowOptions{.width = 540, .height = 960, .vsync = false, .title = "test"}, nullptr);
+  std::unique_ptr<Window> window =
+      Window::Open(WindowOptions{.width = 540, .height = 960, .vsync = false, .title = "test"}, nullptr);
   ASSERT_NE(window, nullptr) << "no GL context (SDL_VIDEODRIVER=offscreen)";
   Pixels px;
   {

@@ -19,10 +19,9 @@ namespace hx::test {
 namespace {
 
 TEST(BuiltinIcons, NamesAndIndicesAreStable) {
-  const char* expected[] = {"cash",  "gem",   "delivered", "box",   "envelope", "pizza",   "cake",
-                            "house", "shop",  "tower",     "plane", "star",     "clock",   "lock",
-                            "check", "upgrade", "bolt",    "panel", "disc",     "shadow",  "music",
-                            "sound", "off",   "finger"};
+  const char* expected[] = {"cash", "gem",   "delivered", "box",    "envelope", "pizza", "cake",  "house",
+                            "shop", "tower", "plane",     "star",   "clock",    "lock",  "check", "upgrade",
+                            "bolt", "panel", "disc",      "shadow", "music",    "sound", "off",   "finger"};
   ASSERT_EQ(std::size(expected), static_cast<size_t>(Icon::Count));
   const SpriteSet& set = BuiltinIcons::Set();
   ASSERT_EQ(set.size(), std::size(expected));
@@ -40,7 +39,8 @@ TEST(BuiltinIcons, EveryIconIsDrawnWithAnOutline) {
   int w = 0, h = 0;
   const std::vector<uint8_t> px = BuiltinIcons::Paint(w, h);
   for (int i = 0; i < static_cast<int>(Icon::Panel); ++i) {
-    const int x0 = (i % BuiltinIcons::kColumns) * BuiltinIcons::kCell, y0 = (i / BuiltinIcons::kColumns) * BuiltinIcons::kCell;
+    const int x0 = (i % BuiltinIcons::kColumns) * BuiltinIcons::kCell,
+              y0 = (i / BuiltinIcons::kColumns) * BuiltinIcons::kCell;
     int opaque = 0, dark = 0, bright = 0;
     for (int y = y0; y < y0 + BuiltinIcons::kCell; ++y)
       for (int x = x0; x < x0 + BuiltinIcons::kCell; ++x) {
@@ -64,7 +64,8 @@ TEST(BuiltinIcons, CellsKeepAClearBorderSoNeighboursNeverBleed) {
   int w = 0, h = 0;
   const std::vector<uint8_t> px = BuiltinIcons::Paint(w, h);
   for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
-    const int x0 = (i % BuiltinIcons::kColumns) * BuiltinIcons::kCell, y0 = (i / BuiltinIcons::kColumns) * BuiltinIcons::kCell;
+    const int x0 = (i % BuiltinIcons::kColumns) * BuiltinIcons::kCell,
+              y0 = (i / BuiltinIcons::kColumns) * BuiltinIcons::kCell;
     int touched = 0;
     for (int y = 0; y < BuiltinIcons::kCell; ++y)
       for (int x = 0; x < BuiltinIcons::kCell; ++x) {

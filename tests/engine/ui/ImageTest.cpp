@@ -115,7 +115,7 @@ TEST(Image, RadialFillCoversItsShareFromTheStart) {
   const Case cases[] = {
       {FillOrigin::Bottom, true, 0.25f, {150, 120}, {250, 120}},  // from the bottom, clockwise: lower-left
       {FillOrigin::Bottom, false, 0.25f, {250, 120}, {150, 120}},
-      {FillOrigin::Top, true, 0.5f, {250, 150}, {150, 150}},       // from the top, clockwise: the right half
+      {FillOrigin::Top, true, 0.5f, {250, 150}, {150, 150}},  // from the top, clockwise: the right half
       {FillOrigin::Left, true, 0.75f, {150, 180}, {150, 120}},
   };
   for (const Case& c : cases) {

@@ -88,8 +88,8 @@ TEST(Label, SpritesComeFromTheLabelsOwnSet) {
   const TextLayout& l = s.Layout();
   ASSERT_EQ(l.quads().size(), 1u);
   ExpectNear(l.quads()[0].uvMin, BuiltinIcons::Get(Icon::Pizza).uvMin);
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{
-                              "Label Cash: no sprite 1 in sprite set parcels (text \"<sprite=0><sprite=1>\")"});
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{"Label Cash: no sprite 1 in sprite set parcels (text \"<sprite=0><sprite=1>\")"});
 }
 
 struct AlignCase {
@@ -121,13 +121,13 @@ TEST_P(AlignTable, PutsTheTextWhereTheAlignmentSays) {
   EXPECT_LT(b.size.x, 600);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Label, AlignTable,
-    ::testing::Values(AlignCase{Alignment::TopLeft, -1, 1}, AlignCase{Alignment::Top, 0, 1},
-                      AlignCase{Alignment::TopRight, 1, 1}, AlignCase{Alignment::Left, -1, 0},
-                      AlignCase{Alignment::Center, 0, 0}, AlignCase{Alignment::Right, 1, 0},
-                      AlignCase{Alignment::BottomLeft, -1, -1}, AlignCase{Alignment::Bottom, 0, -1},
-                      AlignCase{Alignment::BottomRight, 1, -1}));
+INSTANTIATE_TEST_SUITE_P(Label, AlignTable,
+                         ::testing::Values(AlignCase{Alignment::TopLeft, -1, 1}, AlignCase{Alignment::Top, 0, 1},
+                                           AlignCase{Alignment::TopRight, 1, 1}, AlignCase{Alignment::Left, -1, 0},
+                                           AlignCase{Alignment::Center, 0, 0}, AlignCase{Alignment::Right, 1, 0},
+                                           AlignCase{Alignment::BottomLeft, -1, -1},
+                                           AlignCase{Alignment::Bottom, 0, -1},
+                                           AlignCase{Alignment::BottomRight, 1, -1}));
 
 TEST(Label, LineFeedsStackLinesOneLineHeightApart) {
   ASSERT_NE(Font::Default(), nullptr);

@@ -19,30 +19,63 @@ struct AnchorCase {
 };
 
 const AnchorCase kAnchorCases[] = {
-    {"centre point, centre pivot", {1080, 1920}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}},
-     {540, 960}, {{490, 910}, {100, 100}}},
-    {"top-left corner, top-left pivot", {1080, 1920}, {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100}},
-     {20, 1890}, {{20, 1790}, {200, 100}}},
-    {"bottom-right corner, bottom-right pivot", {1080, 1920}, {{1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 100}},
-     {1070, 10}, {{970, 10}, {100, 100}}},
-    {"stretched both ways with a margin", {1080, 1920}, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}},
-     {540, 960}, {{20, 20}, {1040, 1880}}},
-    {"top bar stretched across", {1080, 1920}, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {0, 150}},
-     {540, 1870}, {{0, 1720}, {1080, 150}}},
-    {"lower-left pivot on centre anchors", {1080, 1920}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}, {100, 100}},
-     {550, 970}, {{550, 970}, {100, 100}}},
-    {"anchors apart with an offset pivot", {1080, 1920}, {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.25f, 0.5f}, {0, 0}, {0, 80}},
-     {405, 960}, {{270, 920}, {540, 80}}},
+    {"centre point, centre pivot",
+     {1080, 1920},
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}},
+     {540, 960},
+     {{490, 910}, {100, 100}}},
+    {"top-left corner, top-left pivot",
+     {1080, 1920},
+     {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100}},
+     {20, 1890},
+     {{20, 1790}, {200, 100}}},
+    {"bottom-right corner, bottom-right pivot",
+     {1080, 1920},
+     {{1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 100}},
+     {1070, 10},
+     {{970, 10}, {100, 100}}},
+    {"stretched both ways with a margin",
+     {1080, 1920},
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}},
+     {540, 960},
+     {{20, 20}, {1040, 1880}}},
+    {"top bar stretched across",
+     {1080, 1920},
+     {{0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {0, 150}},
+     {540, 1870},
+     {{0, 1720}, {1080, 150}}},
+    {"lower-left pivot on centre anchors",
+     {1080, 1920},
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}, {100, 100}},
+     {550, 970},
+     {{550, 970}, {100, 100}}},
+    {"anchors apart with an offset pivot",
+     {1080, 1920},
+     {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.25f, 0.5f}, {0, 0}, {0, 80}},
+     {405, 960},
+     {{270, 920}, {540, 80}}},
     // Half the reference size: everything in pixels halves, anchors still follow the screen.
-    {"top-left corner at half scale", {540, 960}, {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100}},
-     {10, 945}, {{10, 895}, {100, 50}}},
-    {"stretched at half scale", {540, 960}, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}},
-     {270, 480}, {{10, 10}, {520, 940}}},
+    {"top-left corner at half scale",
+     {540, 960},
+     {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100}},
+     {10, 945},
+     {{10, 895}, {100, 50}}},
+    {"stretched at half scale",
+     {540, 960},
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}},
+     {270, 480},
+     {{10, 10}, {520, 940}}},
     // A taller phone with the width matched: same scale, the extra height goes to the anchors.
-    {"bottom-right on a tall phone", {1080, 2400}, {{1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 100}},
-     {1070, 10}, {{970, 10}, {100, 100}}},
-    {"top bar on a tall phone", {1080, 2400}, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {0, 150}},
-     {540, 2350}, {{0, 2200}, {1080, 150}}},
+    {"bottom-right on a tall phone",
+     {1080, 2400},
+     {{1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 100}},
+     {1070, 10},
+     {{970, 10}, {100, 100}}},
+    {"top bar on a tall phone",
+     {1080, 2400},
+     {{0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {0, 150}},
+     {540, 2350},
+     {{0, 2200}, {1080, 150}}},
 };
 
 void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
@@ -71,9 +104,7 @@ struct ScaleCase {
   float expected;
 };
 
-void PrintTo(const ScaleCase& c, std::ostream* os) {
-  *os << c.screen.x << "x" << c.screen.y << " match " << c.match;
-}
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.screen.x << "x" << c.screen.y << " match " << c.match; }
 
 class CanvasScaleTable : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -96,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Layout, CanvasScaleTable,
                                            ScaleCase{{1080, 2400}, CanvasScaleMode::ScaleWithScreenSize, 0, 1},
                                            ScaleCase{{1080, 2400}, CanvasScaleMode::ScaleWithScreenSize, 1, 1.25f},
                                            // Halfway between 2/3 and 1 in doublings: sqrt(2/3).
-                                           ScaleCase{{720, 1920}, CanvasScaleMode::ScaleWithScreenSize, 0.5f,
-                                                     0.816497f},
+                                           ScaleCase{
+                                               {720, 1920}, CanvasScaleMode::ScaleWithScreenSize, 0.5f, 0.816497f},
                                            ScaleCase{{540, 960}, CanvasScaleMode::ConstantPixelSize, 0, 2}));
 
 TEST(RectTransform, ChildrenNestInsideTheirParentsRectangle) {
@@ -182,7 +213,9 @@ TEST(HorizontalLayout, PlacesChildrenInARow) {
     float y;       // bottom edge of the 40-high children
   };
   // Row 600x100, padding 20 left and right, 10 top and bottom; children 100, 200 and 50 wide.
-  const Case cases[] = {{Alignment::Left, 20, 30}, {Alignment::Center, 115, 30}, {Alignment::TopRight, 210, 50},
+  const Case cases[] = {{Alignment::Left, 20, 30},
+                        {Alignment::Center, 115, 30},
+                        {Alignment::TopRight, 210, 50},
                         {Alignment::BottomLeft, 20, 10}};
   for (const Case& c : cases) {
     UiBench ui;
@@ -193,7 +226,8 @@ TEST(HorizontalLayout, PlacesChildrenInARow) {
     h->padding.left = h->padding.right = 20;
     h->padding.top = h->padding.bottom = 10;
     h->childAlignment = c.alignment;
-    RectTransform* a = ui.Element("a", &row->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}});
+    RectTransform* a =
+        ui.Element("a", &row->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}});
     RectTransform* hidden = ui.Element("hidden", &row->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {999, 40}});
     hidden->gameObject().SetActive(false);
     RectTransform* b = ui.Element("b", &row->transform(), {{1, 1}, {1, 1}, {0, 0}, {0, 0}, {200, 40}});

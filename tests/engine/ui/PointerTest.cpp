@@ -85,11 +85,11 @@ TEST(Pointer, PressedElementCapturesDragsAndRelease) {
   b->gameObject().AddComponent<PointerRecorder>()->journal = &journal;
   ui.Press({200, 200});
   ui.Drag({230, 210});
-  ui.Drag({600, 200});  // now over B
-  ui.Drag({650, 150});  // and past it, over nothing
+  ui.Drag({600, 200});     // now over B
+  ui.Drag({650, 150});     // and past it, over nothing
   ui.Release({600, 210});  // released over B
-  const std::vector<std::string> expected = {"A.pressed", "A.dragged(30,10)", "A.dragged(370,-10)",
-                                             "A.dragged(50,-50)", "A.released"};
+  const std::vector<std::string> expected = {"A.pressed", "A.dragged(30,10)", "A.dragged(370,-10)", "A.dragged(50,-50)",
+                                             "A.released"};
   EXPECT_EQ(journal, expected);
 }
 
@@ -106,7 +106,7 @@ TEST(Pointer, EachPointerKeepsItsOwnCapture) {
   ui.Drag({590, 200}, 1);
   ui.Release({600, 200}, 1);
   ui.Release({610, 200}, 0);
-  const std::vector<std::string> expected = {"A.pressed", "B.pressed", "A.dragged(410,0)", "B.dragged(-10,0)",
+  const std::vector<std::string> expected = {"A.pressed",  "B.pressed", "A.dragged(410,0)", "B.dragged(-10,0)",
                                              "B.released", "B.clicked", "A.released"};
   EXPECT_EQ(journal, expected);
 }

@@ -126,8 +126,8 @@ TEST_F(AmbientScene, SkatersRideAndTrickAndTrainsKeepTheirSpacing) {
   for (size_t i = 0; i + 1 < trains.size(); ++i) {
     ASSERT_TRUE(trains[i]->placed());
     if (trains[i]->route.Get() != trains[i + 1]->route.Get()) continue;
-    const float spacing = glm::length(trains[i]->route->GetWaypoint(1)->position() -
-                                      trains[i]->route->GetWaypoint(0)->position());
+    const float spacing =
+        glm::length(trains[i]->route->GetWaypoint(1)->position() - trains[i]->route->GetWaypoint(0)->position());
     const float gap = glm::length(trains[i]->transform().position() - trains[i + 1]->transform().position());
     EXPECT_NEAR(gap, spacing, 0.6f) << trains[i]->name() << " and " << trains[i + 1]->name();
   }

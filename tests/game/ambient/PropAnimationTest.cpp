@@ -119,9 +119,9 @@ TEST_F(Props, BuoyBobsAboutItsStartAndRocks) {
     const hx::Vec3 p = o->transform().localPosition();
     EXPECT_FLOAT_EQ(p.x, 3);
     EXPECT_NEAR(p.y, 1 + 0.2f * std::cos(2 * buoy->indexPos), 1e-5f);
-    EXPECT_LT(AngleBetween(o->transform().localRotation(),
-                           hx::math::FromEuler({0, 0, 10 * std::cos(1.5f * buoy->indexRot)})),
-              1e-2f);
+    EXPECT_LT(
+        AngleBetween(o->transform().localRotation(), hx::math::FromEuler({0, 0, 10 * std::cos(1.5f * buoy->indexRot)})),
+        1e-2f);
   }
 }
 
@@ -174,9 +174,9 @@ TEST_F(Props, FigureEightValuesAtChosenTimes) {
   };
   const float r2 = std::sqrt(2.0f);
   const Case cases[] = {
-      {1, 1, 0, {0.5f, 0}},                                  // starts half its size to the right
-      {1, 1, hx::math::kPi / 2, {0, 0}},                     // crosses the middle
-      {1, 1, hx::math::kPi, {-0.5f, 0}},                     // the far left
+      {1, 1, 0, {0.5f, 0}},                                               // starts half its size to the right
+      {1, 1, hx::math::kPi / 2, {0, 0}},                                  // crosses the middle
+      {1, 1, hx::math::kPi, {-0.5f, 0}},                                  // the far left
       {1, 2, hx::math::kPi / 4, {2 / 3.0f * (1 / r2), 0.5f * 2 / 3.0f}},  // k = 2 / 3 at the top
       {2, 1, hx::math::kPi / 8, {1 / 3.0f * (1 / r2), 0.5f / 3.0f}},      // twice as fast
   };

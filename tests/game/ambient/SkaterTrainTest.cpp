@@ -230,7 +230,7 @@ TEST_F(Skaters, TrickAndSkateWaypointsByExactName) {
     bool trick;  // sets a trick bool
     bool skate;  // clears the current one
   };
-  const Case cases[] = {{"trick", true, false}, {"skate", false, true}, {"Trick", false, false},
+  const Case cases[] = {{"trick", true, false},  {"skate", false, true},  {"Trick", false, false},
                         {"TRICK", false, false}, {"Skate", false, false}, {"tricks", false, false}};
   for (const Case& c : cases) {
     hx::Engine e;

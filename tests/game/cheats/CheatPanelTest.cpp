@@ -85,8 +85,9 @@ TEST_F(CheatPanel, ThreeFingersForThreeSecondsOpenItOnlyWhenTheRunAllowsIt) {
 TEST_F(CheatPanel, TwoPointNineSecondsThenALiftedFingerStartsTheCountAgain) {
   Start(true);
   // 2.9 s, one finger up for a frame, then 2.9 s more: never 3 s in one hold.
-  ASSERT_TRUE(run->RunScript("down 0 0.3 0.06\ndown 1 0.5 0.06\ndown 2 0.7 0.06\nwait 174\nup 2\nwait 5\n"
-                             "down 2 0.7 0.06\nwait 174\nup 0\nup 1\nup 2\nwait 2\n"));
+  ASSERT_TRUE(
+      run->RunScript("down 0 0.3 0.06\ndown 1 0.5 0.06\ndown 2 0.7 0.06\nwait 174\nup 2\nwait 5\n"
+                     "down 2 0.7 0.06\nwait 174\nup 0\nup 1\nup 2\nwait 2\n"));
   EXPECT_EQ(OpenPanels(), 0);
 }
 
@@ -187,14 +188,13 @@ TEST_F(CheatPanel, DeleteAndReloadOnAGameWithProgressStartsAsAFreshInstall) {
   EXPECT_EQ(ctx->model->balanceModel.cashModel.Amount(), 0u);
   EXPECT_EQ(ctx->model->balanceModel.gemModel.Amount(), 0u);
   EXPECT_EQ(ctx->model->balanceModel.parcelsModel.Amount(), 0u);
-  for (const char* key : {"currency_cash", "currency_gems", "tutorial_status", "licence_number",
-                          "very_first_parcel", "Flower Shop", "current_city"})
+  for (const char* key : {"currency_cash", "currency_gems", "tutorial_status", "licence_number", "very_first_parcel",
+                          "Flower Shop", "current_city"})
     EXPECT_EQ(run->Stored(key), "(absent)") << key;
   std::vector<BuildingView*> buildings;
   hx::FindObjectsOfType(buildings);
   ASSERT_FALSE(buildings.empty());
-  for (BuildingView* b : buildings)
-    EXPECT_EQ(b->model.GetIsAvailable(), b->model.GetDefaultStatus()) << b->name();
+  for (BuildingView* b : buildings) EXPECT_EQ(b->model.GetIsAvailable(), b->model.GetDefaultStatus()) << b->name();
   EXPECT_EQ(OpenPanels(), 0);
 }
 

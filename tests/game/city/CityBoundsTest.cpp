@@ -32,12 +32,12 @@ TEST_P(CityBoundsTable, ClampsAtTheNextPhysicsStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, CityBoundsTable,
-                         ::testing::Values(BoundsCase{{1, 0.5f, 2}, {1, 0.5f, 2}},       // inside: untouched
-                                           BoundsCase{{9, 0, 0}, {5, 0, 0}},             // east
-                                           BoundsCase{{-7, 0, 3}, {-5, 0, 3}},           // west
-                                           BoundsCase{{0, 2, 20}, {0, 2, 8}},            // north, height kept
-                                           BoundsCase{{-30, 0, -30}, {-5, 0, -8}},       // corner
-                                           BoundsCase{{5, 0, -8}, {5, 0, -8}}));         // on the edge
+                         ::testing::Values(BoundsCase{{1, 0.5f, 2}, {1, 0.5f, 2}},  // inside: untouched
+                                           BoundsCase{{9, 0, 0}, {5, 0, 0}},        // east
+                                           BoundsCase{{-7, 0, 3}, {-5, 0, 3}},      // west
+                                           BoundsCase{{0, 2, 20}, {0, 2, 8}},       // north, height kept
+                                           BoundsCase{{-30, 0, -30}, {-5, 0, -8}},  // corner
+                                           BoundsCase{{5, 0, -8}, {5, 0, -8}}));    // on the edge
 
 TEST(CityBounds, SwappedCornersStillBound) {
   hx::Engine engine;

@@ -79,10 +79,9 @@ TEST_F(GameContent, CompositionRootIsComplete) {
 TEST_F(GameContent, CurrencyRecordsKeepTheStoredKeyRules) {
   BalanceModel& balance = ctx->model->balanceModel;
   std::set<std::string> ids, keys;
-  const std::set<std::string> fixed = {std::string(PlayerPrefsKeys::licenceNumberKey),
-                                       std::string(PlayerPrefsKeys::currentCityKey),
-                                       std::string(PlayerPrefsKeys::tutorialStatus), "very_first_parcel",
-                                       "BoostTimeLeft"};
+  const std::set<std::string> fixed = {
+      std::string(PlayerPrefsKeys::licenceNumberKey), std::string(PlayerPrefsKeys::currentCityKey),
+      std::string(PlayerPrefsKeys::tutorialStatus), "very_first_parcel", "BoostTimeLeft"};
   for (const CurrencyModel* m : {&balance.cashModel, &balance.gemModel, &balance.parcelsModel}) {
     ASSERT_NE(m->Config(), nullptr);
     ids.insert(m->GetID());
@@ -133,7 +132,8 @@ TEST_F(GameContent, StartUpShowsTheDefaultCityAndFillsTheCounters) {
   ASSERT_NE(balanceView, nullptr);
   const hx::TypeInfo& type = hx::TypeInfoOf<BalanceView>();
   const std::array<std::pair<const char*, const char*>, 3> counters = {
-      {{"_cashIconText", "_cashText"}, {"_gemIconText", "_gemText"},
+      {{"_cashIconText", "_cashText"},
+       {"_gemIconText", "_gemText"},
        {"_parcelsDeliveredIconText", "_parcelsDeliveredText"}}};
   BalanceModel& balance = ctx->model->balanceModel;
   const CurrencyModel* models[] = {&balance.cashModel, &balance.gemModel, &balance.parcelsModel};

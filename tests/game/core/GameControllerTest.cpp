@@ -26,7 +26,9 @@ Lines Filter(const Lines& lines, std::string_view prefix) {
 // Names each case of a table after its `name`.
 struct CaseNameFn {
   template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& tc) const { return tc.param.name; }
+  std::string operator()(const ::testing::TestParamInfo<P>& tc) const {
+    return tc.param.name;
+  }
 };
 constexpr CaseNameFn CaseName;
 
@@ -56,16 +58,15 @@ TEST_P(TutorialOnCreation, FlagCanvasAndController) {
   EXPECT_EQ(s.tutorial->enabled(), c.expectFlag);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TutorialOnCreation,
-    ::testing::Values(TutorialCase{"FreshInstall", true, std::nullopt, false, true, {true}},
-                      TutorialCase{"NotDoneSceneAlreadyOn", true, 1, true, true, {}},
-                      TutorialCase{"Done", true, 0, false, false, {}},
-                      TutorialCase{"DoneSceneOn", true, 0, true, false, {false}},
-                      TutorialCase{"OtherStoredValue", true, 2, false, false, {}},
-                      TutorialCase{"SwitchedOffFresh", false, std::nullopt, false, false, {}},
-                      TutorialCase{"SwitchedOffNotDoneSceneOn", false, 1, true, false, {false}}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, TutorialOnCreation,
+                         ::testing::Values(TutorialCase{"FreshInstall", true, std::nullopt, false, true, {true}},
+                                           TutorialCase{"NotDoneSceneAlreadyOn", true, 1, true, true, {}},
+                                           TutorialCase{"Done", true, 0, false, false, {}},
+                                           TutorialCase{"DoneSceneOn", true, 0, true, false, {false}},
+                                           TutorialCase{"OtherStoredValue", true, 2, false, false, {}},
+                                           TutorialCase{"SwitchedOffFresh", false, std::nullopt, false, false, {}},
+                                           TutorialCase{"SwitchedOffNotDoneSceneOn", false, 1, true, false, {false}}),
+                         CaseName);
 
 TEST(TutorialAcrossRestarts, EndsWithTheFirstDeliveryAndStaysEnded) {
   GameHarness game;
@@ -136,14 +137,13 @@ TEST_P(CityRestore, CurrentCityAndVisibleViews) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CityRestore,
-    ::testing::Values(CityCase{"Absent", std::nullopt, "city_1", {true, false, false}, 0},
-                      CityCase{"Stored", "city_2", "city_2", {false, true, false}, 0},
-                      CityCase{"ComingSoon", "city_soon", "city_1", {true, false, false}, 0},
-                      CityCase{"Unknown", "atlantis", "city_1", {true, false, false}, 1},
-                      CityCase{"CaseMatters", "CITY_2", "city_1", {true, false, false}, 1}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CityRestore,
+                         ::testing::Values(CityCase{"Absent", std::nullopt, "city_1", {true, false, false}, 0},
+                                           CityCase{"Stored", "city_2", "city_2", {false, true, false}, 0},
+                                           CityCase{"ComingSoon", "city_soon", "city_1", {true, false, false}, 0},
+                                           CityCase{"Unknown", "atlantis", "city_1", {true, false, false}, 1},
+                                           CityCase{"CaseMatters", "CITY_2", "city_1", {true, false, false}, 1}),
+                         CaseName);
 
 TEST(CityModels, OnePerRecordInOrderAndASeparateDefault) {
   GameHarness game;
@@ -198,11 +198,11 @@ TEST(Delivery, StepsRunInOrder) {
   });
   hx::LogCapture log;
   game.Deliver({1, 2, 3});
-  EXPECT_EQ(log.Infos(), (Lines{"GameController. OnParcelDeliveredFireEvent", "delivered box: parcels=1",
-                                "GameController. ON_TUTORIAL_FINISHED.", "tutorial changed: off",
-                                "tutorial controller disabled", "tutorial finished: status=0",
-                                "effect cash x5 at (1, 5, 3) toward Player",
-                                "effect gems x1 at (1, 5, 3) toward Player"}));
+  EXPECT_EQ(log.Infos(),
+            (Lines{"GameController. OnParcelDeliveredFireEvent", "delivered box: parcels=1",
+                   "GameController. ON_TUTORIAL_FINISHED.", "tutorial changed: off", "tutorial controller disabled",
+                   "tutorial finished: status=0", "effect cash x5 at (1, 5, 3) toward Player",
+                   "effect gems x1 at (1, 5, 3) toward Player"}));
   EXPECT_TRUE(log.Errors().empty());
   // The pay is not credited at delivery: each piece credits itself when it is destroyed.
   EXPECT_EQ(model.balanceModel.cashModel.Amount(), 0u);
@@ -254,18 +254,17 @@ TEST_P(GemMilestones, GemsFollowTheRisenCounter) {
   EXPECT_EQ(game.store().GetInt(PlayerPrefsKeys::tutorialStatus, -1), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GemMilestones,
-    ::testing::Values(MilestoneCase{"EveryThird", 3, "", -1, 10, {1, 3, 6, 9}, 0},
-                      MilestoneCase{"EveryOne", 1, "", -1, 4, {1, 2, 3, 4}, 0},
-                      MilestoneCase{"EveryFifth", 5, "", -1, 11, {1, 5, 10}, 0},
-                      // Counted before the question: stored 2, the next delivery makes 3.
-                      MilestoneCase{"CounterRisesFirst", 3, "2", 1, 4, {1, 4}, 0},
-                      MilestoneCase{"FlagAlreadyPaid", 3, "0", 1, 4, {3}, 0},
-                      // A milestone of 0 cannot divide: only the first-parcel gem, and each
-                      // later question reports the bad value.
-                      MilestoneCase{"ZeroMilestone", 0, "", -1, 3, {1}, 2}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, GemMilestones,
+                         ::testing::Values(MilestoneCase{"EveryThird", 3, "", -1, 10, {1, 3, 6, 9}, 0},
+                                           MilestoneCase{"EveryOne", 1, "", -1, 4, {1, 2, 3, 4}, 0},
+                                           MilestoneCase{"EveryFifth", 5, "", -1, 11, {1, 5, 10}, 0},
+                                           // Counted before the question: stored 2, the next delivery makes 3.
+                                           MilestoneCase{"CounterRisesFirst", 3, "2", 1, 4, {1, 4}, 0},
+                                           MilestoneCase{"FlagAlreadyPaid", 3, "0", 1, 4, {3}, 0},
+                                           // A milestone of 0 cannot divide: only the first-parcel gem, and each
+                                           // later question reports the bad value.
+                                           MilestoneCase{"ZeroMilestone", 0, "", -1, 3, {1}, 2}),
+                         CaseName);
 
 // ---- The composition root ----
 
@@ -324,8 +323,8 @@ struct ScreenCase {
 };
 
 TEST(LiftTopHud, OnlyBelowARatioOfOnePointEight) {
-  const ScreenCase cases[] = {{1080, 1920, true}, {1080, 2160, false}, {1000, 1800, false}, {1440, 2560, true},
-                              {720, 1600, false}, {1200, 1200, true}};
+  const ScreenCase cases[] = {{1080, 1920, true}, {1080, 2160, false}, {1000, 1800, false},
+                              {1440, 2560, true}, {720, 1600, false},  {1200, 1200, true}};
   for (const ScreenCase& c : cases) {
     hx::Screen::SetSize(c.width, c.height);
     GameHarness game;

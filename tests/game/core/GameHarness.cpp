@@ -44,8 +44,8 @@ TestContent::TestContent() {
   parcel.SetIdentity("box", "records/parcels.json#box");
 }
 
-hx::Routine RecordingEffect::CoroutineInstantiateEffect(const CurrencyConfig* config, int32_t pieces,
-                                                       hx::Vec3 position, hx::Ref<hx::Transform> objectToLookAt) {
+hx::Routine RecordingEffect::CoroutineInstantiateEffect(const CurrencyConfig* config, int32_t pieces, hx::Vec3 position,
+                                                        hx::Ref<hx::Transform> objectToLookAt) {
   hx::Log("effect " + (config ? config->ID : std::string("none")) + " x" + std::to_string(pieces) + " at " +
           Vec(position) + " toward " + (objectToLookAt ? objectToLookAt->name() : std::string("nothing")));
   co_return;

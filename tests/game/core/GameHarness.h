@@ -2,8 +2,8 @@
 // the balance counters (first, so they hear the start-up load), the composition root, the
 // game controller with the balance controller and a recording effect component, a recording
 // tutorial controller and popup controller, a courier and three city views. The engine runs
-// with scripted input and a tween system. The store is a real SQLite file in a temporary folder; Restart() closes the engine
-// and the store and opens both again, as a new run of the game would.
+// with scripted input and a tween system. The store is a real SQLite file in a temporary folder; Restart() closes the
+// engine and the store and opens both again, as a new run of the game would.
 #pragma once
 
 #include <string>

@@ -130,8 +130,7 @@ class BuyButtons : public BalanceDisplay {
     B* b = go->AddComponent<B>();
     const hx::TypeInfo& type = hx::TypeInfoOf<CurrencyButton>();
     *static_cast<hx::Ref<hx::Button>*>(type.FindField("_button")->address(static_cast<CurrencyButton*>(b))) = button;
-    *static_cast<hx::Ref<hx::Label>*>(type.FindField("_buttonText")->address(static_cast<CurrencyButton*>(b))) =
-        label;
+    *static_cast<hx::Ref<hx::Label>*>(type.FindField("_buttonText")->address(static_cast<CurrencyButton*>(b))) = label;
     return b;
   }
   hx::Button* button = nullptr;

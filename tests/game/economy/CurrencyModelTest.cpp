@@ -113,7 +113,8 @@ TEST_P(LoadCurrency, AmountEventsStoreAndErrors) {
   if (c.expectError) {
     const std::string bad = c.stored ? *c.stored : c.defaultAmount;
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"CurrencyModel. Amount under \"test_cash\" is not a decimal "
-                                                     "amount: \"" + bad + "\". Loading 0."});
+                                                     "amount: \"" +
+                                                     bad + "\". Loading 0."});
   } else {
     EXPECT_TRUE(log.Errors().empty());
   }
@@ -129,10 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"LeadingZeros", "007", "0", 0, 7, false, {"7"}},
                       LoadCase{"Largest", "18446744073709551615", "0", 0, kMax, false, {"18446744073709551615"}},
                       LoadCase{"PastLargest", "18446744073709551616", "0", 3, 0, true, {"0"}},
-                      LoadCase{"Negative", "-5", "0", 3, 0, true, {"0"}},
-                      LoadCase{"Plus", "+5", "0", 0, 0, true, {}},
-                      LoadCase{"Fraction", "1.5", "0", 0, 0, true, {}},
-                      LoadCase{"Spaces", " 7", "0", 0, 0, true, {}},
+                      LoadCase{"Negative", "-5", "0", 3, 0, true, {"0"}}, LoadCase{"Plus", "+5", "0", 0, 0, true, {}},
+                      LoadCase{"Fraction", "1.5", "0", 0, 0, true, {}}, LoadCase{"Spaces", " 7", "0", 0, 0, true, {}},
                       LoadCase{"TrailingSpace", "7 ", "0", 0, 0, true, {}},
                       LoadCase{"BadDefault", std::nullopt, "12abc", 0, 0, true, {}},
                       LoadCase{"BadDefaultFromScene", std::nullopt, "lots", 9, 0, true, {"0"}}),
@@ -210,13 +209,13 @@ TEST_P(UnlockCostOutOfRange, ReportedAndClamped) {
   EXPECT_EQ(log.Errors().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnlockCostOutOfRange,
-    ::testing::Values(BadCostCase{"NegativeCost", 1.05f, -100, 1, 0}, BadCostCase{"NegativeMult", -1.05f, 100, 2, 0},
-                      BadCostCase{"NaNMult", std::nanf(""), 100, 2, 0},
-                      BadCostCase{"PastTheRange", 1e30f, 100, 2, kMax},
-                      BadCostCase{"InfinitePower", 1.05f, 100, 5000, kMax}),
-    [](const ::testing::TestParamInfo<BadCostCase>& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnlockCostOutOfRange,
+                         ::testing::Values(BadCostCase{"NegativeCost", 1.05f, -100, 1, 0},
+                                           BadCostCase{"NegativeMult", -1.05f, 100, 2, 0},
+                                           BadCostCase{"NaNMult", std::nanf(""), 100, 2, 0},
+                                           BadCostCase{"PastTheRange", 1e30f, 100, 2, kMax},
+                                           BadCostCase{"InfinitePower", 1.05f, 100, 5000, kMax}),
+                         [](const ::testing::TestParamInfo<BadCostCase>& tc) { return std::string(tc.param.name); });
 
 TEST(RentPrice, NegativePriceIsReportedAsFree) {
   GameHarness harness;

@@ -49,12 +49,18 @@ struct DurationCase {
 
 TEST(SecondsToMinutes, Table) {
   const DurationCase cases[] = {
-      {45, "45s"},      {0, "0s"},        {90, "1min30s"},  {120, "2min"},  {90.9f, "1min30s"},
+      {45, "45s"},
+      {0, "0s"},
+      {90, "1min30s"},
+      {120, "2min"},
+      {90.9f, "1min30s"},
       {59.9996f, "1min"},  // the nearest millisecond is a whole minute
       {59.9994f, "59s"},
       {3600, "60min"},  // hours count as minutes instead of vanishing
       {3661, "61min1s"},
-      {-0.3f, "0s"},    {-90, "0s"},       {std::nanf(""), "0s"},
+      {-0.3f, "0s"},
+      {-90, "0s"},
+      {std::nanf(""), "0s"},
       {std::numeric_limits<float>::infinity(), "0s"},
   };
   for (const DurationCase& c : cases) EXPECT_EQ(SecondsToMinutes(c.seconds), c.text) << c.seconds;

@@ -52,7 +52,7 @@ TEST(UnitAnimationData, TakesTheNodeTableOfItsOwnSkin) {
 TEST(UnitAnimationData, SceneDataFieldsAreTheTemplatesOnes) {
   std::vector<std::string> names;
   for (const hx::FieldInfo& field : UnitAnimation::StaticType().fields) names.push_back(field.name);
-  const std::vector<std::string> expected = {"animateHands", "_isWalking", "_amplScale", "amplPosX", "amplPosY",
+  const std::vector<std::string> expected = {"animateHands", "_isWalking", "_amplScale",    "amplPosX",    "amplPosY",
                                              "_speed",       "_amplRotZ",  "_amplRotXHand", "vehicleNodes"};
   EXPECT_EQ(names, expected);
 }
@@ -81,8 +81,13 @@ const WalkRow kWalkRows[] = {
     {"t = pi/2: top of the hop", kPi / 20, {0.05f, 0.6f, -0.02f}, 0, 0, {0, 0.95f, 0.5f}, 0},
     {"t = pi: swayed left, down again", kPi / 10, {-0.05f, 0.1f, -0.02f}, -8, 90, {-0.05f, 1.2f, 0.5f}, 8},
     {"t = 1", 0.1f, {0.10403f, 0.520735f, -0.02f}, 4.32242f, -48.62721f, {0.027015f, 1.085076f, 0.5f}, -4.32242f},
-    {"t = 2.7: sin positive, cos negative", 0.27f, {-0.040407f, 0.31369f, -0.02f}, -7.23258f, 81.36649f,
-     {-0.045204f, 1.176018f, 0.5f}, 7.23258f},
+    {"t = 2.7: sin positive, cos negative",
+     0.27f,
+     {-0.040407f, 0.31369f, -0.02f},
+     -7.23258f,
+     81.36649f,
+     {-0.045204f, 1.176018f, 0.5f},
+     7.23258f},
 };
 
 TEST(UnitAnimationWalk, MotionAtChosenClockValues) {

@@ -26,7 +26,9 @@ std::vector<VehicleView*> Vehicles(EquipmentFixture& f) {
   return out;
 }
 
-UnitAnimation* BodyAnimation(EquipmentFixture& f) { return dynamic_cast<UnitAnimation*>(f.courier->unitAnimation.Get()); }
+UnitAnimation* BodyAnimation(EquipmentFixture& f) {
+  return dynamic_cast<UnitAnimation*>(f.courier->unitAnimation.Get());
+}
 
 TEST(VehicleView, SitsExactlyOnItsNodeAndTwoAttachmentsLeaveOneSkin) {
   EquipmentFixture f;

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/Api.h"
-#include "engine/core/Random.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "game/equipment/BulletPool.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/equipment/BulletPool.h"
 #include "tests/game/equipment/EquipmentFixture.h"
 
 namespace hexpress::test {
@@ -213,11 +213,11 @@ TEST(WeaponVolley, ABulletWithoutARendererIsUntintedAndStillEnds) {
 // The gate, signal by signal: what the courier is told, whether a volley leaves, the timer.
 struct GateRow {
   const char* what;
-  int framesBefore;                     // of 0.1 s, from the weapon's first frame
-  int signals;                          // raised back to back
-  std::vector<std::string> told;        // the courier's SetAttacking calls, in order
-  size_t bullets;                       // after the frame
-  float timerAfterSignals;              // seconds
+  int framesBefore;               // of 0.1 s, from the weapon's first frame
+  int signals;                    // raised back to back
+  std::vector<std::string> told;  // the courier's SetAttacking calls, in order
+  size_t bullets;                 // after the frame
+  float timerAfterSignals;        // seconds
 };
 
 TEST(WeaponGate, OpensOncePerRateOfFireAndARefusalLeavesTheTimer) {

@@ -17,13 +17,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/RegisterGameTypes.h"
-#include "tests/game/core/ShippedScene.h"
 #include "game/economy/TextFormats.h"
 #include "game/ui/CurrencyPill.h"
+#include "tests/game/core/ShippedScene.h"
 
 namespace hexpress::test {
 namespace {
-
 
 class Pills : public ::testing::Test {
  protected:

@@ -16,16 +16,15 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/RegisterGameTypes.h"
-#include "tests/game/core/ShippedScene.h"
 #include "game/core/PlayerPrefsKeys.h"
 #include "game/ui/PopupWindowBase.h"
 #include "game/ui/PopupWindowController.h"
 #include "game/ui/SoundSwitches.h"
+#include "tests/game/core/ShippedScene.h"
 #include "tests/support/EngineRig.h"
 
 namespace hexpress::test {
 namespace {
-
 
 class Switches : public ::testing::Test {
  protected:

@@ -54,7 +54,9 @@ class Buildings : public ::testing::Test {
     f.Frames(2);
   }
   void WaitOutTheSlide() { f.Seconds(kSlide + 0.5f); }
-  std::string Stored(const std::string& key) { return f.store().HasKey(key) ? std::to_string(f.store().GetInt(key, -1)) : "(absent)"; }
+  std::string Stored(const std::string& key) {
+    return f.store().HasKey(key) ? std::to_string(f.store().GetInt(key, -1)) : "(absent)";
+  }
   std::string StoredCash() { return f.store().GetString("test_cash", "(absent)"); }
 
   PopupFixture f;

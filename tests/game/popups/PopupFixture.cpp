@@ -37,20 +37,23 @@ const char* kRecords = R"({"records": [
 std::string ScalePopup(const char* id, int animation, const char* name) {
   return std::string(R"({"root": {"name": ")") + name + R"(", "components": [
     {"type": "RectTransform", "sizeDelta": [600, 600]},
-    {"type": "TestScalePopup", "_windowID": ")" + id + R"(", "_startPosition": [0, 100], "animation": )" +
-         std::to_string(animation) + R"(}]}})";
+    {"type": "TestScalePopup", "_windowID": ")" +
+         id + R"(", "_startPosition": [0, 100], "animation": )" + std::to_string(animation) + R"(}]}})";
 }
 
 // A building at (x, 0, z): a trigger volume, its site and its finished look, both squashing.
 std::string Building(const char* name, const char* type, const char* record, int id, float x) {
   const std::string i = std::to_string(id);
-  std::string recordField = record ? std::string(R"(, "model": {"_config": "records/test/records.json#)") + record + "\"}" : "";
+  std::string recordField =
+      record ? std::string(R"(, "model": {"_config": "records/test/records.json#)") + record + "\"}" : "";
   return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) + R"(, 0, 0],
-    "components": [{"type": ")" + type + R"(", "skin": {"ref": )" + i + R"(1}, "skinLocked": {"ref": )" + i +
-         R"(2})" + recordField + R"(},
+    "components": [{"type": ")" +
+         type + R"(", "skin": {"ref": )" + i + R"(1}, "skinLocked": {"ref": )" + i + R"(2})" + recordField + R"(},
                    {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2], "center": [0, 1, 0]}],
-    "children": [{"id": )" + i + R"(1, "name": "Skin", "components": [{"type": "DoAnimations"}]},
-                 {"id": )" + i + R"(2, "name": "Site", "components": [{"type": "DoAnimations"}]}]})";
+    "children": [{"id": )" +
+         i + R"(1, "name": "Skin", "components": [{"type": "DoAnimations"}]},
+                 {"id": )" +
+         i + R"(2, "name": "Site", "components": [{"type": "DoAnimations"}]}]})";
 }
 
 std::string SceneText() {
@@ -81,8 +84,8 @@ std::string SceneText() {
   {"id": 300, "name": "Courier", "tag": "Player", "position": [0, 0, -50], "components": [
     {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
     {"type": "BoxCollider", "isTrigger": true, "size": [0.6, 1.6, 0.6], "center": [0, 0.8, 0]}]},
-  )") + Building("Bakery", "BuildingView", "bakery", 40, 0) + ",\n  " +
-         Building("Cafe", "BuildingView", "cafe", 41, 10) + ",\n  " +
+  )") + Building("Bakery", "BuildingView", "bakery", 40, 0) +
+         ",\n  " + Building("Cafe", "BuildingView", "cafe", 41, 10) + ",\n  " +
          Building("Open shop", "BuildingView", "open", 42, 20) + ",\n  " +
          Building("House", "LivingHouseView", nullptr, 43, 30) + ",\n  " +
          Building("Airport", "AirportView", "airport", 44, 40) + ",\n  " +
@@ -104,9 +107,12 @@ void TestScalePopup::OnShow() {
 
 const PopupScaleAnimation& TestScalePopup::Animation() const {
   switch (animation) {
-    case 1: return popup_animations::kEquipmentShop;
-    case 2: return popup_animations::kCheat;
-    default: return popup_animations::kAirport;
+    case 1:
+      return popup_animations::kEquipmentShop;
+    case 2:
+      return popup_animations::kCheat;
+    default:
+      return popup_animations::kAirport;
   }
 }
 

@@ -48,8 +48,8 @@ class TestScalePopup : public PopupWindowBase {
 struct PopupSceneOptions {
   std::string cashDefault = "0";
   bool showTutorial = false;
-  int32_t unlockCost = 100;   // the balance's _defaultBuildingUnlockCost
-  float unlockMult = 1.05f;   // its _buildingUnlockMult
+  int32_t unlockCost = 100;      // the balance's _defaultBuildingUnlockCost
+  float unlockMult = 1.05f;      // its _buildingUnlockMult
   bool buildingTemplate = true;  // the popup config names the building-locked template
 };
 

@@ -35,9 +35,9 @@ TEST_F(PopupFramework, ShowWindowOpensTheFirstTemplateWithTheIdAsAChildOfTheCont
   EXPECT_EQ(&shop->transform().parent()->gameObject(), &f.popups()->gameObject());
   EXPECT_EQ(f.popups()->activePopup.Get(), shop);
   // The broken template ahead of it in the list is reported, once per request.
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{
-                              "PopupWindowController. Popup template templates/test/broken_popup.json has no "
-                              "PopupWindowBase."});
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{"PopupWindowController. Popup template templates/test/broken_popup.json has no "
+                                     "PopupWindowBase."});
   log.Clear();
   EXPECT_EQ(f.popups()->OpenWindow("no_such_popup"), nullptr);
   f.popups()->ShowWindow("");

@@ -35,8 +35,18 @@ const Case kCases[] = {
     {"an end short of the crossing by less than the tolerance", -1, 0, 0.995f, 0, 1, -1, 1, 1, true, true, {1, 0}},
     {"an end short of the crossing by more than the tolerance", -1, 0, 0.98f, 0, 1, -1, 1, 1, true, false, {0, 0}},
     {"segments given end first", 10, 10, 0, 0, 10, 0, 0, 10, true, true, {5, 5}},
-    {"the screen's centre toward the right, against the right edge", 540, 960, 3000, 960, 1080, 0, 1080, 1920, true,
-     true, {1080, 960}},
+    {"the screen's centre toward the right, against the right edge",
+     540,
+     960,
+     3000,
+     960,
+     1080,
+     0,
+     1080,
+     1920,
+     true,
+     true,
+     {1080, 960}},
     {"a zero-length segment meets nothing", 540, 960, 540, 960, 1080, 0, 1080, 1920, true, false, {0, 0}},
 };
 
@@ -44,17 +54,17 @@ TEST(LineIntersection, FindIntersectionCases) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     hx::Vec2 point(-7, -7);  // overwritten either way
-    const bool hit = LineIntersection::FindIntersection(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4,
-                                                        c.checkOnInside, point, LineIntersection::kTolerance);
+    const bool hit = LineIntersection::FindIntersection(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, c.checkOnInside,
+                                                        point, LineIntersection::kTolerance);
     EXPECT_EQ(hit, c.hit);
     EXPECT_NEAR(point.x, c.point.x, 1e-3f);
     EXPECT_NEAR(point.y, c.point.y, 1e-3f);
     EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
     // The two-point form is the same operation.
     hx::Vec2 again(-7, -7);
-    EXPECT_EQ(LineIntersection::FindIntersection({c.x1, c.y1}, {c.x2, c.y2}, c.x3, c.y3, c.x4, c.y4, c.checkOnInside,
-                                                 again),
-              c.hit);
+    EXPECT_EQ(
+        LineIntersection::FindIntersection({c.x1, c.y1}, {c.x2, c.y2}, c.x3, c.y3, c.x4, c.y4, c.checkOnInside, again),
+        c.hit);
     EXPECT_EQ(again, point);
   }
 }
@@ -82,8 +92,7 @@ const InsideCase kInside[] = {
 TEST(LineIntersection, IsInsideLineIsTheWidenedBoundingBox) {
   for (const InsideCase& c : kInside) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(LineIntersection::IsInsideLine(c.x1, c.y1, c.x2, c.y2, c.x, c.y, LineIntersection::kTolerance),
-              c.inside);
+    EXPECT_EQ(LineIntersection::IsInsideLine(c.x1, c.y1, c.x2, c.y2, c.x, c.y, LineIntersection::kTolerance), c.inside);
   }
 }
 

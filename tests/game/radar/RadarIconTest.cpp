@@ -107,10 +107,10 @@ TEST_F(RadarIcon, ALaidOutRectangleGivesItsLaidOutSize) {
 
 struct PlacementCase {
   const char* what;
-  hx::Vec2 screen;   // where the tracked point projects
-  hx::Vec2 placed;   // where the icon goes
+  hx::Vec2 screen;  // where the tracked point projects
+  hx::Vec2 placed;  // where the icon goes
   bool spritesShown;
-  float pointer;     // degrees about the screen's normal; 0 points up
+  float pointer;  // degrees about the screen's normal; 0 points up
 };
 
 const PlacementCase kPlacements[] = {
@@ -120,7 +120,10 @@ const PlacementCase kPlacements[] = {
     {"far above: the top edge, held at maxY", {540, 5000}, {540, kMaxY}, true, 0},
     {"far below: the bottom edge, held at minY", {540, -4000}, {540, kMinY}, true, 180},
     {"far left", {-3000, 960}, {kMinX, 960}, true, 90},
-    {"beyond the top-right corner, right edge first, clamped on both axes", {3000, 4000}, {kMaxX, 1627.317f}, true,
+    {"beyond the top-right corner, right edge first, clamped on both axes",
+     {3000, 4000},
+     {kMaxX, 1627.317f},
+     true,
      -39.91604f},
     {"through the top-right corner exactly", {1620, 2880}, {kMaxX, kMaxY}, true, -27.14475f},
     {"above the right part: the top edge", {1500, 5000}, {768.1188f, kMaxY}, true, -12.50478f},

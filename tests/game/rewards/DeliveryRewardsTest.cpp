@@ -18,15 +18,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/RegisterGameTypes.h"
-#include "tests/game/core/ShippedScene.h"
 #include "game/city/BuildingView.h"
 #include "game/city/DoAnimations.h"
 #include "game/ui/DeliveryRewards.h"
 #include "tests/game/core/GameHarness.h"
+#include "tests/game/core/ShippedScene.h"
 
 namespace hexpress::test {
 namespace {
-
 
 class Rewards : public ::testing::Test {
  protected:

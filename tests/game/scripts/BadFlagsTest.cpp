@@ -66,7 +66,8 @@ TEST(BadFlags, EachGivesOneClearErrorAndNothingRuns) {
 
 TEST(BadFlags, ValuesAtTheEdgesOfTheirRangesRun) {
   const std::string content = "--content " + std::string(HX_SOURCE_DIR) + "/content";
-  const std::string dataDir = (fs::temp_directory_path() / ("hexpress-good-flags-" + std::to_string(::getpid()))).string();
+  const std::string dataDir =
+      (fs::temp_directory_path() / ("hexpress-good-flags-" + std::to_string(::getpid()))).string();
   for (const char* args : {"--frames 1 --dt 1 --seed 18446744073709551615", "--frames 2 --dt 0.001 --seed 0",
                            "--frames 1 --bench-enemies 0"}) {
     SCOPED_TRACE(args);

@@ -1,6 +1,7 @@
 // The game killed without warning at random moments of a bot run, again and again on one
 // data folder: every run's store opens clean (nothing damaged, nothing set aside) and the
-// delivered-parcel counter never goes back (cash and gems may: the bot spends them). The number of kills and the time of each are bounded.
+// delivered-parcel counter never goes back (cash and gems may: the bot spends them). The number of kills and the time
+// of each are bounded.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -74,8 +75,9 @@ TEST(BotKill, KilledAtRandomMomentsLosesNothing) {
   EXPECT_GT(parcels, 0u) << "the bot delivered nothing: the kills came too early to mean anything";
 
   // A last run that ends on its own opens the store without a single complaint.
-  const ProgramRun last = RunHexpress(HEXPRESS_PROGRAM, "--headless --frames 30 --content " + std::string(HX_SOURCE_DIR) +
-                                                            "/content --data-dir " + dir.string());
+  const ProgramRun last =
+      RunHexpress(HEXPRESS_PROGRAM, "--headless --frames 30 --content " + std::string(HX_SOURCE_DIR) +
+                                        "/content --data-dir " + dir.string());
   EXPECT_EQ(last.status, 0) << last.err;
   for (const std::string& line : last.Lines("error ")) EXPECT_EQ(line.find("settings"), std::string::npos) << line;
   for (const auto& entry : fs::directory_iterator(dir))

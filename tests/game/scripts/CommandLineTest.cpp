@@ -123,8 +123,8 @@ TEST_F(CommandLine, ARecordedHeadlessBotRunReplaysToTheSameStoreAndLogLines) {
   // On content changed since (one byte more in one file): one line, and it plays on.
   fs::copy(std::string(HX_SOURCE_DIR) + "/content", Path("content"), fs::copy_options::recursive);
   std::ofstream(Path("content/scenes/game.json"), std::ios::app) << "\n";
-  const ProgramRun other = RunHexpress(HEXPRESS_PROGRAM, "--content " + Path("content") + " --headless --replay " +
-                                                              recording + Data("other"));
+  const ProgramRun other = RunHexpress(
+      HEXPRESS_PROGRAM, "--content " + Path("content") + " --headless --replay " + recording + Data("other"));
   ASSERT_EQ(other.status, 0) << other.err;
   const std::vector<std::string> errors = other.Lines("error ");
   ASSERT_EQ(errors.size(), 1u) << other.err;
@@ -158,8 +158,9 @@ TEST_F(CommandLine, TwoWindowedRunsWithTheSameSeedDeltaAndScriptSaveTheSamePictu
                                    "drag-to @CashCounter 15\n"
                                    "up 0\n");
   auto shots = [&](const std::string& name) {
-    const ProgramRun run = RunWindowed("--window 180x320 --seed 5 --dt 0.02 --frames 30 --screenshots 10,30 --input-script " +
-                               script + " --screenshot-dir " + Path(name) + Data(name + "-data"));
+    const ProgramRun run =
+        RunWindowed("--window 180x320 --seed 5 --dt 0.02 --frames 30 --screenshots 10,30 --input-script " + script +
+                    " --screenshot-dir " + Path(name) + Data(name + "-data"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.Lines("error "), std::vector<std::string>{});
     return std::vector<std::string>{Read(Path(name + "/frame-000010.png")), Read(Path(name + "/frame-000030.png"))};

@@ -7,8 +7,8 @@
 #include "engine/app/ScreenTargets.h"
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -84,7 +84,8 @@ TEST(ScriptedPlay, TapAtANameClicksTheButtonWhereverItIs) {
   ASSERT_TRUE(run.Frames(1));
   ASSERT_TRUE(run.RunScript("wait 2\ntap @Test button\ntap 0.5 0.5\n", 100, "taps.txt"));
   EXPECT_EQ(log.Errors(),
-            std::vector<std::string>{"InputScript: taps.txt:2: no active UI element or scene object is called \"Test button\""});
+            std::vector<std::string>{
+                "InputScript: taps.txt:2: no active UI element or scene object is called \"Test button\""});
 }
 
 TEST(ScriptedPlay, AScriptedDragOnTheStickWalksTheCourierAsTheSameTimelineDoes) {
@@ -179,8 +180,8 @@ TEST(ScriptedPlay, SceneObjectsAreAimedThroughTheMainCamera) {
     hx::Vec2 at{0};
     std::string why;
     const hx::Vec3 p = camera->WorldToScreenPoint(s->transform().position());
-    const bool visible = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= float(hx::Screen::width()) &&
-                         p.y <= float(hx::Screen::height());
+    const bool visible =
+        p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= float(hx::Screen::width()) && p.y <= float(hx::Screen::height());
     if (!hx::FindScreenTarget(name, at, why)) {
       EXPECT_EQ(why, "\"" + name + "\" is not on screen");
       continue;

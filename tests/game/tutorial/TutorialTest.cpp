@@ -44,8 +44,8 @@ hx::Vec2 Xy(const hx::Ref<hx::GameObject>& go) {
 
 // Where the first note belongs now: 2.5 units above the sender, on the screen.
 hx::Vec2 AboveSender() {
-  const hx::Vec3 p = hx::Camera::main()->WorldToScreenPoint(Tutorial()->senderView->transform().position() +
-                                                          hx::Vec3(0, 2.5f, 0));
+  const hx::Vec3 p =
+      hx::Camera::main()->WorldToScreenPoint(Tutorial()->senderView->transform().position() + hx::Vec3(0, 2.5f, 0));
   return {p.x, p.y};
 }
 

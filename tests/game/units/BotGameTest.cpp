@@ -11,9 +11,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
+#include "game/RegisterGameTypes.h"
 #include "game/bot/Bot.h"
 #include "game/core/ApplicationContext.h"
-#include "game/RegisterGameTypes.h"
 #include "game/economy/BalanceView.h"
 #include "game/economy/TextFormats.h"
 #include "game/units/EnemyView.h"
@@ -36,9 +36,7 @@ class BotGame : public ::testing::Test {
     o.dataDir = dir_.string();
     o.contentDir = std::string(HX_SOURCE_DIR) + "/content";
     bot_.verbose = false;
-    app_.OnSetUp([] {
-      hexpress::RegisterGameTypes();
-    });
+    app_.OnSetUp([] { hexpress::RegisterGameTypes(); });
     app_.OnFrame([this] {
       if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &bot_.input())
         input->SetSource(&bot_.input());
@@ -55,7 +53,9 @@ class BotGame : public ::testing::Test {
     while (!done() && frames < limit && app_.Tick()) ++frames;
     return frames;
   }
-  void Run(int frames) { RunUntil([] { return false; }, frames); }
+  void Run(int frames) {
+    RunUntil([] { return false; }, frames);
+  }
 
   // What the HUD's counters read.
   std::string HudText(const char* field) {

@@ -8,9 +8,9 @@
 
 #include "engine/core/Api.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
-#include "engine/physics/Rigidbody.h"
 #include "tests/game/units/UnitsFixture.h"
 
 namespace hexpress::test {

@@ -43,12 +43,16 @@ TEST_P(CallUp, PickupCallsUpOneEnemyWhenAllowed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CallUp,
-    ::testing::Values(
-        CallUpCase{"Allowed", true, false, "box", 1, {}},
-        CallUpCase{"SwitchedOff", false, false, "box", 0, {}},
-        CallUpCase{"DuringTheTutorial", true, true, "box", 0, {}},
-        CallUpCase{"KindWithoutEnemies", true, false, "stray", 0,
-                   {"GameView. Warning. Enemy Config has not been set in Parcel's Config. Parcel ID: stray"}}),
+    ::testing::Values(CallUpCase{"Allowed", true, false, "box", 1, {}},
+                      CallUpCase{"SwitchedOff", false, false, "box", 0, {}},
+                      CallUpCase{"DuringTheTutorial", true, true, "box", 0, {}},
+                      CallUpCase{
+                          "KindWithoutEnemies",
+                          true,
+                          false,
+                          "stray",
+                          0,
+                          {"GameView. Warning. Enemy Config has not been set in Parcel's Config. Parcel ID: stray"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // Empty lists that enemies are drawn from are told once, when the game starts, not at every
@@ -118,9 +122,7 @@ class Enemy : public ::testing::Test {
     enemy = f.s().view->CreateEnemyView(&f.content.box);
     ASSERT_NE(enemy, nullptr);
   }
-  float Distance() {
-    return glm::distance(enemy->transform().position(), f.s().courier->transform().position());
-  }
+  float Distance() { return glm::distance(enemy->transform().position(), f.s().courier->transform().position()); }
   UnitsFixture f;
   EnemyView* enemy = nullptr;
 };

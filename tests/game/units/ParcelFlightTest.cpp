@@ -28,16 +28,15 @@ TEST_P(Arc, Point) {
   EXPECT_NEAR(p.z, c.expected.z, 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Arc,
-    ::testing::Values(ArcCase{"Half", {0, 0, 0}, {10, 0, 0}, 4, 0.5f, {5, 4, 0}},
-                      ArcCase{"Quarter", {0, 0, 0}, {10, 0, 0}, 4, 0.25f, {2.5f, 3, 0}},
-                      ArcCase{"RisingEnd", {0, 0, 0}, {0, 2, 0}, 4, 0.5f, {0, 5, 0}},
-                      ArcCase{"Start", {1, 2, 3}, {7, 1, -3}, 4, 0, {1, 2, 3}},
-                      ArcCase{"End", {1, 2, 3}, {7, 1, -3}, 4, 1, {7, 1, -3}},
-                      // Past the end the line stops but the lift keeps its own t: below the end.
-                      ArcCase{"PastTheEnd", {0, 0, 0}, {10, 0, 10}, 4, 1.5f, {10, -12, 10}}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Arc,
+                         ::testing::Values(ArcCase{"Half", {0, 0, 0}, {10, 0, 0}, 4, 0.5f, {5, 4, 0}},
+                                           ArcCase{"Quarter", {0, 0, 0}, {10, 0, 0}, 4, 0.25f, {2.5f, 3, 0}},
+                                           ArcCase{"RisingEnd", {0, 0, 0}, {0, 2, 0}, 4, 0.5f, {0, 5, 0}},
+                                           ArcCase{"Start", {1, 2, 3}, {7, 1, -3}, 4, 0, {1, 2, 3}},
+                                           ArcCase{"End", {1, 2, 3}, {7, 1, -3}, 4, 1, {7, 1, -3}},
+                                           // Past the end the line stops but the lift keeps its own t: below the end.
+                                           ArcCase{"PastTheEnd", {0, 0, 0}, {10, 0, 10}, 4, 1.5f, {10, -12, 10}}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 // A scene with a courier and one receiver; flights are launched by hand.
 class Flight : public ::testing::Test {
@@ -90,8 +89,7 @@ TEST_P(FlightTiming, AnnouncesOnceInTheFirstFrameAfterItsTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlightTiming,
-                         ::testing::Values(TimingCase{"QuarterSeconds", 0.25f, 3},
-                                           TimingCase{"LongFrame", 0.8f, 1}),
+                         ::testing::Values(TimingCase{"QuarterSeconds", 0.25f, 3}, TimingCase{"LongFrame", 0.8f, 1}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(Flight, ParcelAtRestNeverMovesSpinsOrAnnounces) {
@@ -135,8 +133,8 @@ TEST_F(Flight, SpinsAt750DegreesASecondOneWayPerFlight) {
     f.Frame(0.1f);
     const hx::Quat now = flight->transform().rotation();
     const hx::Quat step = now * glm::inverse(before);
-    const float angle = hx::math::SignedAngle(hx::math::Rotate(step, hx::math::kForward), hx::math::kForward,
-                                              hx::math::kUp);
+    const float angle =
+        hx::math::SignedAngle(hx::math::Rotate(step, hx::math::kForward), hx::math::kForward, hx::math::kUp);
     turns.push_back(angle);
     before = now;
   }

@@ -38,12 +38,18 @@ class Contact : public ::testing::TestWithParam<ContactCase> {
   }
   hx::GameObject& OtherObject(Other other) {
     switch (other) {
-      case Other::Coin: return *hx::Instantiate(&f.content.coinSkin, hx::Vec3(0, 3, 0), hx::math::Identity());
-      case Other::BoxReceiver: return f.s().receivers[0]->gameObject();
-      case Other::EnvelopeReceiver: return f.s().receivers[1]->gameObject();
-      case Other::Sender: return f.s().senders[0]->gameObject();
-      case Other::EmptySender: return f.s().senders[1]->gameObject();
-      case Other::Untagged: return *f.engine().scene().CreateObject("Stone");
+      case Other::Coin:
+        return *hx::Instantiate(&f.content.coinSkin, hx::Vec3(0, 3, 0), hx::math::Identity());
+      case Other::BoxReceiver:
+        return f.s().receivers[0]->gameObject();
+      case Other::EnvelopeReceiver:
+        return f.s().receivers[1]->gameObject();
+      case Other::Sender:
+        return f.s().senders[0]->gameObject();
+      case Other::EmptySender:
+        return f.s().senders[1]->gameObject();
+      case Other::Untagged:
+        return *f.engine().scene().CreateObject("Stone");
     }
     return *f.engine().scene().CreateObject("Stone");
   }

@@ -95,15 +95,13 @@ TEST_P(StickKeys, KeysPushTheStickAllTheWay) {
 }
 
 const float kDiag = 0.70710678f;
-INSTANTIATE_TEST_SUITE_P(Cases, StickKeys,
-                         ::testing::Values(KeyCase{"Up", {hx::KeyCode::UpArrow}, {0, 1}},
-                                           KeyCase{"W", {hx::KeyCode::W}, {0, 1}},
-                                           KeyCase{"Left", {hx::KeyCode::LeftArrow}, {-1, 0}},
-                                           KeyCase{"D", {hx::KeyCode::D}, {1, 0}},
-                                           KeyCase{"S", {hx::KeyCode::S}, {0, -1}},
-                                           KeyCase{"DownRight", {hx::KeyCode::DownArrow, hx::KeyCode::RightArrow},
-                                                   {kDiag, -kDiag}}),
-                         [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StickKeys,
+    ::testing::Values(KeyCase{"Up", {hx::KeyCode::UpArrow}, {0, 1}}, KeyCase{"W", {hx::KeyCode::W}, {0, 1}},
+                      KeyCase{"Left", {hx::KeyCode::LeftArrow}, {-1, 0}}, KeyCase{"D", {hx::KeyCode::D}, {1, 0}},
+                      KeyCase{"S", {hx::KeyCode::S}, {0, -1}},
+                      KeyCase{"DownRight", {hx::KeyCode::DownArrow, hx::KeyCode::RightArrow}, {kDiag, -kDiag}}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(Stick, FingerWinsOverTheKeys) {
   Touch({300, 400}, {0, 0}, true);

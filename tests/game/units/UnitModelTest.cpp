@@ -86,9 +86,8 @@ TEST(UnitView, CourierGetsItsSkinNodesAndFacingOnCreation) {
   const hx::Vec3 facing = courier.skinUnit->transform().localEulerAngles();
   EXPECT_NEAR(facing.y, 180, 1e-3);
   EXPECT_EQ(courier.GetComponent<RecordingPop>()->pops, 1);
-  EXPECT_EQ(Lines(log, "UnitView. "),
-            (Strings{"UnitView. UpdateView: courier", "UnitView. ON_WEAPON_JOINT_CREATED.",
-                     "UnitView. ON_NODE_FOR_VEHICLE_CREATED."}));
+  EXPECT_EQ(Lines(log, "UnitView. "), (Strings{"UnitView. UpdateView: courier", "UnitView. ON_WEAPON_JOINT_CREATED.",
+                                               "UnitView. ON_NODE_FOR_VEHICLE_CREATED."}));
   EXPECT_EQ(log.Count("GameView. CreatePlayerView."), 1u);
 }
 

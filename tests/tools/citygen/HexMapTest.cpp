@@ -87,7 +87,8 @@ TEST(HexMap, AnUnwritableOutputIsReported) {
   };
   const Run bad = run((dir / "no-such-folder" / "out.json").string());
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err.rfind("error " + (dir / "no-such-folder" / "out.json").string() + ": cannot write", 0), 0u) << bad.err;
+  EXPECT_EQ(bad.err.rfind("error " + (dir / "no-such-folder" / "out.json").string() + ": cannot write", 0), 0u)
+      << bad.err;
   const Run good = run((dir / "out.json").string());
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "out.json"));
