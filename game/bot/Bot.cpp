@@ -28,16 +28,14 @@ void BotInput::Drain(std::vector<hx::InputEvent>& out) {
   hand_.Drain(out);
 }
 
-Bot::Bot() {
-  pieces_.reserve(64);
-  buildings_.reserve(32);
-}
+Bot::Bot() { pieces_.reserve(64); }
 
 bool Bot::Refresh() {
   if (controller_ && courier_ && stick_) return true;
   controller_ = nullptr;
   senders_.clear();
   receivers_.clear();
+  buildings_.clear();
   Release();  // a finger left on the glass across a reload is lifted first
   goal_ = Goal::None;
   auto* ctx = hx::FindObjectOfType<ApplicationContext>();
@@ -55,6 +53,7 @@ bool Bot::Refresh() {
   hx::FindObjectsOfType(receivers);
   for (SenderView* s : senders) senders_.emplace_back(s);
   for (ReceiverView* r : receivers) receivers_.emplace_back(r);
+  FindBuildingsForSale();
   delivered_ = controller->ON_PARCEL_DELIVERED.Connect([this](ParcelModel*, hx::Vec3) { OnDelivered(); });
   return true;
 }

@@ -99,6 +99,7 @@ class Bot {
   bool BuyBuilding(Move& move);  // BotShopping.cpp
   // The locked building for sale at the lowest price the cash covers, the nearest of equals.
   BuildingView* AffordableBuilding(hx::Vec3 from);
+  void FindBuildingsForSale();  // into buildings_, at Refresh
 
   SenderView* NearestWaitingSender(hx::Vec3 from) const;
   ReceiverView* NearestReceiver(hx::Vec3 from) const;
@@ -114,10 +115,10 @@ class Bot {
   hx::Ref<Joystick> stick_;
   std::vector<hx::Ref<SenderView>> senders_;
   std::vector<hx::Ref<ReceiverView>> receivers_;
-  std::vector<hx::GameObject*> pieces_;   // scratch for the currency pieces on the ground
-  std::vector<BuildingView*> buildings_;  // scratch for the buildings of the city
-  hx::Ref<BuildingView> building_;        // the building being bought
-  bool unlockPressed_ = false;            // the building's Unlock was pressed
+  std::vector<hx::GameObject*> pieces_;           // scratch for the currency pieces on the ground
+  std::vector<hx::Ref<BuildingView>> buildings_;  // the city's buildings for sale, found with the senders
+  hx::Ref<BuildingView> building_;                // the building being bought
+  bool unlockPressed_ = false;                    // the building's Unlock was pressed
   int purchases_ = 0;
 
   int deliveries_ = 0;

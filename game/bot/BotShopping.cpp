@@ -32,18 +32,26 @@ bool Affordable(const BuildingView& b, const BalanceModel& balance) {
 }
 }  // namespace
 
+void Bot::FindBuildingsForSale() {
+  // Once per loaded city, with the senders: a scan of the whole scene each step costs more
+  // than the rest of the bot with a crowd about. Inactive ones too, for a part of the city
+  // that opens later; the search skips them while they are hidden.
+  std::vector<BuildingView*> all;
+  hx::FindObjectsOfType(all, /*includeInactive=*/true);
+  for (BuildingView* b : all)
+    // The airport opens no purchase, and nobody sells a living house.
+    if (!dynamic_cast<AirportView*>(b) && !dynamic_cast<LivingHouseView*>(b)) buildings_.emplace_back(b);
+}
+
 BuildingView* Bot::AffordableBuilding(hx::Vec3 from) {
   BalanceModel* balance = Balance();
   if (!balance) return nullptr;
-  buildings_.clear();  // the engine appends
-  hx::FindObjectsOfType(buildings_);
   BuildingView* best = nullptr;
   uint64_t bestPrice = 0;
   float bestDistance = 0;
-  for (BuildingView* b : buildings_) {
-    // The airport opens no purchase, and nobody sells a living house.
-    if (dynamic_cast<AirportView*>(b) || dynamic_cast<LivingHouseView*>(b)) continue;
-    if (!b->gameObject().activeInHierarchy() || !Affordable(*b, *balance)) continue;
+  for (const auto& ref : buildings_) {
+    BuildingView* b = ref.Get();
+    if (!b || !b->gameObject().activeInHierarchy() || !Affordable(*b, *balance)) continue;
     const uint64_t price = *balance->FindBuildingUnlockCost(b->model.Config());
     const float d = hx::math::Distance(from, b->transform().position());
     if (!best || price < bestPrice || (price == bestPrice && d < bestDistance))
