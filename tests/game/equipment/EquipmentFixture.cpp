@@ -10,45 +10,30 @@
 #include "game/equipment/UnitAnimation.h"
 #include "game/equipment/WeaponSkinSettings.h"
 #include "game/units/Layers.h"
+#include "game/units/UnitSkinSettings.h"
+#include "tests/game/units/TestSkins.h"
 
 namespace hexpress::test {
 namespace {
-
-hx::GameObject* Child(hx::Scene& scene, hx::GameObject& parent, const char* name, hx::Vec3 at = {0, 0, 0}) {
-  hx::GameObject* go = scene.CreateObject(name, &parent.transform());
-  go->transform().SetLocalPosition(at);
-  return go;
-}
 
 void Shape(hx::Scene& scene, hx::GameObject& parent, const char* name) {
   Child(scene, parent, name)->AddComponent<hx::MeshRenderer>();
 }
 
+// Shaped like the shipped courier: the hands a little wider, the weapon forward at the hip.
 void BuildCourierSkin(hx::Template& t, const char* name) {
-  hx::Scene& s = t.storage();
-  hx::GameObject* root = s.CreateObject(name);
-  auto* settings = root->AddComponent<UnitSkinSettings>();
-  root->AddComponent<UnitAnimation>()->animateHands = true;
-  hx::GameObject* body = Child(s, *root, "Body");
-  hx::GameObject* anim = Child(s, *body, "BodyAnimation");
-  settings->bodyNode = &body->transform();
-  settings->bodyAnimationNode = &anim->transform();
-  settings->parcelNode = &Child(s, *anim, "ParcelNode", {0, 0.95f, 0.5f})->transform();
-  settings->weaponNode = &Child(s, *anim, "WeaponNode", {0.5f, 0.9f, 0.25f})->transform();
-  settings->rightHandNode = &Child(s, *anim, "RightHand", {0.42f, 1, 0})->transform();
-  settings->leftHandNode = &Child(s, *anim, "LeftHand", {-0.42f, 1, 0})->transform();
-  settings->vehicleNode = &Child(s, *body, "VehicleNode")->transform();
+  SkinNodes at;
+  at.parcel = {0, 0.95f, 0.5f};
+  at.weapon = {0.5f, 0.9f, 0.25f};
+  at.rightHand = {0.42f, 1, 0};
+  at.leftHand = {-0.42f, 1, 0};
+  BuildSkinNodes(t, name, at).AddComponent<UnitAnimation>()->animateHands = true;
 }
 
 void BuildEnemySkin(hx::Template& t) {
-  hx::Scene& s = t.storage();
-  hx::GameObject* root = s.CreateObject("EnemySkin");
+  hx::GameObject* root = t.storage().CreateObject("EnemySkin");
   root->AddComponent<UnitSkinSettings>();
-  auto* box = root->AddComponent<hx::BoxCollider>();
-  box->isTrigger = true;
-  box->center = {0, 0.26f, 0};  // the feet, as the shipped enemies have it
-  box->size = {0.4f, 0.26f, 0.4f};
-  box->layer = layers::kEnemies;
+  AddEnemyTrigger(*root);
 }
 
 // A gun whose muzzles stand at `muzzles` (local), listed in that order.
@@ -81,13 +66,6 @@ void BuildVehicle(hx::Template& t, const char* name) {
   bike->wheels.emplace_back(&Child(s, *root, "FrontWheel", {0, 0.3f, 0.6f})->transform());
   bike->wheels.emplace_back(&Child(s, *root, "BackWheel", {0, 0.3f, -0.6f})->transform());
   Shape(s, *root, "Frame");
-}
-
-void Unit(UnitConfig& c, const char* id, const hx::Template* skin, float speed) {
-  c.ID = id;
-  c.skin = skin;
-  c.speed = speed;
-  c.SetIdentity(id, std::string("records/units/") + id + ".json");
 }
 
 void Weapon(WeaponConfig& c, const char* id, const hx::Template* skin, const hx::Template* bullet) {

@@ -10,39 +10,17 @@
 #include "game/units/Layers.h"
 #include "game/units/ParcelController.h"
 #include "game/units/SpinLimiter.h"
+#include "tests/game/units/TestSkins.h"
 
 namespace hexpress::test {
 namespace {
 
-hx::GameObject* Child(hx::Scene& scene, hx::GameObject& parent, const char* name, hx::Vec3 at = {0, 0, 0}) {
-  hx::GameObject* go = scene.CreateObject(name, &parent.transform());
-  go->transform().SetLocalPosition(at);
-  return go;
-}
-
 // A unit body with all seven nodes, a recording body animation and, for enemies, the
 // trigger volume that traps are found with.
 void BuildUnitSkin(hx::Template& t, const char* name, bool enemyTrigger) {
-  hx::Scene& s = t.storage();
-  hx::GameObject* root = s.CreateObject(name);
-  auto* settings = root->AddComponent<UnitSkinSettings>();
-  root->AddComponent<RecordingAnimation>();
-  hx::GameObject* body = Child(s, *root, "Body");
-  hx::GameObject* anim = Child(s, *body, "BodyAnimation");
-  settings->bodyNode = &body->transform();
-  settings->bodyAnimationNode = &anim->transform();
-  settings->parcelNode = &Child(s, *anim, "ParcelNode", {0, 1, 0.5f})->transform();
-  settings->weaponNode = &Child(s, *anim, "WeaponNode", {0.5f, 1, 0})->transform();
-  settings->rightHandNode = &Child(s, *anim, "RightHand", {0.4f, 1, 0})->transform();
-  settings->leftHandNode = &Child(s, *anim, "LeftHand", {-0.4f, 1, 0})->transform();
-  settings->vehicleNode = &Child(s, *body, "VehicleNode")->transform();
-  if (enemyTrigger) {
-    auto* box = root->AddComponent<hx::BoxCollider>();
-    box->isTrigger = true;
-    box->center = {0, 0.26f, 0};  // the feet: traps are stepped on; clear of the floor
-    box->size = {0.4f, 0.26f, 0.4f};
-    box->layer = layers::kEnemies;
-  }
+  hx::GameObject& root = BuildSkinNodes(t, name);
+  root.AddComponent<RecordingAnimation>();
+  if (enemyTrigger) AddEnemyTrigger(root);
 }
 
 template <class Currency>
@@ -53,13 +31,6 @@ void BuildPiece(hx::Template& t, const char* name) {
   root->AddComponent<hx::BoxCollider>()->size = {0.5f, 0.12f, 0.5f};
   root->AddComponent<Currency>();
   root->AddComponent<SpinLimiter>();
-}
-
-void Unit(UnitConfig& c, const char* id, const hx::Template* skin, float speed) {
-  c.ID = id;
-  c.skin = skin;
-  c.speed = speed;
-  c.SetIdentity(id, std::string("records/units/") + id + ".json");
 }
 
 void Parcel(ParcelConfig& c, const char* id, const hx::Template* skin, int32_t cost, int32_t sprite) {
