@@ -10,27 +10,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "tests/engine/render/PixelFrame.h"
 
 namespace hx {
 namespace {
 
-constexpr int kWidth = 120, kHeight = 200;
-
-class ParticleFrame : public ::testing::Test {
+class ParticleFrame : public test::PixelFrame<120, 200> {
  protected:
-  static void SetUpTestSuite() {
-    WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    window = Window::Open(o, nullptr).release();
-  }
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-  }
   void SetUp() override {
-    ASSERT_NE(window, nullptr) << "no offscreen GL window";
-    engine.AddSystem(&renderer);
+    PixelFrame::SetUp();
     renderer.options().shadows = false;
     GameObject* cam = engine.scene().CreateObject("Camera");
     cam->transform().SetPosition({0, 0, -10});
@@ -38,10 +26,6 @@ class ParticleFrame : public ::testing::Test {
     camera->isMain = true;
     camera->clearFlags = CameraClear::SolidColor;
     camera->backgroundColor = {0, 0, 0, 1};
-  }
-  void TearDown() override {
-    engine.RemoveSystem(&renderer);
-    renderer.ReleaseGpu();
   }
   ParticleSystem* Burst(Vec3 at, Color color, int32_t count, ParticleShape shape) {
     GameObject* o = engine.scene().CreateObject("Burst");
@@ -57,23 +41,6 @@ class ParticleFrame : public ::testing::Test {
     p->EmitAt(at, count);
     return p;
   }
-  Vec3 At(Vec3 world) {
-    const Vec3 s = camera->WorldToScreenPoint(world);
-    const int x = int(s.x), y = int(s.y);
-    const uint8_t* px = &pixels[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
-    return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f};
-  }
-  void Draw() {
-    engine.Frame(1.0f / 60);
-    ASSERT_TRUE(renderer.ReadPixels(pixels, width, height));
-  }
-
-  static inline Window* window = nullptr;
-  Engine engine;
-  Renderer renderer;
-  Camera* camera = nullptr;
-  std::vector<uint8_t> pixels;
-  int width = 0, height = 0;
 };
 
 TEST_F(ParticleFrame, ABurstShowsItsColourInOneDrawCallPerSystem) {
@@ -82,16 +49,16 @@ TEST_F(ParticleFrame, ABurstShowsItsColourInOneDrawCallPerSystem) {
   Burst({0, 2, 0}, {1, 0, 0, 1}, 200, ParticleShape::Confetti);
   Draw();
   EXPECT_EQ(renderer.stats().drawCalls, empty + 1) << "two hundred particles, one call";
-  const Vec3 red = At({0, 2, 0});
-  EXPECT_GT(red.x, 0.4f);
-  EXPECT_LT(red.y, 0.1f);
+  const test::Rgb red = AtWorld({0, 2, 0});
+  EXPECT_GT(red.r, 0.4f);
+  EXPECT_LT(red.g, 0.1f);
   Burst({0, -2, 0}, {0, 1, 0, 1}, 1, ParticleShape::Disc);
   Draw();
   EXPECT_EQ(renderer.stats().drawCalls, empty + 2);
-  EXPECT_GT(At({0, -2, 0}).y, 0.5f) << "the disc's centre is solid";
-  const Vec3 rim = At({1.35f, -2, 0});
-  EXPECT_GT(rim.y, 0.02f);
-  EXPECT_LT(rim.y, 0.9f) << "its rim blends into the background";
+  EXPECT_GT(AtWorld({0, -2, 0}).g, 0.5f) << "the disc's centre is solid";
+  const test::Rgb rim = AtWorld({1.35f, -2, 0});
+  EXPECT_GT(rim.g, 0.02f);
+  EXPECT_LT(rim.g, 0.9f) << "its rim blends into the background";
   Burst({0, 0, -30}, {0, 0, 1, 1}, 10, ParticleShape::Star);  // behind the camera
   Draw();
   EXPECT_EQ(renderer.stats().drawCalls, empty + 2) << "out of view: no call";

@@ -25,38 +25,15 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "tests/engine/render/PixelFrame.h"
 
 namespace hx {
 namespace {
 
-constexpr int kWidth = 270, kHeight = 480;
+using test::Rgb;
 
-struct Rgb {
-  float r, g, b;
-  float Luma() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
-};
-
-class Frame : public ::testing::Test {
+class Frame : public test::PixelFrame<270, 480> {
  protected:
-  static void SetUpTestSuite() {
-    WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    window = Window::Open(o, nullptr).release();
-  }
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_NE(window, nullptr) << "no offscreen GL window";
-    engine.AddSystem(&renderer);
-  }
-  void TearDown() override {
-    engine.RemoveSystem(&renderer);
-    renderer.ReleaseGpu();
-  }
-
   MeshRenderer* Add(const char* mesh, Vec3 at, Vec3 scale, Color color) {
     GameObject* o = engine.scene().CreateObject(mesh);
     o->transform().SetPosition(at);
@@ -80,30 +57,7 @@ class Frame : public ::testing::Test {
     camera = cam->AddComponent<Camera>();
     camera->isMain = true;
   }
-  void Draw() {
-    engine.Frame(1.0f / 60);
-    ASSERT_TRUE(renderer.ReadPixels(pixels, width, height));
-    ASSERT_EQ(width, kWidth);
-    ASSERT_EQ(height, kHeight);
-  }
-  // Pixel (x, y) counted from the bottom-left, like screen points.
-  Rgb At(Vec2 p) const {
-    const int x = int(p.x), y = int(p.y);
-    EXPECT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << "pixel " << x << "," << y << " is off screen";
-    const uint8_t* px = &pixels[(size_t(height - 1 - std::clamp(y, 0, height - 1)) * size_t(width) +
-                                 size_t(std::clamp(x, 0, width - 1))) *
-                                4];
-    return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f};
-  }
-  Rgb AtWorld(Vec3 p) const { return At(Vec2(camera->WorldToScreenPoint(p))); }
-
-  static inline Window* window = nullptr;
   const Vec3 sunForward = glm::normalize(Vec3(1, -1, 0.3f));
-  Engine engine;
-  Renderer renderer;
-  Camera* camera = nullptr;
-  std::vector<uint8_t> pixels;
-  int width = 0, height = 0;
 };
 
 TEST_F(Frame, TheScreenIsTheDrawableSize) {
@@ -393,8 +347,8 @@ std::vector<uint8_t> DrawFixtureIn(const WindowOptions& options) {
 
 TEST(GlesRenderer, TheShadersWorkAsGlslEs300AndDrawTheSamePicture) {
   WindowOptions o;
-  o.width = kWidth;
-  o.height = kHeight;
+  o.width = Frame::kWidth;
+  o.height = Frame::kHeight;
   const std::vector<uint8_t> core = DrawFixtureIn(o);
   o.gles = true;
   const std::vector<uint8_t> es = DrawFixtureIn(o);
