@@ -1,4 +1,4 @@
-// ParticlePass: packing, the particle program and the per-system draws.
+// ParticlePass: packing, the particle program's set-up and the per-system draws.
 #include "engine/render/ParticlePass.h"
 
 #include <epoxy/gl.h>
@@ -11,71 +11,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/Shaders.h"
 
 namespace hx {
-
-namespace {
-
-// Six corners of a quad from gl_VertexID, turned about the view axis and stretched by the
-// confetti's flip; the shape is cut out per pixel from the quad's local coordinates.
-const char* const kParticleVertex = R"(
-layout(location = 0) in vec4 iPositionSize;
-layout(location = 1) in vec4 iColor;
-layout(location = 2) in vec4 iTurn;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
-uniform int uShape;
-out vec2 vLocal;
-out vec4 vColor;
-void main() {
-  int corner = gl_VertexID;
-  float cx = (corner == 1 || corner == 2 || corner == 4) ? 1.0 : -1.0;
-  float cy = (corner == 2 || corner == 4 || corner == 5) ? 1.0 : -1.0;
-  vLocal = vec2(cx, cy);
-  vec2 extent = vec2(0.5 * iPositionSize.w);
-  vec4 color = iColor;
-  if (uShape == 1) {
-    // A strip of paper turning over: its width follows the flip, its back is darker.
-    extent *= vec2(max(abs(iTurn.y), 0.08), 0.6);
-    color.rgb *= 0.62 + 0.38 * abs(iTurn.y) + (iTurn.y < 0.0 ? -0.08 : 0.0);
-  }
-  float c = cos(iTurn.x), s = sin(iTurn.x);
-  vec2 p = vec2(cx * extent.x, cy * extent.y);
-  p = vec2(c * p.x - s * p.y, s * p.x + c * p.y);
-  vec3 world = iPositionSize.xyz + uCameraRight * p.x + uCameraUp * p.y;
-  vColor = color;
-  gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* const kParticleFragment = R"(
-uniform int uShape;
-in vec2 vLocal;
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  float r = length(vLocal);
-  float a;
-  if (uShape == 1) {
-    a = 1.0;
-  } else if (uShape == 2) {
-    // A four-pointed glint with a bright core.
-    vec2 q = abs(vLocal);
-    float star = sqrt(q.x) + sqrt(q.y);
-    a = (1.0 - smoothstep(0.55, 1.0, star)) + 0.6 * (1.0 - smoothstep(0.0, 0.45, r));
-  } else if (uShape == 3) {
-    a = 1.0 - smoothstep(0.0, 0.18, abs(r - 0.78));
-  } else {
-    a = 1.0 - smoothstep(0.55, 1.0, r);
-  }
-  a = clamp(a, 0.0, 1.0) * vColor.a;
-  if (a <= 0.004) discard;
-  fragColor = vec4(vColor.rgb, a);
-}
-)";
-
-}  // namespace
 
 ParticlePass::~ParticlePass() { Release(); }
 
@@ -95,7 +33,7 @@ bool ParticlePass::Ensure() {
   vao_ = buffer_ = 0;
   capacity_ = 0;
   generation_ = RenderContext::generation();
-  if (shader_.Build("particles", kParticleVertex, kParticleFragment)) {
+  if (shader_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment)) {
     uViewProjection_ = shader_.Uniform("uViewProjection");
     uCameraRight_ = shader_.Uniform("uCameraRight");
     uCameraUp_ = shader_.Uniform("uCameraUp");
