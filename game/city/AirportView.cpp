@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/core/ApplicationContext.h"
 #include "game/economy/TextFormats.h"
+#include "game/units/HudRadarIcon.h"
 #include "game/units/UnitPartners.h"
 
 namespace hexpress {
@@ -21,20 +22,10 @@ void AirportView::InstantiateUIRadarIcon() {
   if ((controller && controller->IsTutorial()) || _uiAirportRadar) return;
   // An airport without a record has no sprite to show; SetBuilding has said so.
   if (!model.Config()) return;
-  ApplicationContext* ctx = app();
-  GameView* view = ctx ? ctx->view.Get() : nullptr;
-  GameHud* hud = view ? view->gameHud.Get() : nullptr;
-  if (!hud || !hud->uiRadarIcon || !hud->canvasParcelsRadar) return;
-  _uiAirportRadar = hx::Instantiate(hud->uiRadarIcon, &hud->canvasParcelsRadar->transform(), false);
-  if (!_uiAirportRadar) return;
-  uiParcelIconSettings = dynamic_cast<hx::Component*>(_uiAirportRadar->GetComponent<RadarIconControl>());
-  RadarIconControl* icon = RadarIcon();
-  if (!icon) {
-    hx::LogError("AirportView. The radar icon template has no icon settings.");
-    return;
-  }
-  icon->SetTarget(&transform());
-  icon->SetIconText(InlineSpriteTag(model.GetSpriteID()));
+  HudRadarIcon icon = MakeHudRadarIcon(app(), transform(), InlineSpriteTag(model.GetSpriteID()), "AirportView");
+  _uiAirportRadar = icon.object;
+  uiParcelIconSettings = icon.settings;
+  if (!icon.control()) return;
   UIRadarVisibility(isActiveAndEnabled());
 }
 

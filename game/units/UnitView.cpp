@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/ApplicationContext.h"
 #include "game/economy/TextFormats.h"
+#include "game/units/HudRadarIcon.h"
 #include "game/units/ParcelController.h"
 
 namespace hexpress {
@@ -80,22 +81,11 @@ void UnitView::AddRigidBody() {
 }
 
 void UnitView::InstantiateUIRadarIcon() {
-  ApplicationContext* ctx = app();
-  GameView* view = ctx ? ctx->view.Get() : nullptr;
-  GameHud* hud = view ? view->gameHud.Get() : nullptr;
-  // Until the HUD names an icon template there is simply no icon to show.
-  if (!hud || !hud->uiRadarIcon || !hud->canvasParcelsRadar) return;
-  _uiParcelsRadar = hx::Instantiate(hud->uiRadarIcon, &hud->canvasParcelsRadar->transform(), false);
-  if (!_uiParcelsRadar) return;
-  uiParcelIconSettings = dynamic_cast<hx::Component*>(_uiParcelsRadar->GetComponent<RadarIconControl>());
-  RadarIconControl* icon = RadarIcon();
-  if (!icon) {
-    hx::LogError("UnitView. The radar icon template has no icon settings.");
-    return;
-  }
-  icon->SetTarget(&transform());
-  icon->SetIconText(InlineSpriteTag(parcelModel.GetSpriteID()));
-  if (hx::GameObject* vis = icon->GetGlobalVisNode()) vis->SetActive(false);
+  HudRadarIcon icon = MakeHudRadarIcon(app(), transform(), InlineSpriteTag(parcelModel.GetSpriteID()), "UnitView");
+  _uiParcelsRadar = icon.object;
+  uiParcelIconSettings = icon.settings;
+  if (RadarIconControl* control = icon.control())
+    if (hx::GameObject* vis = control->GetGlobalVisNode()) vis->SetActive(false);
 }
 
 void UnitView::UpdateParcelSkin(const ParcelModel& _parcelModel) {
