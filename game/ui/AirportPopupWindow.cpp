@@ -19,7 +19,7 @@ constexpr const char* kBuildingText = "some building";
 
 void AirportPopupWindow::OnShow() {
   PopupWindowBase::OnShow();
-  if (hx::Button* close = _closeButton.Get()) Listen(close->onClick, &PopupWindowBase::HideWindow);
+  if (hx::Button* close = _closeButton.Get()) ListenWhileShown(close->onClick, &PopupWindowBase::HideWindow);
   SetBuildingNameText();
   ApplicationContext* ctx = app();
   if (GameModel* model = ctx ? ctx->model.Get() : nullptr) CreateSlots(model->cityModels);

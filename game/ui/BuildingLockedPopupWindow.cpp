@@ -30,9 +30,9 @@ hx::Button* BuildingLockedPopupWindow::UnlockButton() const {
 
 void BuildingLockedPopupWindow::OnShow() {
   PopupWindowBase::OnShow();
-  if (hx::Button* close = closeButton.Get()) Listen(close->onClick, &PopupWindowBase::HideWindow);
+  if (hx::Button* close = closeButton.Get()) ListenWhileShown(close->onClick, &PopupWindowBase::HideWindow);
   if (hx::Button* unlock = UnlockButton()) {
-    Listen(unlock->onClick, &BuildingLockedPopupWindow::OnClickCurrencyButton);
+    ListenWhileShown(unlock->onClick, &BuildingLockedPopupWindow::OnClickCurrencyButton);
   } else {
     hx::LogError("BuildingLockedPopupWindow. " + name() + " has no unlock button.");
   }
@@ -42,7 +42,8 @@ void BuildingLockedPopupWindow::OnShow() {
   CurrencyButtonInteraction();
   CurrencyButtonText();
   if (_currencyButton) _cash = _currencyButton->GetCurrencyModelRef();
-  if (CurrencyModel* cash = _cash.Get()) Listen(cash->ON_AMOUNT_CHANGE, &BuildingLockedPopupWindow::OnCurrencyChange);
+  if (CurrencyModel* cash = _cash.Get())
+    ListenWhileShown(cash->ON_AMOUNT_CHANGE, &BuildingLockedPopupWindow::OnCurrencyChange);
 }
 
 std::optional<uint64_t> BuildingLockedPopupWindow::GetBuildingUnlockCost() const {

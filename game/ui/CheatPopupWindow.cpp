@@ -16,14 +16,15 @@ namespace hexpress {
 
 void CheatPopupWindow::OnShow() {
   PopupWindowBase::OnShow();
-  if (hx::Button* b = closeButton.Get()) Listen(b->onClick, &PopupWindowBase::HideWindow);
-  if (hx::Button* b = _uiVisibilityButton.Get()) Listen(b->onClick, &CheatPopupWindow::OnUiVisibilityButton);
+  if (hx::Button* b = closeButton.Get()) ListenWhileShown(b->onClick, &PopupWindowBase::HideWindow);
+  if (hx::Button* b = _uiVisibilityButton.Get()) ListenWhileShown(b->onClick, &CheatPopupWindow::OnUiVisibilityButton);
   if (hx::Button* b = _addCashButton ? _addCashButton->GetButton() : nullptr)
-    Listen(b->onClick, &CheatPopupWindow::OnAddCashButton);
+    ListenWhileShown(b->onClick, &CheatPopupWindow::OnAddCashButton);
   if (hx::Button* b = _addGemsButton ? _addGemsButton->GetButton() : nullptr)
-    Listen(b->onClick, &CheatPopupWindow::OnAddGemsButton);
-  if (hx::Button* b = _changeGroundButton.Get()) Listen(b->onClick, &CheatPopupWindow::ChangeGroundButtonClick);
-  if (hx::Button* b = _delReloadButton.Get()) Listen(b->onClick, &CheatPopupWindow::OnDelReloadButtonClick);
+    ListenWhileShown(b->onClick, &CheatPopupWindow::OnAddGemsButton);
+  if (hx::Button* b = _changeGroundButton.Get())
+    ListenWhileShown(b->onClick, &CheatPopupWindow::ChangeGroundButtonClick);
+  if (hx::Button* b = _delReloadButton.Get()) ListenWhileShown(b->onClick, &CheatPopupWindow::OnDelReloadButtonClick);
   // The currency buttons took their currencies when they were enabled.
   for (CurrencyButton* button :
        {static_cast<CurrencyButton*>(_addCashButton.Get()), static_cast<CurrencyButton*>(_addGemsButton.Get())}) {

@@ -20,6 +20,8 @@ void PopupWindowBase::Start() {
 }
 
 void PopupWindowBase::OnShow() {
+  for (hx::ListenId id : _showListens) StopListening(id);
+  _showListens.clear();
   _shown = true;
   _rect = GetComponent<hx::RectTransform>();
   if (!_rect) hx::LogError("PopupWindowBase. " + name() + " has no RectTransform; it shows without animation.");

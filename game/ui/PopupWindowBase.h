@@ -3,7 +3,8 @@
 // creating it is in place), plays its show animation, and when asked to hide plays its hide
 // animation, at whose end it destroys itself. Popups are never reused. Each popup class
 // overrides the show and hide animations (PopupAnimations.h has their numbers and the
-// protected helpers below play them) and wires its buttons in OnShow, after the base.
+// protected helpers below play them) and wires its buttons in OnShow, after the base, with
+// ListenWhileShown: a second OnShow drops what the first one wired, so no handler doubles.
 //
 // A hide asked before the popup's first frame means the popup never shows: on that first
 // frame it goes straight to the end of its hide. Asking to hide again while hiding restarts
@@ -11,6 +12,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -61,6 +64,12 @@ class PopupWindowBase : public GameElement {
   hx::Ref<hx::Button> closeButton;
 
  protected:
+  // Listens for as long as this showing lasts (the next OnShow drops it, as does the popup's
+  // destruction).
+  template <class E, class H>
+  void ListenWhileShown(E& event, H&& handler) {
+    _showListens.push_back(Listen(event, std::forward<H>(handler)));
+  }
   // Cancels every running show or hide tween of the popup, without completing it.
   void KillAnimations();
   // The growing popups: at the start position, from `a.showFrom` to scale 1.
@@ -81,7 +90,8 @@ class PopupWindowBase : public GameElement {
   float _durationHideAnimation = 0.2f;
   bool _shown = false;
   bool _hiding = false;
-  bool _done = false;  // the hide has completed; the object is on its way out
+  bool _done = false;                      // the hide has completed; the object is on its way out
+  std::vector<hx::ListenId> _showListens;  // what the current showing listens to
 };
 
 }  // namespace hexpress

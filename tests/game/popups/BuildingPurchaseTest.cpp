@@ -4,7 +4,8 @@
 // leaves 0, the licence 2 then 3 at 100 then 105, walking out before pressing changes
 // nothing, pressing and walking out still buys, cash arriving enables the button), the
 // checks at the end of the slide (no second purchase of one building, no purchase the cash
-// no longer covers, no purchase at a broken price), the skins after a restart, and a child
+// no longer covers, no purchase at a broken price), a popup shown again wiring each of its
+// handlers once, the skins after a restart, and a child
 // process killed in the middle of purchases never leaving cash taken for a locked building.
 #include <gtest/gtest.h>
 
@@ -199,6 +200,42 @@ TEST_F(Buildings, PressingAndWalkingOutAtOnceStillBuys) {
   EXPECT_EQ(Stored("test_bakery"), "1");
   EXPECT_EQ(StoredCash(), "400");
 }
+
+// A popup shown a second time wires its buttons and its cash once, not twice: one press
+// slides it out once and buys once, one close slides it out once.
+struct ShowAgainCase {
+  const char* name;
+  bool unlock;  // presses the unlock button, else the close button
+  const char* cashAfter;
+};
+
+class ShownAgain : public Buildings, public ::testing::WithParamInterface<ShowAgainCase> {};
+
+TEST_P(ShownAgain, EachHandlerIsWiredOnce) {
+  const ShowAgainCase& c = GetParam();
+  Start({.cashDefault = "500"});
+  BuildingLockedPopupWindow* popup = Enter("Bakery");
+  ASSERT_NE(popup, nullptr);
+  popup->OnShow();
+  f.Seconds(kSlide + 0.1f);
+  hx::LogCapture log;
+  if (c.unlock) {
+    Press();
+  } else {
+    ASSERT_NE(popup->closeButton.Get(), nullptr);
+    f.Tap(*popup->closeButton);
+    f.Frames(2);
+  }
+  WaitOutTheSlide();
+  EXPECT_EQ(log.Count("hide"), 1u) << "one slide out";
+  EXPECT_TRUE(f.openPopups().empty());
+  EXPECT_EQ(std::to_string(f.cash().Amount()), c.cashAfter);
+  EXPECT_EQ(Stored("licence_number"), c.unlock ? "2" : "(absent)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Button, ShownAgain,
+                         ::testing::Values(ShowAgainCase{"Unlock", true, "400"}, ShowAgainCase{"Close", false, "500"}),
+                         [](const ::testing::TestParamInfo<ShowAgainCase>& tc) { return std::string(tc.param.name); });
 
 TEST_F(Buildings, CashArrivingWhileThePopupIsOpenEnablesTheButton) {
   Start({.cashDefault = "97"});
