@@ -5,6 +5,7 @@
 #include "game/city/BuildingView.h"
 #include "game/city/DoAnimations.h"
 #include "game/city/GroundController.h"
+#include "game/city/GroundSurface.h"
 #include "game/city/HexagonView.h"
 #include "game/city/LivingHouseView.h"
 
@@ -29,6 +30,7 @@ void RegisterCityTypes() {
   hx::TypeRegistry::Register<LivingHouseView>();
   hx::TypeRegistry::Register<HexagonView>();
   hx::TypeRegistry::Register<GroundController>();
+  hx::TypeRegistry::Register<GroundSurface>();
 }
 
 }  // namespace hexpress

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Assets.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/city/GroundSurface.h"
 
 namespace hexpress {
 
@@ -19,6 +20,9 @@ void GroundController::Awake() {
     // A missing image is reported by the loader; the pool goes on without it.
     if (texture) _pool.push_back(std::move(texture));
   }
+  std::vector<GroundSurface*> found;
+  gameObject().GetComponentsInChildren<GroundSurface>(found, true);
+  surfaces_.assign(found.begin(), found.end());
 }
 
 void GroundController::Start() {
@@ -49,11 +53,19 @@ const std::shared_ptr<hx::Texture>& GroundController::Texture() {
 void GroundController::ChangeTexture() {
   const std::shared_ptr<hx::Texture>& next = Texture();
   auto* renderer = GetComponent<hx::MeshRenderer>();
-  if (!renderer) {
+  if (!renderer && surfaces_.empty()) {
     hx::LogError("GroundController. " + gameObject().name() + " has no renderer to draw the ground.");
     return;
   }
-  renderer->SetTexture(next);
+  if (renderer) renderer->SetTexture(next);
+  // An empty pool leaves the tiles in their authored colour.
+  if (!next) return;
+  for (const hx::Ref<GroundSurface>& surface : surfaces_) {
+    auto* tile = surface ? surface->GetComponent<hx::MeshRenderer>() : nullptr;
+    if (!tile) continue;
+    tile->SetTexture(next);
+    tile->SetColor(surface->tint);
+  }
 }
 
 }  // namespace hexpress

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "game/city/GroundController.h"
 #include "game/core/ApplicationContext.h"
 
 namespace hexpress {
@@ -35,6 +36,14 @@ void HexagonView::UpdateHexagon(CityModel& currentCityModel) {
     const bool current =
         currentCityModel.Config() && city->model.Config() && city->model.GetID() == currentCityModel.GetID();
     city->gameObject().SetActive(current);
+  }
+}
+
+void HexagonView::ChangeTexture() {
+  for (const hx::Ref<CityView>& group : _cityHexagones) {
+    CityView* city = group.Get();
+    if (!city || !city->gameObject().activeInHierarchy()) continue;
+    if (auto* ground = city->GetComponent<GroundController>()) ground->ChangeTexture();
   }
 }
 

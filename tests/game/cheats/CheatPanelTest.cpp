@@ -13,7 +13,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/city/BuildingView.h"
-#include "game/city/GroundController.h"
+#include "game/city/HexagonView.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/ControllerInterfaces.h"
 #include "game/core/GameSettings.h"
@@ -149,7 +149,8 @@ class CountingGround : public hx::Component, public GroundTextureSwitch {
 
 TEST_F(CheatPanel, TheGroundButtonAsksTheGroundControllerForTheNextTexture) {
   Start(true);
-  ASSERT_NE(dynamic_cast<GroundController*>(Ctx()->controller->Ground()), nullptr) << "the scene has one";
+  // The scene's is the tile groups' view, which passes it on to the city in play.
+  ASSERT_NE(dynamic_cast<HexagonView*>(Ctx()->controller->Ground()), nullptr) << "the scene has one";
   auto* ground = Ctx()->controller->gameObject().AddComponent<CountingGround>();
   Ctx()->controller->groundController = ground;
   Open();
