@@ -190,7 +190,8 @@ std::vector<GroundStyle> Styles() {
     float contrast;
     int tufts, pebbles, flowers;
   };
-  const Variant variants[] = {{"lawn", 0.55f, 150, 8, 10}, {"flowers", 0.45f, 110, 4, 40}, {"stones", 0.6f, 120, 36, 6}};
+  const Variant variants[] = {
+      {"lawn", 0.55f, 150, 8, 10}, {"flowers", 0.45f, 110, 4, 40}, {"stones", 0.6f, 120, 36, 6}};
   uint32_t seed = 11;
   for (const City& c : cities)
     for (const Variant& v : variants) {

@@ -18,14 +18,14 @@ using Rgb = std::array<float, 3>;  // 0..1
 struct GroundStyle {
   std::string file;  // written as <file>.png
   uint32_t seed = 1;
-  Rgb base{};         // the lawn's average colour
-  Rgb light{};        // sunny patches and blade tips
-  Rgb dark{};         // shaded patches and blade roots
-  float patchContrast = 0.5f;     // 0..1: how far patches lean to light or dark
-  int tufts = 120;                // clumps of blades
+  Rgb base{};                  // the lawn's average colour
+  Rgb light{};                 // sunny patches and blade tips
+  Rgb dark{};                  // shaded patches and blade roots
+  float patchContrast = 0.5f;  // 0..1: how far patches lean to light or dark
+  int tufts = 120;             // clumps of blades
   int pebbles = 20;
   int flowers = 25;
-  std::vector<Rgb> petals;        // flower colours, picked in turn
+  std::vector<Rgb> petals;  // flower colours, picked in turn
   Rgb pebble{0.72f, 0.70f, 0.66f};
 };
 
