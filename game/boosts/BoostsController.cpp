@@ -8,8 +8,8 @@
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/core/ApplicationContext.h"
+#include "game/core/BalanceModel.h"
 #include "game/core/PlayerPrefsKeys.h"
-#include "game/economy/BalanceModel.h"
 #include "game/units/PlayerView.h"
 
 namespace hexpress {

@@ -12,10 +12,10 @@
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/ApplicationContext.h"
+#include "game/core/BalanceModel.h"
 #include "game/core/ControllerInterfaces.h"
 #include "game/core/ParcelModel.h"
 #include "game/core/PlayerPrefsKeys.h"
-#include "game/economy/BalanceModel.h"
 
 namespace hexpress {
 namespace {

@@ -13,12 +13,12 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Button.h"
+#include "game/core/BalanceRules.h"
 #include "game/core/CityModel.h"
 #include "game/core/Configs.h"
 #include "game/core/ControllerInterfaces.h"
 #include "game/core/GameElement.h"
 #include "game/core/PopupWindowOpener.h"
-#include "game/economy/BalanceController.h"
 
 namespace hexpress {
 
@@ -40,10 +40,11 @@ class GameController : public GameElement {
 
   // The other controllers of the scene. The tutorial, boosts and ground controllers are built
   // in other folders; until their classes exist they are held as plain component references
-  // (see ControllerInterfaces.h for what is asked of them). The popup controller is held
-  // through the type the core gives it (PopupWindowOpener.h). Any may be empty.
-  hx::Ref<hx::Component> tutorialController;  // TutorialController: enabled while the tutorial runs
-  hx::Ref<BalanceController> balanceController;
+  // (see ControllerInterfaces.h for what is asked of them). The balance rules and the popup
+  // controller are held through the types the core gives them (BalanceRules.h,
+  // PopupWindowOpener.h). Any may be empty.
+  hx::Ref<hx::Component> tutorialController;         // TutorialController: enabled while the tutorial runs
+  hx::Ref<BalanceRules> balanceController;           // BalanceController
   hx::Ref<hx::Component> boostsController;           // BoostsController
   hx::Ref<hx::Component> groundController;           // GroundController
   hx::Ref<PopupWindowOpener> popupWindowController;  // PopupWindowController: opens popups

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "game/core/BalanceModel.h"
 #include "game/core/CityModel.h"
 #include "game/core/GameElement.h"
-#include "game/economy/BalanceModel.h"
 
 namespace hexpress {
 

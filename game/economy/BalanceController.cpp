@@ -10,10 +10,10 @@
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/core/ApplicationContext.h"
+#include "game/core/BalanceModel.h"
 #include "game/core/ControllerInterfaces.h"
-#include "game/economy/BalanceModel.h"
+#include "game/core/CurrencyModel.h"
 #include "game/economy/CurrencyController.h"
-#include "game/economy/CurrencyModel.h"
 
 namespace hexpress {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/math/Math.h"
-#include "game/core/GameElement.h"
+#include "game/core/BalanceRules.h"
 
 namespace hexpress {
 
@@ -16,22 +16,19 @@ class BalanceModel;
 class CurrencyModel;
 class ParcelModel;
 
-class BalanceController : public GameElement {
-  HX_TYPE(BalanceController, GameElement)
+class BalanceController : public BalanceRules {
+  HX_TYPE(BalanceController, BalanceRules)
 
  public:
   // The game's balance model (app().model->balanceModel); nullptr without a context.
   BalanceModel* GetBalanceModel() const;
 
-  // Restores cash, then gems, then the delivered-parcel counter from the store.
-  void LoadBalance();
-  // Whether the delivery just counted also pays a gem: the very first delivery ever does,
-  // then every delivery that brings the counter to a multiple of gemMilestone.
-  bool ReachedGemMilestone();
-  // Charges `value`; a charge above the amount stops at 0 and is reported.
-  void MinusCurrency(CurrencyModel& currencyModel, uint64_t value);
-  // Credits `value`; a credit past the 64-bit range stops at the largest amount.
-  void AddCurrency(CurrencyModel& currencyModel, uint64_t value);
+  // The rules as the game sees them (BalanceRules.h says what each does).
+  void LoadBalance() override;
+  bool ReachedGemMilestone() override;
+  void MinusCurrency(CurrencyModel& currencyModel, uint64_t value) override;
+  void AddCurrency(CurrencyModel& currencyModel, uint64_t value) override;
+  void OnCurrencyDestroyed(CurrencyModel* currencyModel) override;
 
   // Credits, once each, the pieces still flying and those of a delivery not launched yet:
   // a delivery's money is earned when it is made, so the scene going (a reload, the game
@@ -39,7 +36,6 @@ class BalanceController : public GameElement {
   void CreditPiecesInFlight();
 
   void OnParcelDelivered(ParcelModel* parcel, hx::Vec3 position);
-  void OnCurrencyDestroyed(CurrencyModel* currencyModel);
 
   void Awake() override;
   void OnDisable() override;

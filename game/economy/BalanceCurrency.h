@@ -3,8 +3,8 @@
 #pragma once
 
 #include "game/core/ApplicationContext.h"
+#include "game/core/BalanceModel.h"
 #include "game/core/ModelRef.h"
-#include "game/economy/BalanceModel.h"
 
 namespace hexpress {
 

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/core/ApplicationContext.h"
+#include "game/core/BalanceModel.h"
 #include "game/core/PulseAnimation.h"
-#include "game/economy/BalanceModel.h"
 #include "game/economy/TextFormats.h"
 
 namespace hexpress {

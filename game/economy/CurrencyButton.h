@@ -11,9 +11,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SpriteSet.h"  // Label declares a SpriteSet field; the type must be complete
+#include "game/core/CurrencyModel.h"
 #include "game/core/GameElement.h"
 #include "game/core/ModelRef.h"
-#include "game/economy/CurrencyModel.h"
 
 namespace hexpress {
 

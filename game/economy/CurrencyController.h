@@ -3,9 +3,9 @@
 // touching it, or its life running out), by telling the game controller.
 #pragma once
 
+#include "game/core/CurrencyModel.h"
 #include "game/core/GameElement.h"
 #include "game/core/ModelRef.h"
-#include "game/economy/CurrencyModel.h"
 
 namespace hexpress {
 

@@ -8,9 +8,9 @@
 #include "engine/storage/StoredSettings.h"
 #include "game/city/BuildingModel.h"
 #include "game/core/ApplicationContext.h"
-#include "game/economy/BalanceController.h"
-#include "game/economy/BalanceModel.h"
-#include "game/economy/CurrencyModel.h"
+#include "game/core/BalanceModel.h"
+#include "game/core/BalanceRules.h"
+#include "game/core/CurrencyModel.h"
 #include "game/economy/TextFormats.h"
 
 namespace hexpress {
@@ -105,7 +105,7 @@ void BuildingLockedPopupWindow::CompletePurchase() {
   ApplicationContext* ctx = app();
   GameModel* game = ctx ? ctx->model.Get() : nullptr;
   GameController* controller = ctx ? ctx->controller.Get() : nullptr;
-  BalanceController* balance = controller ? controller->balanceController.Get() : nullptr;
+  BalanceRules* balance = controller ? controller->balanceController.Get() : nullptr;
   CurrencyModel* cash = _currencyButton ? _currencyButton->GetCurrencyModel() : nullptr;
   if (!building || !building->Config() || !game || !balance || !cash) {
     hx::LogError("BuildingLockedPopupWindow. Nothing bought: the building, the balance or the cash is missing.");

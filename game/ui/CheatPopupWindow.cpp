@@ -9,8 +9,8 @@
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/core/ApplicationContext.h"
+#include "game/core/BalanceRules.h"
 #include "game/core/ControllerInterfaces.h"
-#include "game/economy/BalanceController.h"
 
 namespace hexpress {
 
@@ -47,7 +47,7 @@ void CheatPopupWindow::OnUiVisibilityButton() {
 void CheatPopupWindow::Add(CurrencyButton* button, uint64_t value) {
   ApplicationContext* ctx = app();
   GameController* controller = ctx ? ctx->controller.Get() : nullptr;
-  BalanceController* balance = controller ? controller->balanceController.Get() : nullptr;
+  BalanceRules* balance = controller ? controller->balanceController.Get() : nullptr;
   CurrencyModel* model = button ? button->GetCurrencyModel() : nullptr;
   if (!balance || !model) {
     hx::LogError("CheatPopupWindow. No balance or currency; nothing added.");

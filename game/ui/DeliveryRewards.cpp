@@ -9,8 +9,8 @@
 #include "game/city/BuildingView.h"
 #include "game/city/DoAnimations.h"
 #include "game/core/ApplicationContext.h"
+#include "game/core/CurrencyModel.h"
 #include "game/core/ParcelModel.h"
-#include "game/economy/CurrencyModel.h"
 #include "game/economy/TextFormats.h"
 
 namespace hexpress {

@@ -8,7 +8,7 @@
 #include "engine/core/Api.h"
 #include "engine/core/Time.h"
 #include "game/core/ApplicationContext.h"
-#include "game/economy/CurrencyModel.h"
+#include "game/core/CurrencyModel.h"
 
 namespace hexpress {
 

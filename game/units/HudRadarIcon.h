@@ -15,8 +15,8 @@ namespace hexpress {
 class ApplicationContext;
 
 struct HudRadarIcon {
-  hx::Ref<hx::GameObject> object;     // the icon on the HUD; empty when none was made
-  hx::Ref<hx::Component> settings;    // its RadarIconControl component; empty when it has none
+  hx::Ref<hx::GameObject> object;   // the icon on the HUD; empty when none was made
+  hx::Ref<hx::Component> settings;  // its RadarIconControl component; empty when it has none
   RadarIconControl* control() const { return Partner<RadarIconControl>(settings.Get()); }
 };
 

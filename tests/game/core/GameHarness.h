@@ -20,6 +20,7 @@
 #include "game/core/ControllerInterfaces.h"
 #include "game/core/ParcelModel.h"
 #include "game/core/PopupWindowOpener.h"
+#include "game/economy/BalanceController.h"
 #include "game/economy/BalanceView.h"
 #include "tests/support/EngineRig.h"
 

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
+#include "game/core/BalanceModel.h"
 #include "game/core/PlayerPrefsKeys.h"
-#include "game/economy/BalanceModel.h"
 #include "tests/game/core/GameHarness.h"
 
 namespace hexpress::test {

@@ -241,7 +241,7 @@ TEST_F(Buildings, CashArrivingWhileThePopupIsOpenEnablesTheButton) {
   Start({.cashDefault = "97"});
   Enter("Bakery");
   hx::Button* button = f.buildingPopup()->GetCurrencyButton()->GetButton();
-  BalanceController& balance = *f.ctx()->controller->balanceController;
+  BalanceRules& balance = *f.ctx()->controller->balanceController;
   for (int coin = 0; coin < 2; ++coin) balance.OnCurrencyDestroyed(&f.cash());  // a delivery's coins land
   EXPECT_FALSE(button->interactable);
   balance.OnCurrencyDestroyed(&f.cash());

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/economy/BalanceController.h"
 #include "game/economy/CashCurrencyController.h"
 #include "game/economy/GemCurrencyController.h"
 #include "game/units/Layers.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/core/Configs.h"
-#include "game/economy/CurrencyModel.h"
+#include "game/core/CurrencyModel.h"
 
 namespace hexpress {
 

@@ -1,10 +1,10 @@
 // CurrencyModel: announced, stored amount changes and loading from the stored text.
-#include "game/economy/CurrencyModel.h"
+#include "game/core/CurrencyModel.h"
 
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
-#include "game/economy/AmountText.h"
+#include "game/core/AmountText.h"
 
 namespace hexpress {
 namespace {

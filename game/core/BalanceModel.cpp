@@ -1,5 +1,5 @@
 // BalanceModel: the building price from the licence number, and the rent price.
-#include "game/economy/BalanceModel.h"
+#include "game/core/BalanceModel.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 // Amount texts: strict decimal digits both ways.
-#include "game/economy/AmountText.h"
+#include "game/core/AmountText.h"
 
 #include <charconv>
 
