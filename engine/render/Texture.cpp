@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlSampling.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/RenderContext.h"
 
 namespace hx {
@@ -31,6 +32,28 @@ void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
 }
 
 }  // namespace
+
+void Texture::UploadLevels(const uint8_t* bottomUp) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp);
+  if (!smooth_) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    return;
+  }
+  std::vector<uint8_t> tail(MipTailBytes(width_, height_));
+  const uint8_t* src = bottomUp;
+  uint8_t* dst = tail.data();
+  int w = width_, h = height_, level = 0;
+  while (w > 1 || h > 1) {
+    HalveRgba(src, w, h, dst);
+    const MipSize n = NextMipSize(w, h);
+    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, n.width, n.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst);
+    src = dst;
+    dst += size_t(n.width) * size_t(n.height) * 4;
+    w = n.width;
+    h = n.height;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+}
 
 std::shared_ptr<Texture> Texture::Load(const std::string& filePath) {
   int w = 0, h = 0, n = 0;
@@ -107,8 +130,12 @@ uint32_t Texture::GlName() {
     generation_ = RenderContext::generation();
   }
   glBindTexture(GL_TEXTURE_2D, gl_);
+  const size_t bytes = size_t(width_) * size_t(height_) * 4;
+  // Levels below the first come from the CPU pixels: turning smoothing on later uploads them
+  // again where they can still be had.
+  if (smooth_ && !appliedSmooth_ && (pixels_.size() == bytes || !path_.empty())) dirty_ = true;
+  bool levelsMade = false;
   if (dirty_) {
-    const size_t bytes = size_t(width_) * size_t(height_) * 4;
     if (pixels_.size() != bytes && !path_.empty()) {  // dropped after an upload to a context now gone
       int w = 0, h = 0, n = 0;
       if (stbi_uc* data = stbi_load(path_.c_str(), &w, &h, &n, 4)) {
@@ -122,17 +149,19 @@ uint32_t Texture::GlName() {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     } else if (dropAfterUpload_) {
       FlipRows(pixels_, width_, height_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+      UploadLevels(pixels_.data());
+      levelsMade = true;
       std::vector<uint8_t>().swap(pixels_);
     } else {
       std::vector<uint8_t> bottomUp = pixels_;
       FlipRows(bottomUp, width_, height_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+      UploadLevels(bottomUp.data());
+      levelsMade = true;
     }
     dirty_ = false;
   }
   if (smooth_) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (!levelsMade) glGenerateMipmap(GL_TEXTURE_2D);  // no CPU pixels left to halve
     gl::SampleClamped(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
   } else {
     gl::SampleClamped(GL_NEAREST, GL_NEAREST);

@@ -41,6 +41,8 @@ class Texture {
  private:
   friend class RenderTarget;  // points its wrapped texture at the GL name it creates
   Texture() = default;
+  // Level 0 from `bottomUp`, then the levels below it when smooth (bound texture).
+  void UploadLevels(const uint8_t* bottomUp);
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> pixels_;

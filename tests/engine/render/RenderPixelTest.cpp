@@ -184,6 +184,25 @@ TEST_F(Frame, The2DPassBlendsAndClipsOverTheScene) {
   EXPECT_GT(At({235, 25}).Luma(), 0.99f);
 }
 
+TEST_F(Frame, ASmoothTextureDrawnSmallShowsTheMeanOfItsPixels) {
+  // A one-pixel black and white checkerboard drawn eight times smaller: its mip levels
+  // average to grey; missing or unfiltered levels would show black, white or stripes.
+  constexpr int kSide = 64;
+  std::vector<uint8_t> checker;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      for (int c = 0; c < 4; ++c) checker.push_back(c == 3 || (x + y) % 2 ? 255 : 0);
+  auto tex = Texture::FromPixels(kSide, kSide, std::move(checker));
+  Draw2D::Quad(tex.get(), {20, 300}, {28, 308}, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  Draw();
+  for (Vec2 p : {Vec2(22, 302), Vec2(25, 305)}) {
+    const Rgb c = At(p);
+    EXPECT_NEAR(c.r, 0.5f, 0.08f) << p.x << "," << p.y;
+    EXPECT_NEAR(c.g, c.r, 0.01f);
+    EXPECT_NEAR(c.b, c.r, 0.01f);
+  }
+}
+
 TEST_F(Frame, ACameraDrawsIntoARenderTargetTheUiCanShow) {
   BuildFixture();
   GameObject* o = engine.scene().CreateObject("Minimap camera");

@@ -1,0 +1,26 @@
+// Mip levels of an RGBA image made on the CPU. A software GL (llvmpipe, SwiftShader) makes
+// glGenerateMipmap a blit through shaders it compiles on first use, which held the first
+// frame back by more than a hundred milliseconds; halving the pixels here costs a few.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace hx {
+
+struct MipSize {
+  int width, height;
+};
+
+// The next level's size: each side halved, rounded down, at least 1 (GL's rule).
+MipSize NextMipSize(int width, int height);
+
+// Writes the next level of `src` (width x height RGBA) to `dst` (NextMipSize's pixels):
+// each texel the rounded mean of its 2x2 block; on an odd side the last row or column
+// is left out, as GL's own levels do.
+void HalveRgba(const uint8_t* src, int width, int height, uint8_t* dst);
+
+// Bytes of every level below the first, down to 1x1: enough scratch for MipChain's uploads.
+size_t MipTailBytes(int width, int height);
+
+}  // namespace hx
