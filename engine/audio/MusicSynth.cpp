@@ -23,12 +23,14 @@ constexpr double kPeak = 0.32;  // under the effects, which peak at 0.3 to 0.6
 
 double Hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
+// Samples are kept as float, as they are played: the loop and its notes are some seconds of
+// audio at the output rate each, and doubles would double the memory they take at start-up.
 struct Loop {
-  std::vector<double> s;
+  std::vector<float> s;
   int rate;
   // Notes repeat (the same bass note every other bar, the same clap every beat): each sound
   // is worked out once, by its key, and copied in wherever it plays.
-  std::map<int, std::vector<double>> made;
+  std::map<int, std::vector<float>> made;
 
   // Adds the sound `key` (made by `voice(dt)` over `length` seconds the first time) from
   // `start` seconds on, wrapped round the end.
@@ -36,13 +38,13 @@ struct Loop {
   void Add(int key, double start, double length, F voice) {
     auto it = made.find(key);
     if (it == made.end()) {
-      std::vector<double> clip(Frames(length, rate));
-      for (size_t i = 0; i < clip.size(); ++i) clip[i] = voice(static_cast<double>(i) / rate);
+      std::vector<float> clip(Frames(length, rate));
+      for (size_t i = 0; i < clip.size(); ++i) clip[i] = static_cast<float>(voice(static_cast<double>(i) / rate));
       it = made.emplace(key, std::move(clip)).first;
     }
     const size_t n = s.size();
     size_t at = static_cast<size_t>(std::lround(start * rate)) % n;
-    for (double v : it->second) {
+    for (float v : it->second) {
       s[at] += v;
       if (++at == n) at = 0;
     }
@@ -112,7 +114,7 @@ double MusicLoopSeconds() { return kBars * 8 * kEighth; }
 
 std::vector<float> SynthesizeMusic(int sampleRate) {
   const int rate = sampleRate < 8000 ? 8000 : (sampleRate > 192000 ? 192000 : sampleRate);
-  Loop loop{std::vector<double>(Frames(MusicLoopSeconds(), rate), 0.0), rate, {}};
+  Loop loop{std::vector<float>(Frames(MusicLoopSeconds(), rate), 0.0f), rate, {}};
   Noise noise(0x6d75736bu);
   for (int bar = 0; bar < kBars; ++bar) {
     const double t0 = bar * 8 * kEighth;
@@ -155,12 +157,12 @@ std::vector<float> SynthesizeMusic(int sampleRate) {
     const double tau = 0.1 + 0.06 * n.eighths;
     loop.Add(Key(kTuneNote, n.midi, n.eighths), start, tau * 4.5, Bell(hz, tau, 0.32, rate));
   }
-  double top = 0;
-  for (double v : loop.s) top = std::max(top, std::abs(v));
-  std::vector<float> out(loop.s.size());
-  const double scale = top > 0 ? kPeak / top : 0;
-  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(loop.s[i] * scale);
-  return out;
+  loop.made.clear();
+  float top = 0;
+  for (float v : loop.s) top = std::max(top, std::abs(v));
+  const float scale = top > 0 ? static_cast<float>(kPeak) / top : 0.0f;
+  for (float& v : loop.s) v *= scale;
+  return std::move(loop.s);
 }
 
 }  // namespace hx
