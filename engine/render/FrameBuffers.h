@@ -1,11 +1,11 @@
-// FrameBuffers: the screen frame the renderer draws the 3D scene into: a multisampled colour
-// and depth pair, resolved straight into the window's back buffer, where the 2D pass then
-// draws and screenshots read from before the swap. On GL ES a multisampled buffer can only
-// be resolved into one of the same format, so there the resolve goes through a plain
-// texture first. Without multisampling the scene goes to a plain pair, copied the same way.
-// The scene may be drawn at a fraction of the window's resolution and stretched (filtered)
-// on the copy; a multisampled frame is then resolved at its own size first, as GL wants a
-// resolve to keep the size. Only the buffers a setting uses exist. Renderer-internal.
+// FrameBuffers: the screen frame the renderer draws the 3D scene into: a colour texture and
+// a depth buffer, or a multisampled pair resolved into that texture at its own size. The 2D
+// pass copies the texture into the window's back buffer as its first quad, stretched
+// (filtered) when the scene is drawn at a fraction of the window's resolution; the HUD and
+// screenshots then use the back buffer before the swap. A quad rather than a framebuffer
+// blit: a software GL does a blit that converts format or size with shaders of its own,
+// compiled on first use (tens of milliseconds on the first frame), while the quad reuses the
+// 2D program. Only the buffers a setting uses exist. Renderer-internal.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,9 @@ class FrameBuffers {
   void Ensure(int width, int height, int samples, float scale = 1);
   // Where the 3D scene is drawn (the multisampled pair, or the resolved one without MSAA).
   void BindScene();
-  // Puts the scene into the window's back buffer and leaves that bound for the 2D pass.
-  void ResolveToWindow();
+  // Leaves the drawn scene in a plain texture (resolving a multisampled frame first) and
+  // binds the window's framebuffer; returns the texture, for the 2D pass to copy.
+  uint32_t ResolveToTexture();
   // The window's size, which the resolve fills.
   int width() const { return width_; }
   int height() const { return height_; }
@@ -41,8 +42,10 @@ class FrameBuffers {
   int sceneWidth_ = 0, sceneHeight_ = 0;
   float scale_ = 1;
   uint32_t generation_ = 0;
-  uint32_t sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // renderbuffers, multisampled or not
-  uint32_t resolveFbo_ = 0, resolveColor_ = 0;               // multisampled on GL ES or at a reduced scale only
+  uint32_t sceneFbo_ = 0, sceneDepth_ = 0;
+  uint32_t sceneColor_ = 0;   // the multisampled colour renderbuffer (with samples only)
+  uint32_t resolveFbo_ = 0;   // resolves into copyTexture_ (with samples only)
+  uint32_t copyTexture_ = 0;  // the single-sampled scene
 };
 
 }  // namespace hx

@@ -254,9 +254,9 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
 
-  g.frame.ResolveToWindow();
+  const uint32_t sceneTexture = g.frame.ResolveToTexture();
   glViewport(0, 0, sw, sh);
-  stats_.drawCalls += g.sprites.Draw(sw, sh, g.scene.whiteTexture(), stats_.triangles);
+  stats_.drawCalls += g.sprites.Draw(sw, sh, g.scene.whiteTexture(), sceneTexture, stats_.triangles);
   g.drewFrame = true;
 }
 

@@ -1,4 +1,5 @@
-// The 2D pass. The vertex buffer only grows, so a steady HUD re-uses it every frame.
+// The 2D pass. The vertex buffer only grows, so a steady HUD re-uses it every frame; the
+// scene's copy takes six vertices after the queue's.
 #include "engine/render/SpritePass.h"
 
 #include <epoxy/gl.h>
@@ -50,31 +51,45 @@ bool SpritePass::Ensure() {
   return shader_.ok();
 }
 
-int SpritePass::Draw(int width, int height, uint32_t whiteTexture, int64_t& triangles) {
+int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t sceneTexture, int64_t& triangles) {
   size_t batchCount = 0;
   const Draw2D::Batch* batches = Draw2D::Batches(batchCount);
-  const size_t vertexCount = Draw2D::QueuedVertices();
-  if (batchCount == 0 || vertexCount == 0 || !Ensure()) return 0;
+  const size_t vertexCount = batchCount ? Draw2D::QueuedVertices() : 0;
+  if ((vertexCount == 0 && !sceneTexture) || !Ensure()) return 0;
 
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const size_t bytes = vertexCount * sizeof(Vertex2D);
-  if (bytes > capacity_) {
-    capacity_ = bytes * 2;
+  const size_t sceneBytes = sceneTexture ? sizeof(Vertex2D) * 6 : 0;
+  if (bytes + sceneBytes > capacity_) {
+    capacity_ = (bytes + sceneBytes) * 2;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), Draw2D::Vertices());
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), Draw2D::Vertices());
 
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   shader_.Use();
   glUniform2f(uScreenSize_, float(width), float(height));
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
   int calls = 0;
+  if (sceneTexture) {
+    // The scene as it was drawn, alpha and all: no blending, whatever its alpha holds.
+    const float w = float(width), h = float(height);
+    const Color white{1, 1, 1, 1};
+    const Vertex2D quad[6] = {{{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white}, {{w, h}, {1, 1}, white},
+                              {{0, 0}, {0, 0}, white}, {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white}};
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bytes), GLsizeiptr(sceneBytes), quad);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture);
+    glDrawArrays(GL_TRIANGLES, GLint(vertexCount), 6);
+    triangles += 2;
+    ++calls;
+  }
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   bool scissor = false;
   for (size_t i = 0; i < batchCount; ++i) {
     const Draw2D::Batch& b = batches[i];

@@ -1,5 +1,5 @@
-// SpritePass: draws the frame's Draw2D queue over the resolved 3D frame, batch by batch, with
-// straight-alpha blending and scissor clips. Renderer-internal.
+// SpritePass: copies the resolved 3D frame to the window, then draws the frame's Draw2D queue
+// over it, batch by batch, with straight-alpha blending and scissor clips. Renderer-internal.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +16,9 @@ class SpritePass {
   SpritePass(const SpritePass&) = delete;
   SpritePass& operator=(const SpritePass&) = delete;
 
-  // Draws the queue into the bound framebuffer of this size; returns the draw calls made.
-  int Draw(int width, int height, uint32_t whiteTexture, int64_t& triangles);
+  // Draws the queue into the bound framebuffer of this size, over a copy of `sceneTexture`
+  // stretched to fill it when that is not 0; returns the draw calls made.
+  int Draw(int width, int height, uint32_t whiteTexture, uint32_t sceneTexture, int64_t& triangles);
   void Release();
 
  private:

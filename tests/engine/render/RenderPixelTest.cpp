@@ -233,20 +233,20 @@ TEST_F(Frame, ObjectsSharingMeshAndTextureAreOneDrawCall) {
         {float(i % 7) / 7, 0.5f, float(i % 3) / 3, 1});
   struct Step {
     const char* what;
-    int drawCalls;  // scene batches + the sky
+    int drawCalls;  // scene batches + the sky + the scene's copy to the window
   };
   Draw();
-  EXPECT_EQ(renderer.stats().drawCalls, 1 + 1) << "ground, red box and 200 boxes: one batch";
+  EXPECT_EQ(renderer.stats().drawCalls, 1 + 2) << "ground, red box and 200 boxes: one batch";
   auto tex = Texture::FromPixels(1, 1, {200, 200, 200, 255});
   MeshRenderer::All()[5]->SetTexture(tex);
   Draw();
-  EXPECT_EQ(renderer.stats().drawCalls, 2 + 1) << "a textured box";
+  EXPECT_EQ(renderer.stats().drawCalls, 2 + 2) << "a textured box";
   Add("Sphere", {2, 1, 2}, {1, 1, 1}, {});
   Draw();
-  EXPECT_EQ(renderer.stats().drawCalls, 3 + 1) << "a sphere";
+  EXPECT_EQ(renderer.stats().drawCalls, 3 + 2) << "a sphere";
   renderer.options().shadows = true;
   Draw();
-  EXPECT_EQ(renderer.stats().drawCalls, 3 + 2 + 1) << "shadow casters: one per mesh";
+  EXPECT_EQ(renderer.stats().drawCalls, 3 + 2 + 2) << "shadow casters: one per mesh";
   const int64_t boxTris = 12, triangles = renderer.stats().triangles;
   EXPECT_GE(triangles, 202 * boxTris + int64_t(Mesh::Primitive("Sphere")->triangleCount()));
 }
