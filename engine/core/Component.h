@@ -113,7 +113,8 @@ class Component : public Object {
   bool noUpdate_ = false;       // Update is not overridden
   bool noFixedUpdate_ = false;  // FixedUpdate is not overridden
   uint64_t enabledFrame_ = 0;
-  int32_t activeIndex_ = -1;  // slot in the scene's list of enabled components
+  int32_t updateIndex_ = -1;  // slot in the scene's list of enabled components taking Update
+  int32_t fixedIndex_ = -1;   // the same for FixedUpdate
 };
 
 template <class C, class... Args>

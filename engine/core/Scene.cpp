@@ -121,16 +121,38 @@ void Scene::OnParentChanged(GameObject& object) {
   if (!isRoot && it != roots_.end()) roots_.erase(it);
 }
 
+void Scene::CallList::Add(Component* c, int32_t Component::*slot) {
+  c->*slot = static_cast<int32_t>(items.size());
+  items.push_back(c);
+}
+
+void Scene::CallList::Remove(Component* c, int32_t Component::*slot) {
+  if (c->*slot < 0) return;
+  items[static_cast<size_t>(c->*slot)] = nullptr;
+  c->*slot = -1;
+  ++holes;
+}
+
+void Scene::CallList::Compact(int32_t Component::*slot) {
+  if (holes == 0 || holes * 4 <= items.size()) return;
+  size_t w = 0;
+  for (Component* c : items)
+    if (c) {
+      c->*slot = static_cast<int32_t>(w);
+      items[w++] = c;
+    }
+  items.resize(w);
+  holes = 0;
+}
+
 void Scene::AddActive(Component* c) {
-  c->activeIndex_ = static_cast<int32_t>(active_.size());
-  active_.push_back(c);
+  if (!c->noUpdate_) updating_.Add(c, &Component::updateIndex_);
+  if (!c->noFixedUpdate_) fixedUpdating_.Add(c, &Component::fixedIndex_);
 }
 
 void Scene::RemoveActive(Component* c) {
-  if (c->activeIndex_ < 0) return;
-  active_[static_cast<size_t>(c->activeIndex_)] = nullptr;
-  c->activeIndex_ = -1;
-  ++activeHoles_;
+  updating_.Remove(c, &Component::updateIndex_);
+  fixedUpdating_.Remove(c, &Component::fixedIndex_);
 }
 
 void Scene::QueueStart(Component* c) {
@@ -161,28 +183,29 @@ void Scene::RunStarts() {
   startScratch_.clear();
 }
 
+// The base class's Update and FixedUpdate only note that they are not overridden; after
+// that first call the component leaves the list. The slot is read again after the call: a
+// component the call disabled has already left it.
 void Scene::RunFixedUpdate() {
-  for (size_t i = 0; i < active_.size(); ++i) {
-    Component* c = active_[i];
-    if (c && c->started_ && !c->noFixedUpdate_) c->FixedUpdate();
+  std::vector<Component*>& items = fixedUpdating_.items;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i];
+    if (!c || !c->started_) continue;
+    c->FixedUpdate();
+    if (items[i] == c && c->noFixedUpdate_) fixedUpdating_.Remove(c, &Component::fixedIndex_);
   }
 }
 
 void Scene::RunUpdate() {
-  for (size_t i = 0; i < active_.size(); ++i) {
-    Component* c = active_[i];
-    if (c && c->started_ && !c->noUpdate_) c->Update();
+  std::vector<Component*>& items = updating_.items;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i];
+    if (!c || !c->started_) continue;
+    c->Update();
+    if (items[i] == c && c->noUpdate_) updating_.Remove(c, &Component::updateIndex_);
   }
-  if (activeHoles_ > 0 && activeHoles_ * 4 > active_.size()) {
-    size_t w = 0;
-    for (Component* c : active_)
-      if (c) {
-        c->activeIndex_ = static_cast<int32_t>(w);
-        active_[w++] = c;
-      }
-    active_.resize(w);
-    activeHoles_ = 0;
-  }
+  updating_.Compact(&Component::updateIndex_);
+  fixedUpdating_.Compact(&Component::fixedIndex_);
 }
 
 void Scene::Destroy(GameObject* object, float delaySeconds) {
@@ -306,8 +329,10 @@ void Scene::DestroyAll() {
   for (auto& o : objects_) o->destroyPending_ = true;
   roots_.clear();
   objects_.clear();
-  active_.clear();
-  activeHoles_ = 0;
+  for (CallList* list : {&updating_, &fixedUpdating_}) {
+    list->items.clear();
+    list->holes = 0;
+  }
   pendingStart_.clear();
 }
 

@@ -92,8 +92,19 @@ class Scene {
   std::string path_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> active_;  // enabled components; null holes compacted per frame
-  size_t activeHoles_ = 0;
+  // Enabled components that take Update (or FixedUpdate), in the order they were enabled.
+  // One that turns out not to override the call leaves its list, so a crowd of renderers
+  // and colliders is never walked each frame. A disabled one leaves a null hole; holes are
+  // compacted once they are a quarter of the list.
+  struct CallList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+    void Add(Component* c, int32_t Component::*slot);
+    void Remove(Component* c, int32_t Component::*slot);
+    void Compact(int32_t Component::*slot);
+  };
+  CallList updating_;
+  CallList fixedUpdating_;
   std::vector<Handle> pendingStart_;
   std::vector<Handle> startScratch_;
   std::vector<Component*> batch_;

@@ -43,6 +43,11 @@ TEST_P(LifecycleTable, JournalMatches) {
 
 Recorder* Rec(Scene& s, const char* label, Transform* parent = nullptr) { return MakeRecorder(s, label, parent); }
 
+// Overrides none of the per-frame calls, like a renderer or a collider.
+class Quiet : public Component {
+  HX_TYPE(Quiet, Component)
+};
+
 const LifecycleCase kCases[] = {
     {"load: every Awake before any OnEnable, then Start before the first update",
      [](Scene& s) {
@@ -135,6 +140,44 @@ const LifecycleCase kCases[] = {
      nullptr,
      {"a.Awake", "a.OnEnable", "-- frame 1", "a.Start", "r.Awake", "r.OnEnable", "a.FixedUpdate", "a.Update",
       "-- frame 2", "n.Start", "a.FixedUpdate", "n.FixedUpdate", "a.Update", "n.Update"}},
+    {"components without the per-frame calls drop out; the rest keep the order of enabling through leaving and "
+     "coming back",
+     [](Scene& s) {
+       Rec(s, "a");
+       for (int i = 0; i < 6; ++i) s.CreateObject("quiet")->AddComponent<Quiet>();
+       Rec(s, "b");
+       Rec(s, "c");
+     },
+     3,
+     [](Scene& s, int f) {
+       if (f == 1) {
+         auto* b = s.Find("b")->GetComponent<Recorder>();
+         b->SetEnabled(false);
+         b->SetEnabled(true);
+       }
+       if (f == 2)
+         while (GameObject* q = s.Find("quiet")) q->SetActive(false);
+     },
+     {"a.Awake",       "b.Awake",  "c.Awake",     "a.OnEnable",    "b.OnEnable",    "c.OnEnable",    "-- frame 1",
+      "a.Start",       "b.Start",  "c.Start",     "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update",
+      "b.Update",      "c.Update", "b.OnDisable", "b.OnEnable",    "-- frame 2",    "a.FixedUpdate", "c.FixedUpdate",
+      "b.FixedUpdate", "a.Update", "c.Update",    "b.Update",      "-- frame 3",    "a.FixedUpdate", "c.FixedUpdate",
+      "b.FixedUpdate", "a.Update", "c.Update",    "b.Update"}},
+    {"an Update that switches off a later component and itself: neither is called again",
+     [](Scene& s) {
+       Recorder* a = Rec(s, "a");
+       Recorder* b = Rec(s, "b");
+       Rec(s, "c");
+       a->onUpdate = [b](Recorder& self) {
+         b->SetEnabled(false);
+         self.SetEnabled(false);
+       };
+     },
+     2,
+     nullptr,
+     {"a.Awake",     "b.Awake",     "c.Awake",  "a.OnEnable",    "b.OnEnable",    "c.OnEnable",    "-- frame 1",
+      "a.Start",     "b.Start",     "c.Start",  "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update",
+      "b.OnDisable", "a.OnDisable", "c.Update", "-- frame 2",    "c.FixedUpdate", "c.Update"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, LifecycleTable, ::testing::ValuesIn(kCases));
