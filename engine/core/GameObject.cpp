@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 
 namespace hx {
@@ -60,7 +61,22 @@ void GameObject::SetActive(bool active) {
   scene_->EndActivation();
 }
 
+void GameObject::SetLayer(int layer) {
+  ownLayer_ = layer >= 0 && layer < Layers::kCount ? layer : -1;
+  RefreshLayer();
+}
+
+void GameObject::RefreshLayer() {
+  const Transform* p = transform_->parent();
+  const int now = ownLayer_ >= 0 ? ownLayer_ : p ? p->gameObject().layer_ : Layers::kDefault;
+  if (now == layer_) return;
+  layer_ = now;
+  for (Transform* c : transform_->children())
+    if (c->gameObject().ownLayer_ < 0) c->gameObject().RefreshLayer();
+}
+
 void GameObject::OnParentChanged() {
+  RefreshLayer();
   scene_->OnParentChanged(*this);
   Scene::ActivationScratch& scratch = scene_->BeginActivation();
   RefreshActiveInHierarchy(scratch.changed);

@@ -24,6 +24,14 @@ class GameObject : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
+  // Render layer (Layers): the object's own when it has one, else its parent's, so a whole
+  // tree (and whatever is created under it later) follows the layer set at its root.
+  int layer() const { return layer_; }
+  // The layer set on this object itself; -1 when it follows its parent.
+  int ownLayer() const { return ownLayer_; }
+  // -1 (or any number outside 0..31): follow the parent again.
+  void SetLayer(int layer);
+
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
@@ -57,10 +65,13 @@ class GameObject : public Object {
   Component* Attach(std::unique_ptr<Component> component);
   void OnParentChanged();
   void RefreshActiveInHierarchy(std::vector<GameObject*>& changed);
+  void RefreshLayer();
 
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
+  int ownLayer_ = -1;
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;

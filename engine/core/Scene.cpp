@@ -26,6 +26,7 @@ GameObject* Scene::NewObject(std::string name, Transform* parent) {
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
     go->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+    go->layer_ = parent->gameObject().layer();
   } else {
     roots_.push_back(go);
   }
@@ -352,6 +353,8 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, std::unor
                              std::vector<std::pair<Component*, const Component*>>& pairs) {
   GameObject* go = NewObject(src.name_, parent);
   go->tag_ = src.tag_;
+  go->ownLayer_ = src.ownLayer_;
+  if (src.ownLayer_ >= 0) go->layer_ = src.ownLayer_;
   go->activeSelf_ = src.activeSelf_;
   go->activeInHierarchy_ = src.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
   Transform& t = *go->transform_;

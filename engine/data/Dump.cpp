@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Record.h"
 #include "engine/core/Scene.h"
@@ -163,6 +164,11 @@ void DumpFields(const TypeInfo& type, const void* owner, std::ostream& out, int 
 void DumpTree(const GameObject& go, std::ostream& out, int indent) {
   out << Pad(indent) << Quoted(go.name());
   if (go.tag() != "Untagged") out << " tag=" << go.tag();
+  if (go.ownLayer() >= 0) {
+    const std::string& layer = Layers::LayerToName(go.ownLayer());
+    if (layer.empty()) out << " layer=" << go.ownLayer();
+    else out << " layer=" << layer;
+  }
   if (!go.activeSelf()) out << " inactive";
   out << '\n';
   const Transform& t = go.transform();

@@ -1,5 +1,5 @@
 // Object entries into scene objects. The keys of an entry are applied in a fixed order
-// (template, name, tag, active, pose, components, children) whatever their order in the
+// (template, name, tag, layer, active, pose, components, children) whatever their order in the
 // file, so that components are attached in scene order: an object's own before its
 // children's. A failed template instance still builds a plain object from the entry, so the
 // rest of the file keeps its shape.
@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Record.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
@@ -24,9 +25,22 @@ using Json = nlohmann::ordered_json;
 const Json& J(const JsonValue& v) { return reinterpret_cast<const Json&>(v); }
 const JsonValue& V(const Json& j) { return reinterpret_cast<const JsonValue&>(j); }
 
-enum Key { kId, kTemplate, kName, kTag, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kKeyCount };
-constexpr std::array<const char*, kKeyCount> kKeys = {"id",       "template", "name",  "tag",        "active",
-                                                      "position", "rotation", "scale", "components", "children"};
+enum Key {
+  kId,
+  kTemplate,
+  kName,
+  kTag,
+  kLayer,
+  kActive,
+  kPosition,
+  kRotation,
+  kScale,
+  kComponents,
+  kChildren,
+  kKeyCount
+};
+constexpr std::array<const char*, kKeyCount> kKeys = {
+    "id", "template", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 
 bool ReadVec3(const Json& j, Vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
@@ -99,6 +113,14 @@ GameObject* ObjectBuilder::BuildAt(const JsonValue& entry, Transform* parent, co
   if (const Json* v = at[kTag]) {
     if (v->is_string()) go->SetTag(v->get<std::string>());
     else path.Key("tag").Error("expected a string");
+  }
+  if (const Json* v = at[kLayer]) {
+    int layer = -1;
+    if (v->is_string()) layer = Layers::NameToLayer(v->get_ref<const std::string&>());
+    else if (v->is_number_integer() && v->get<int64_t>() >= 0 && v->get<int64_t>() < Layers::kCount)
+      layer = int(v->get<int64_t>());
+    if (layer >= 0) go->SetLayer(layer);
+    else path.Key("layer").Error("expected a layer name (at most 32 names in all) or a number 0 to 31");
   }
   if (const Json* v = at[kActive]) {
     if (v->is_boolean()) go->SetActive(v->get<bool>());

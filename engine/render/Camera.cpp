@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
 
@@ -24,10 +25,19 @@ const std::vector<Camera*>& Registry() { return List().items(); }
 
 Camera* Camera::main() {
   for (Camera* c : Registry())
-    if (c->isMain || c->CompareTag("MainCamera")) return c;
+    if (!c->waitForTarget && (c->isMain || c->CompareTag("MainCamera"))) return c;
   for (Camera* c : Registry())
-    if (!c->targetTexture()) return c;
+    if (!c->waitForTarget && !c->targetTexture()) return c;
   return nullptr;
+}
+
+uint32_t Camera::cullingBits() const {
+  uint32_t bits = 0;
+  for (const std::string& name : cullingMask) {
+    if (name == "Everything") return Layers::kEverything;
+    bits |= Layers::Bit(Layers::Find(name));
+  }
+  return bits;
 }
 
 const std::vector<Camera*>& Camera::All() { return Registry(); }
@@ -37,8 +47,10 @@ void Camera::OnEnable() { List().Add(this, enabled_); }
 // Keeps the enable order, which main() relies on; cameras are few.
 void Camera::OnDisable() { List().Remove(enabled_); }
 
-int Camera::pixelWidth() const { return target_ ? target_->width() : Screen::width(); }
-int Camera::pixelHeight() const { return target_ ? target_->height() : Screen::height(); }
+// A target that follows the screen is resized only when drawn; its camera's maths already
+// use the screen's size.
+int Camera::pixelWidth() const { return target_ && !target_->followsScreen() ? target_->width() : Screen::width(); }
+int Camera::pixelHeight() const { return target_ && !target_->followsScreen() ? target_->height() : Screen::height(); }
 float Camera::aspect() const {
   int h = pixelHeight();
   return h > 0 ? float(pixelWidth()) / float(h) : 1.0f;

@@ -4,7 +4,9 @@
 // the screen, or into a RenderTarget when it has one (a texture the UI can show).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,6 +37,14 @@ class Camera : public Component {
   float depth = 0;      // cameras draw in increasing depth; later ones on top
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height, world units
+  // Layer names (Layers) this camera draws; "Everything" stands for all of them, an empty
+  // list for none. Picking through ScreenPointToRay ignores it.
+  std::vector<std::string> cullingMask{"Everything"};
+  bool fog = true;      // the scene's distance fog; off for a close-up at a scale the fog would swallow
+  bool shadows = true;  // the sun's shadows: off, this view neither samples the map nor is the map fitted to it
+  // Draws nothing at all, not even to the screen, until it has a target texture (a camera in
+  // a popup template whose code gives it one); Camera::main() never picks it.
+  bool waitForTarget = false;
 
   static void Describe(auto& t) {
     t.Field("fieldOfView", &Camera::fieldOfView, {1, 179});
@@ -46,13 +56,23 @@ class Camera : public Component {
     t.Field("depth", &Camera::depth);
     t.Field("orthographic", &Camera::orthographic);
     t.Field("orthographicSize", &Camera::orthographicSize, {0.001, 100000});
+    t.Field("cullingMask", &Camera::cullingMask);
+    t.Field("fog", &Camera::fog);
+    t.Field("shadows", &Camera::shadows);
+    t.Field("waitForTarget", &Camera::waitForTarget);
   }
 
   // The first enabled camera marked main or tagged "MainCamera"; else the first enabled
-  // camera drawing to the screen; nullptr when there is none.
+  // camera drawing to the screen; nullptr when there is none. Cameras that wait for a
+  // target are never main.
   static Camera* main();
   // Enabled cameras, in the order they were enabled.
   static const std::vector<Camera*>& All();
+
+  // The layers of cullingMask as bits (Layers::Bit); names no object has used yet add none.
+  uint32_t cullingBits() const;
+  // Whether the renderer draws this camera this frame (waitForTarget holds it back).
+  bool draws() const { return !waitForTarget || target_; }
 
   // Draws into `target` instead of the screen (nullptr: back to the screen).
   void SetTargetTexture(std::shared_ptr<RenderTarget> target) { target_ = std::move(target); }

@@ -46,18 +46,20 @@ class RenderQueue {
   // Instances of one camera's view: opaque batches, those standing highest first, so that
   // what stands on the ground is drawn before the ground it hides (the depth test then
   // skips the hidden ground instead of shading it twice); then transparent ones (colour
-  // alpha below 1) far to near.
-  void CollectView(const Frustum& frustum, Vec3 cameraPosition, std::vector<InstanceData>& instances,
-                   std::vector<DrawBatch>& opaque, std::vector<DrawBatch>& transparent);
+  // alpha below 1) far to near. Only renderers on layers in cullingMask (Layers::Bit) count.
+  void CollectView(const Frustum& frustum, Vec3 cameraPosition, uint32_t cullingMask,
+                   std::vector<InstanceData>& instances, std::vector<DrawBatch>& opaque,
+                   std::vector<DrawBatch>& transparent);
   // Shadow casters whose bounds reach the light-space box [lo, hi] (x and y only; every
   // caster towards the light counts). One batch per mesh. Also widens depthRange (light
-  // space z, min and max) to the casters found.
-  void CollectCasters(const Mat4& lightView, Vec2 lo, Vec2 hi, std::vector<InstanceData>& instances,
-                      std::vector<DrawBatch>& batches, Vec2& depthRange);
+  // space z, min and max) to the casters found. Only casters on layers in cullingMask.
+  void CollectCasters(const Mat4& lightView, Vec2 lo, Vec2 hi, uint32_t cullingMask,
+                      std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches, Vec2& depthRange);
 
   size_t size() const { return items_.size(); }
-  // Lowest and highest world y of every renderer's bounds (as of the last Refresh).
-  Vec2 heightRange() const { return heightRange_; }
+  // Lowest and highest world y of the bounds of the renderers on the layers in cullingMask
+  // (as of the last Refresh); (0, 0) when there are none.
+  Vec2 heightRange(uint32_t cullingMask = ~uint32_t(0)) const;
 
  private:
   struct Item {
@@ -67,15 +69,17 @@ class RenderQueue {
     bool receiveShadows;
     bool castShadows;
     bool transparent;
+    uint32_t layerBit;
     Vec3 center;  // world bounds
     float radius;
   };
   static bool Before(const Item& a, const Item& b);
+  // Appends one instance, extending the last batch from firstBatch on when it can.
   static void Emit(const Item& item, std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches,
-                   bool mergeTextures);
+                   size_t firstBatch, bool mergeTextures);
 
   std::vector<Item> items_;
-  Vec2 heightRange_{0, 0};
+  Vec2 layerHeights_[32]{};  // per layer, as heightRange; x > y for an empty layer
   uint64_t version_ = ~uint64_t(0);
   struct Far {
     float distance;

@@ -9,19 +9,36 @@
 #include "engine/core/Log.h"
 #include "engine/render/GlSampling.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 
 namespace hx {
 
+namespace {
+int live = 0;
+}  // namespace
+
+int RenderTarget::LiveCount() { return live; }
+
+std::shared_ptr<RenderTarget> RenderTarget::ScreenSized() {
+  std::shared_ptr<RenderTarget> t = Create(Screen::width(), Screen::height());
+  t->followsScreen_ = true;
+  return t;
+}
+
 std::shared_ptr<RenderTarget> RenderTarget::Create(int width, int height) {
   std::shared_ptr<RenderTarget> t(new RenderTarget());
+  ++live;
   t->width_ = std::max(width, 1);
   t->height_ = std::max(height, 1);
   t->texture_ = Texture::WrapGl(0, t->width_, t->height_);
   return t;
 }
 
-RenderTarget::~RenderTarget() { Release(); }
+RenderTarget::~RenderTarget() {
+  Release();
+  --live;
+}
 
 void RenderTarget::Release() {
   if (RenderContext::available() && generation_ == RenderContext::generation()) {

@@ -1,7 +1,8 @@
 // RenderTarget: an off-screen picture a camera draws into (a colour texture and a depth
 // buffer). Its texture() is an ordinary Texture handle, so the UI can show it like any
 // sprite (a minimap, a portrait). The GL side is made on first use, so targets can be
-// created headless and at load.
+// created headless and at load; they are freed with the target (the last owner going:
+// usually the camera drawing into it).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,11 @@ class Texture;
 class RenderTarget {
  public:
   static std::shared_ptr<RenderTarget> Create(int width, int height);
+  // The screen's size in pixels, following it: the renderer resizes the target whenever the
+  // screen changes, before the camera drawing into it is drawn.
+  static std::shared_ptr<RenderTarget> ScreenSized();
+  // Targets alive now (each frees its GL objects as it goes); leak checks compare this.
+  static int LiveCount();
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
@@ -23,6 +29,9 @@ class RenderTarget {
   // The colour; rows bottom-up like every GL texture, so uv (0,0) is the bottom-left.
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   void Resize(int width, int height);
+  bool followsScreen() const { return followsScreen_; }
+  // Whether the GL objects exist (made by the first Bind with a context).
+  bool hasGlObjects() const { return fbo_ != 0; }
 
   // Renderer use: makes the GL objects if needed and binds the framebuffer.
   bool Bind();
@@ -37,6 +46,7 @@ class RenderTarget {
   uint32_t color_ = 0;
   uint32_t depth_ = 0;
   uint32_t generation_ = 0;
+  bool followsScreen_ = false;
 };
 
 }  // namespace hx

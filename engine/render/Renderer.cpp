@@ -125,7 +125,10 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
 
   // Cameras: targets first, then the screen, each group by depth.
   // An insertion sort: stable, and unlike std::stable_sort it needs no scratch buffer.
-  g.cameras.assign(Camera::All().begin(), Camera::All().end());
+  // A camera waiting for its target draws nothing anywhere.
+  g.cameras.clear();
+  for (Camera* c : Camera::All())
+    if (c->draws()) g.cameras.push_back(c);
   auto before = [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture() != nullptr, tb = b->targetTexture() != nullptr;
     if (ta != tb) return ta;
@@ -143,8 +146,8 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
 
   // Shadow casters around what the main camera sees.
   Camera* mainCamera = Camera::main();
-  const bool shadowsOn =
-      shadowKind != ShadowKind::None && (!sunLight || sunLight->shadows) && mainCamera && sun.shadowStrength > 0;
+  const bool shadowsOn = shadowKind != ShadowKind::None && (!sunLight || sunLight->shadows) && mainCamera &&
+                         mainCamera->shadows && sun.shadowStrength > 0;
   const ShadowKind receiverKind = shadowsOn ? shadowKind : ShadowKind::None;
   Mat4 lightViewProjection(1), shadowMatrix(1);
   float normalOffset = 0;
@@ -153,17 +156,21 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
   if (shadowKind == ShadowKind::None) g.shadow.Release();
   if (shadowsOn) {
     g.shadow.Ensure(mapSize);
-    ShadowView sv = ShadowMap::Fit(*mainCamera, sunForward, env.shadowDistance, g.queue.heightRange(), mapSize);
+    const uint32_t seen = mainCamera->cullingBits();
+    ShadowView sv = ShadowMap::Fit(*mainCamera, sunForward, env.shadowDistance, g.queue.heightRange(seen), mapSize);
     Vec2 casterDepth(sv.depth.x, sv.depth.x);
-    g.queue.CollectCasters(sv.lightView, sv.lo, sv.hi, g.instances, g.casterBatches, casterDepth);
+    g.queue.CollectCasters(sv.lightView, sv.lo, sv.hi, seen, g.instances, g.casterBatches, casterDepth);
     lightViewProjection = ShadowMap::Projection(sv, casterDepth) * sv.lightView;
     shadowMatrix = kShadowBias * lightViewProjection;
     normalOffset = sv.texel * 1.5f;
   }
+  const int sw = std::max(Screen::width(), 1), sh = std::max(Screen::height(), 1);
   for (Camera* cam : g.cameras) {
+    // Before the frustum: a target's size is the camera's aspect.
+    if (RenderTarget* t = cam->targetTexture(); t && t->followsScreen()) t->Resize(sw, sh);
     Gpu::View v{cam, g.opaque.size(), 0, g.transparent.size(), 0};
     g.queue.CollectView(Frustum::FromViewProjection(cam->viewProjectionMatrix()), cam->transform().position(),
-                        g.instances, g.opaque, g.transparent);
+                        cam->cullingBits(), g.instances, g.opaque, g.transparent);
     v.opaqueCount = g.opaque.size() - v.opaqueFirst;
     v.transparentCount = g.transparent.size() - v.transparentFirst;
     g.views.push_back(v);
@@ -190,7 +197,6 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  const int sw = std::max(Screen::width(), 1), sh = std::max(Screen::height(), 1);
   g.frame.Ensure(sw, sh, options_.msaaSamples, options_.resolutionScale);
   const int fw = g.frame.sceneWidth(), fh = g.frame.sceneHeight();
 
@@ -227,15 +233,17 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    g.scene.SetView(vp, camPos, cam.transform().forward());
-    g.scene.DrawLit(g.opaque, v.opaqueFirst, v.opaqueCount, receiverKind, stats_.drawCalls, stats_.triangles);
+    // Without shadows the view draws with the programs that have no shadow lookup at all.
+    const ShadowKind viewShadows = cam.shadows ? receiverKind : ShadowKind::None;
+    g.scene.SetView(vp, camPos, cam.transform().forward(), cam.fog);
+    g.scene.DrawLit(g.opaque, v.opaqueFirst, v.opaqueCount, viewShadows, stats_.drawCalls, stats_.triangles);
     if (cam.clearFlags == CameraClear::Sky) g.scene.DrawSky(env, sun, vp, camPos, stats_.drawCalls, stats_.triangles);
 
     if (v.transparentCount) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
-      g.scene.DrawLit(g.transparent, v.transparentFirst, v.transparentCount, receiverKind, stats_.drawCalls,
+      g.scene.DrawLit(g.transparent, v.transparentFirst, v.transparentCount, viewShadows, stats_.drawCalls,
                       stats_.triangles);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);

@@ -141,6 +141,7 @@ void ScenePass::SetFrame(const Environment& env, const SunLight& sun, const Mat4
                          uint32_t shadowTexture, int shadowSize) {
   const Vec3 ambSky = Rgb(env.ambientSkyColor), ambGround = Rgb(env.ambientGroundColor), fog = Rgb(env.fogColor);
   const Vec2 fogLine = env.fog ? Ramp(env.fogStart, env.fogEnd) : Vec2(0, 0);
+  fogLine_ = fogLine;
   const Vec2 fadeLine = Ramp(env.shadowDistance * 0.8f, env.shadowDistance);
   const float texel = shadowSize > 0 ? 1.0f / float(shadowSize) : 0.0f;
   for (auto& kind : lit_)
@@ -167,7 +168,8 @@ void ScenePass::SetFrame(const Environment& env, const SunLight& sun, const Mat4
   glActiveTexture(GL_TEXTURE0);
 }
 
-void ScenePass::SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward) {
+void ScenePass::SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward, bool fog) {
+  const Vec2 fogLine = fog ? fogLine_ : Vec2(0, 0);
   for (auto& kind : lit_)
     for (Lit& lit : kind) {
       if (!lit.shader.ok()) continue;
@@ -176,6 +178,7 @@ void ScenePass::SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 ca
       glUniformMatrix4fv(l->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
       glUniform3fv(l->cameraPosition, 1, glm::value_ptr(cameraPosition));
       glUniform3fv(l->cameraForward, 1, glm::value_ptr(cameraForward));
+      glUniform2fv(l->fog, 1, glm::value_ptr(fogLine));
     }
 }
 

@@ -43,7 +43,8 @@ class ScenePass {
   // Frame constants: light, ambient, fog and the shadow map (0 size: no shadows).
   void SetFrame(const Environment& env, const SunLight& sun, const Mat4& shadowMatrix, float normalOffset,
                 uint32_t shadowTexture, int shadowSize);
-  void SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward);
+  // fog false: this view draws without the frame's fog.
+  void SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward, bool fog = true);
 
   // Draw calls and triangles are added to the counters. Batches that receive shadows use
   // the programs of this kind; the rest, and all with ShadowKind::None, the ones without.
@@ -74,6 +75,7 @@ class ScenePass {
   void BindBatch(const DrawBatch& b);
 
   uint32_t generation_ = 0;
+  Vec2 fogLine_{0, 0};          // the frame's fog ramp, given to each view that has fog
   Lit lit_[kShadowKinds][2]{};  // by shadow kind, then plain and textured
   GlShader depth_, sky_;
   int depthViewProjection_ = -1;

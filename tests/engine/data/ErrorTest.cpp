@@ -48,6 +48,18 @@ const ErrorCase kCases[] = {
      nullptr},
     {"unknown field", ProbeScene(R"("sped": 3, "speed": 4)"), kAt + "sped: Probe has no such field",
      [](Scene& s, AssetDatabase&) { EXPECT_FLOAT_EQ(P(s)->speed, 4); }},
+    {"a layer number past 31",
+     {{"scenes/s.json",
+       R"({"objects": [{"name": "A", "layer": 40, "children": [{"name": "B", "layer": "Default"}]}]})"}},
+     "data/scenes/s.json: objects[0].layer: expected a layer name (at most 32 names in all) or a number 0 to 31",
+     [](Scene& s, AssetDatabase&) {
+       EXPECT_EQ(s.roots()[0]->ownLayer(), -1);
+       EXPECT_EQ(s.roots()[0]->transform().GetChild(0)->gameObject().ownLayer(), 0);
+     }},
+    {"a layer that is not a name",
+     {{"scenes/s.json", R"({"objects": [{"name": "A", "layer": [1]}]})"}},
+     "data/scenes/s.json: objects[0].layer: expected a layer name (at most 32 names in all) or a number 0 to 31",
+     nullptr},
     {"unknown key of an object",
      {{"scenes/s.json", R"({"objects": [{"name": "A", "colour": 1, "position": [1, 2, 3]}]})"}},
      "data/scenes/s.json: objects[0].colour: an object has no such key",

@@ -4,9 +4,13 @@
 // contain itself is caught with one error line.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/Dump.h"
 #include "tests/engine/data/DataTypes.h"
 
 namespace hx::test {
@@ -143,6 +147,52 @@ TEST_F(Templates, InstancesInsideTemplates) {
     EXPECT_EQ(cargo->GetComponent<Probe>()->target.Get(), Child(cargo, "Lid"));
   }
   EXPECT_NE(Child(t1, "Cargo"), Child(t2, "Cargo"));
+}
+
+// A layer set on an object reaches everything under it, template copies included, unless
+// an object (or a template's root) names its own; the dump shows the layers set by name.
+TEST_F(Templates, LayersFollowTheNearestObjectThatSetsOne) {
+  db.content().AddFile("templates/figure.json", R"({"root": {"name": "Figure", "children": [{"name": "Hat"}]}})");
+  db.content().AddFile("templates/badge.json", R"({"root": {"name": "Badge", "layer": "DataTestBadges"}})");
+  db.content().AddFile("scenes/layers.json", R"({"objects": [
+      {"name": "Shelf", "layer": "DataTestShelf", "children": [
+        {"template": "templates/figure.json"},
+        {"template": "templates/badge.json"},
+        {"name": "Plain", "layer": 0}]},
+      {"name": "Loose", "children": [{"template": "templates/figure.json"}]}]})");
+  LogCapture log;
+  ASSERT_TRUE(db.LoadScene(scene, "scenes/layers.json"));
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+  const int shelf = Layers::Find("DataTestShelf"), badges = Layers::Find("DataTestBadges");
+  ASSERT_GT(shelf, 0);
+  ASSERT_GT(badges, 0);
+  EXPECT_NE(shelf, badges);
+  GameObject* root = scene.roots()[0];
+  struct Case {
+    GameObject* object;
+    int own, layer;
+  };
+  const Case cases[] = {
+      {root, shelf, shelf},
+      {Child(root, "Figure"), -1, shelf},
+      {Child(Child(root, "Figure"), "Hat"), -1, shelf},
+      {Child(root, "Badge"), badges, badges},
+      {Child(root, "Plain"), Layers::kDefault, Layers::kDefault},
+      {Child(scene.roots()[1], "Figure"), -1, Layers::kDefault},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.object, nullptr);
+    EXPECT_EQ(c.object->ownLayer(), c.own) << c.object->name();
+    EXPECT_EQ(c.object->layer(), c.layer) << c.object->name();
+  }
+  // A copy keeps what was set and what was not: under another parent it follows that one.
+  GameObject* copy = scene.Instantiate(*Child(root, "Figure"), &scene.roots()[1]->transform(), false);
+  EXPECT_EQ(copy->layer(), Layers::kDefault);
+  GameObject* badge = scene.Instantiate(*Child(root, "Badge"));
+  EXPECT_EQ(badge->layer(), badges);
+  std::ostringstream dump;
+  DumpObject(*root, dump);
+  EXPECT_NE(dump.str().find("\"Shelf\" layer=DataTestShelf"), std::string::npos) << dump.str();
 }
 
 struct CycleCase {

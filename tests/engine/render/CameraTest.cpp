@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
@@ -130,6 +131,58 @@ TEST_F(CameraMaths, MainIsTheMarkedOrTaggedCameraElseTheFirstOnScreen) {
   Camera* rt = MakeCamera({0, 0, 0}, {0, 0, 0});
   rt->SetTargetTexture(RenderTarget::Create(8, 8));
   EXPECT_EQ(Camera::main(), nullptr) << "a camera drawing into a texture is not main unless marked";
+  Camera* waiting = MakeCamera({0, 0, 0}, {0, 0, 0});
+  waiting->waitForTarget = true;
+  waiting->isMain = true;
+  EXPECT_EQ(Camera::main(), nullptr) << "a camera waiting for its target is never main, even marked";
+  EXPECT_FALSE(waiting->draws());
+  waiting->SetTargetTexture(RenderTarget::Create(8, 8));
+  EXPECT_TRUE(waiting->draws());
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(CameraMaths, ACullingMaskNamesLayersOrEverything) {
+  const int shelf = Layers::NameToLayer("CameraTestShelf");
+  ASSERT_GT(shelf, 0);
+  struct Case {
+    std::vector<std::string> names;
+    uint32_t bits;
+  };
+  const Case cases[] = {
+      {{"Everything"}, Layers::kEverything},
+      {{"Default"}, 1u},
+      {{"Default", "CameraTestShelf"}, 1u | Layers::Bit(shelf)},
+      {{"CameraTestShelf", "Everything"}, Layers::kEverything},
+      {{"CameraTestNeverUsed"}, 0u},  // looked up, not added
+      {{}, 0u},
+  };
+  Camera* c = MakeCamera({0, 0, 0}, {0, 0, 0});
+  EXPECT_EQ(c->cullingBits(), Layers::kEverything) << "by default a camera sees every layer";
+  for (const Case& k : cases) {
+    c->cullingMask = k.names;
+    EXPECT_EQ(c->cullingBits(), k.bits) << k.names.size();
+  }
+  EXPECT_EQ(Layers::Find("CameraTestNeverUsed"), -1);
+}
+
+TEST_F(CameraMaths, AScreenSizedTargetFollowsTheScreen) {
+  Camera* c = MakeCamera({0, 0, 0}, {0, 0, 0});
+  const int before = RenderTarget::LiveCount();
+  {
+    auto t = RenderTarget::ScreenSized();
+    EXPECT_EQ(RenderTarget::LiveCount(), before + 1);
+    EXPECT_TRUE(t->followsScreen());
+    EXPECT_EQ(t->width(), 1000);
+    EXPECT_EQ(t->height(), 800);
+    c->SetTargetTexture(t);
+    Screen::SetSize(500, 900);
+    EXPECT_EQ(c->pixelWidth(), 500) << "the camera's maths follow the screen before the next draw";
+    EXPECT_FLOAT_EQ(c->aspect(), 500.0f / 900.0f);
+    EXPECT_FALSE(RenderTarget::Create(4, 4)->followsScreen());
+  }
+  EXPECT_EQ(RenderTarget::LiveCount(), before + 1) << "the camera keeps its target";
+  c->SetTargetTexture(nullptr);
+  EXPECT_EQ(RenderTarget::LiveCount(), before);
 }
 
 }  // namespace

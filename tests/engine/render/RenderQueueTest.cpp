@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -44,10 +45,11 @@ class Queue : public ::testing::Test {
     opaque.clear();
     transparent.clear();
     queue.Refresh();
-    queue.CollectView(View(), Vec3(0), instances, opaque, transparent);
+    queue.CollectView(View(), Vec3(0), mask, instances, opaque, transparent);
   }
   Engine engine;
   RenderQueue queue;
+  uint32_t mask = Layers::kEverything;
   std::vector<InstanceData> instances;
   std::vector<DrawBatch> opaque, transparent;
 };
@@ -137,12 +139,90 @@ TEST_F(Queue, CastersHonourTheFlagAndWidenTheDepthRange) {
   queue.Refresh();
   Vec2 depth(0, 0);
   std::vector<DrawBatch> casters;
-  queue.CollectCasters(Mat4(1), {-5, -5}, {5, 5}, instances, casters, depth);
+  queue.CollectCasters(Mat4(1), {-5, -5}, {5, 5}, Layers::kEverything, instances, casters, depth);
   ASSERT_EQ(casters.size(), 2u);
   EXPECT_EQ(casters[0].count + casters[1].count, 2u);
   EXPECT_LT(depth.x, -0.8f);  // the box's bounds reach to z = -0.87
   EXPECT_GT(depth.y, 0.8f);
   EXPECT_FLOAT_EQ(queue.heightRange().x, -std::sqrt(0.75f));
+}
+
+// A layer set on a parent reaches renderers below it, also ones added later; a child's own
+// layer wins; views and casters both keep to the mask, and so does the height range.
+TEST_F(Queue, ViewsCastersAndHeightsKeepToTheCullingMask) {
+  const int shelf = Layers::NameToLayer("QueueTestShelf");
+  ASSERT_GT(shelf, 0);
+  MeshRenderer* ground = Add("Box", {0, 0, 10});
+  GameObject* root = engine.scene().CreateObject("shelf");
+  root->SetLayer(shelf);
+  MeshRenderer* high = Add("Sphere", {0, 5, 20});
+  high->transform().SetParent(&root->transform(), true);
+  MeshRenderer* own = Add("Cone", {1, 0, 10});
+  own->transform().SetParent(&root->transform(), true);
+  own->gameObject().SetLayer(Layers::kDefault);
+  EXPECT_EQ(high->gameObject().layer(), shelf);
+  EXPECT_EQ(own->gameObject().layer(), Layers::kDefault);
+
+  struct Case {
+    uint32_t mask;
+    std::vector<Mesh*> seen;
+  };
+  Mesh* box = &ground->sharedMesh();
+  Mesh* sphere = &high->sharedMesh();
+  Mesh* cone = &own->sharedMesh();
+  const Case cases[] = {
+      {Layers::kEverything, {box, sphere, cone}},
+      {Layers::Bit(Layers::kDefault), {box, cone}},
+      {Layers::Bit(shelf), {sphere}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    mask = c.mask;
+    Collect();
+    std::vector<Mesh*> seen;
+    for (const DrawBatch& b : opaque) seen.push_back(b.mesh);
+    std::sort(seen.begin(), seen.end());
+    std::vector<Mesh*> want = c.seen;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(seen, want) << "mask " << c.mask;
+
+    Vec2 depth(0, 0);
+    std::vector<DrawBatch> casters;
+    std::vector<InstanceData> casterInstances;
+    queue.CollectCasters(Mat4(1), {-100, -100}, {100, 100}, c.mask, casterInstances, casters, depth);
+    EXPECT_EQ(casterInstances.size(), c.seen.size()) << "mask " << c.mask;
+  }
+  EXPECT_LT(queue.heightRange(Layers::Bit(Layers::kDefault)).y, 2.0f);  // the high sphere is not in it
+  EXPECT_GT(queue.heightRange(Layers::Bit(shelf)).x, 3.0f);
+  EXPECT_EQ(queue.heightRange(0), Vec2(0));
+
+  // Moved out from under the shelf, the sphere follows its new parent's layer.
+  high->transform().SetParent(nullptr, true);
+  EXPECT_EQ(high->gameObject().layer(), Layers::kDefault);
+  // Under a layered parent, a new object starts on that layer.
+  GameObject* late = engine.scene().CreateObject("late", &root->transform());
+  EXPECT_EQ(late->layer(), shelf);
+  root->SetLayer(-1);
+  EXPECT_EQ(late->layer(), Layers::kDefault);
+}
+
+// Two views collected one after the other into the same arrays: the second view's first
+// batch never grows the first view's last one, so each view draws all it sees.
+TEST_F(Queue, EachViewKeepsItsOwnBatches) {
+  Add("Box", {0, 0, 10});
+  Add("Box", {1, 0, 10});
+  Add("Cone", {0, 0, 12}, {1, 1, 1, 0.5f});
+  Collect();
+  const size_t opaqueFirst = opaque.size(), transparentFirst = transparent.size();
+  ASSERT_EQ(opaqueFirst, 1u);
+  ASSERT_EQ(transparentFirst, 1u);
+  queue.CollectView(View(), Vec3(0), mask, instances, opaque, transparent);
+  ASSERT_EQ(opaque.size(), 2u);
+  ASSERT_EQ(transparent.size(), 2u);
+  EXPECT_EQ(opaque[0].count, 2u);
+  EXPECT_EQ(opaque[1].count, 2u);
+  EXPECT_EQ(opaque[1].first, 3u);
+  EXPECT_EQ(transparent[1].count, 1u);
 }
 
 TEST_F(Queue, TheRegistryFollowsEnableDisableAndDestruction) {
