@@ -4,18 +4,20 @@
 // turning, counting, with no parcel, piece or enemy coming or going).
 //
 //   hexpress-bench-game [--frames N] [--warmup N] [--enemies N] [--seed S] [--window WxH]
-//                       [--no-ambient] [--no-weapon]
+//                       [--no-ambient] [--no-weapon] [--no-bot] [--shop]
 //
 // --no-ambient switches the city's ambient life off after loading (skaters, trains, props
 // and their animations, and the objects of the city's ambient layout), for the cost beside
 // it. --no-weapon takes the courier's weapon away at the start, for the same run without
-// shooting.
+// shooting. --shop opens the equipment shop after loading and keeps it open (a second camera
+// drawing the carousel into a screen-sized target shown full screen); the automatic player
+// then stands still, so compare it with --no-bot.
 //
 // Headless unless --window is given (then it draws into a window, unpaced, for the frame
 // rate it could reach; run it under xvfb-run without a display). Ends with one line:
 //   RESULT mode=... ambient=0|1 weapon=0|1 enemies=N frames=F ms_per_frame=M p50_ms=.. p99_ms=.. fps=..
 //          quiet_frames=Q allocs_per_quiet_frame=A max_allocs_quiet_frame=X
-//          allocs_per_frame=B deliveries=D enemies_alive_end=E
+//          allocs_per_frame=B deliveries=D enemies_alive_end=E bot=0|1 shop=off|popup|stage|none
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game/ShopStage.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/app/App.h"
@@ -81,11 +84,14 @@ int main(int argc, char** argv) {
   int frames = 3600, warmup = 300, enemies = 0;
   unsigned long seed = 1;
   std::string window;
-  bool ambient = true, weapon = true;
+  bool ambient = true, weapon = true, botOn = true, shop = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--no-ambient")) ambient = false;
     if (!std::strcmp(argv[i], "--no-weapon")) weapon = false;
+    if (!std::strcmp(argv[i], "--no-bot")) botOn = false;
+    if (!std::strcmp(argv[i], "--shop")) shop = true;
   }
+  if (shop) botOn = false;
   for (int i = 1; i + 1 < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--warmup")) warmup = std::atoi(argv[i + 1]);
@@ -114,7 +120,7 @@ int main(int argc, char** argv) {
   bool called = enemies == 0;
   app.OnFrame([&] {
     if (!called) called = hexpress::CallUpEnemies(enemies) > 0;
-    bot.Step();
+    if (botOn) bot.Step();
     // A window would pace itself to the scene's frame rate; measure what it could do instead.
     if (!window.empty()) hx::Time::SetTargetFrameRate(0);
   });
@@ -123,6 +129,7 @@ int main(int argc, char** argv) {
   if (!weapon)
     if (auto* ctx = hx::FindObjectOfType<hexpress::ApplicationContext>(); ctx && ctx->view)
       ctx->view->weaponModel.SetConfig(nullptr);
+  const char* shopMode = shop ? hexpress::bench::OpenShop() : "off";
 
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(frames));
@@ -172,12 +179,12 @@ int main(int argc, char** argv) {
       "RESULT mode=%s ambient=%d weapon=%d enemies=%d frames=%zu ms_per_frame=%.4f p50_ms=%.4f p99_ms=%.4f fps=%.1f "
       "quiet_frames=%d "
       "allocs_per_quiet_frame=%.3f max_allocs_quiet_frame=%llu allocs_per_frame=%.2f deliveries=%d "
-      "enemies_alive_end=%d\n",
+      "enemies_alive_end=%d bot=%d shop=%s\n",
       window.empty() ? "headless" : "window", ambient ? 1 : 0, weapon ? 1 : 0, enemies, n,
       n ? total / static_cast<double>(n) : 0.0, Percentile(ms, 0.5), Percentile(ms, 0.99),
       wall > 0 ? static_cast<double>(n) / wall : 0.0, quiet, quiet ? static_cast<double>(quietAllocs) / quiet : 0.0,
       static_cast<unsigned long long>(maxQuiet), n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0,
-      bot.deliveries(), bot.enemies());
+      bot.deliveries(), bot.enemies(), botOn ? 1 : 0, shopMode);
   std::fflush(stdout);
   app.TearDown();
   std::filesystem::remove_all(data);

@@ -8,6 +8,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderQueue.h"
@@ -82,8 +84,8 @@ size_t ParticlePass::Prepare() {
   return runs_.size();
 }
 
-void ParticlePass::Draw(const Frustum& frustum, const Mat4& viewProjection, Vec3 cameraRight, Vec3 cameraUp,
-                        int& drawCalls, int64_t& triangles) {
+void ParticlePass::Draw(const Frustum& frustum, uint32_t cullingMask, const Mat4& viewProjection, Vec3 cameraRight,
+                        Vec3 cameraUp, int& drawCalls, int64_t& triangles) {
   if (runs_.empty() || !shader_.ok()) return;
   shader_.Use();
   glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -100,6 +102,7 @@ void ParticlePass::Draw(const Frustum& frustum, const Mat4& viewProjection, Vec3
   glDepthMask(GL_FALSE);
   int blend = -1;
   for (const Run& run : runs_) {
+    if (!(Layers::Bit(run.system->gameObject().layer()) & cullingMask)) continue;
     const Vec3 centre = (run.boundsMin + run.boundsMax) * 0.5f;
     if (!frustum.Intersects(centre, glm::length(run.boundsMax - centre))) continue;
     if (run.blend != blend) {

@@ -27,9 +27,10 @@ class ParticlePass {
 
   // Packs and uploads this frame's particles; returns the systems with any.
   size_t Prepare();
-  // Draws the prepared systems the frustum sees; adds to the counters.
-  void Draw(const Frustum& frustum, const Mat4& viewProjection, Vec3 cameraRight, Vec3 cameraUp, int& drawCalls,
-            int64_t& triangles);
+  // Draws the prepared systems the frustum sees on the layers in cullingMask; adds to the
+  // counters.
+  void Draw(const Frustum& frustum, uint32_t cullingMask, const Mat4& viewProjection, Vec3 cameraRight, Vec3 cameraUp,
+            int& drawCalls, int64_t& triangles);
   void Release();
 
   struct Instance {

@@ -249,8 +249,8 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
       glDisable(GL_BLEND);
     }
     if (particlesOn && !target)
-      g.particles.Draw(Frustum::FromViewProjection(vp), vp, cam.transform().right(), cam.transform().up(),
-                       stats_.drawCalls, stats_.triangles);
+      g.particles.Draw(Frustum::FromViewProjection(vp), cam.cullingBits(), vp, cam.transform().right(),
+                       cam.transform().up(), stats_.drawCalls, stats_.triangles);
   }
   if (!screenCleared) {
     g.frame.BindScene();

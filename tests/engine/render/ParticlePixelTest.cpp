@@ -1,12 +1,13 @@
 // Particles drawn in a real frame (offscreen driver, software GL): a burst shows its colour
 // where the camera sees it, each system is one draw call whatever its particle count, a
 // system out of view costs none, and the drawn shapes have soft edges (a disc's rim blends
-// into the background).
+// into the background), and a camera draws only the systems on the layers it sees.
 #include <gtest/gtest.h>
 
 #include "engine/app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -62,6 +63,17 @@ TEST_F(ParticleFrame, ABurstShowsItsColourInOneDrawCallPerSystem) {
   Burst({0, 0, -30}, {0, 0, 1, 1}, 10, ParticleShape::Star);  // behind the camera
   Draw();
   EXPECT_EQ(renderer.stats().drawCalls, empty + 2) << "out of view: no call";
+}
+
+TEST_F(ParticleFrame, ACameraDrawsOnlyTheBurstsOnItsLayers) {
+  ParticleSystem* burst = Burst({0, 2, 0}, {1, 0, 0, 1}, 50, ParticleShape::Disc);
+  burst->gameObject().SetLayer(Layers::NameToLayer("ParticleTestStage"));
+  for (bool seen : {false, true}) {
+    camera->cullingMask =
+        seen ? std::vector<std::string>{"Default", "ParticleTestStage"} : std::vector<std::string>{"Default"};
+    Draw();
+    EXPECT_EQ(AtWorld({0, 2, 0}).r > 0.4f, seen) << (seen ? "in the mask" : "left out");
+  }
 }
 
 }  // namespace
