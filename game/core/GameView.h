@@ -1,7 +1,8 @@
 // GameView: the view root. It names the courier, the HUD records, the city views and the
 // enemy spawn points for the controllers and views that need them, and creates the units
 // that the scene does not hold: the courier's model at start-up and an enemy at each
-// pickup. Those operations live with the units (game/units/GameViewOperations.cpp).
+// pickup. The units' views and models themselves are made by the UnitFactory beside it
+// (UnitFactory.h), which the units build.
 // It also holds the weapon the courier carries and the vehicle it rides; the courier's
 // equipment (game/equipment/CourierEquipment) puts them on the courier's nodes.
 #pragma once
@@ -22,6 +23,7 @@ namespace hexpress {
 
 class EnemyView;
 class PlayerView;
+class UnitFactory;
 
 class GameView : public GameElement {
   HX_TYPE(GameView, GameElement)
@@ -39,7 +41,12 @@ class GameView : public GameElement {
 
   // Gives the courier its unit model with the default courier configuration.
   void CreatePlayerView();
-  PlayerView* GetPlayerView() const;
+  // A template only so that this header needs no PlayerView: callers that use the courier's
+  // view include it.
+  template <class View = PlayerView>
+  View* GetPlayerView() const {
+    return playerView.Get();
+  }
   // A pickup: one more enemy of that kind, when the settings allow and no tutorial runs.
   void OnPlayerGetParcel(const ParcelConfig* _parcelConfig);
   // One enemy of the kind, at a random spawn point from its first frame; nullptr (logged)
@@ -67,6 +74,9 @@ class GameView : public GameElement {
   // The line for a parcel kind that lists no enemy, once per kind.
   void ReportKindWithoutEnemy(const ParcelConfig* kind);
   std::vector<const ParcelConfig*> _kindsWithoutEnemy;  // already told
+  // The UnitFactory on this object; a missing one is reported once.
+  UnitFactory* Units();
+  bool _toldNoUnits = false;
 };
 
 }  // namespace hexpress

@@ -7,9 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/ApplicationContext.h"
+#include "game/core/Layers.h"
 #include "game/equipment/UnitAnimation.h"
 #include "game/units/EnemyView.h"
-#include "game/units/Layers.h"
 #include "game/units/PlayerView.h"
 
 namespace hexpress {

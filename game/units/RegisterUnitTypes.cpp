@@ -5,6 +5,7 @@
 #include "game/economy/EffectController.h"
 #include "game/units/CameraController.h"
 #include "game/units/EnemyView.h"
+#include "game/units/GameUnitFactory.h"
 #include "game/units/Joystick.h"
 #include "game/units/ParcelController.h"
 #include "game/units/PlayerMovement.h"
@@ -21,6 +22,7 @@ namespace hexpress {
 void RegisterUnitTypes() {
   using hx::TypeRegistry;
   TypeRegistry::Register<UnitSkinSettings>();
+  TypeRegistry::Register<GameUnitFactory>();
   TypeRegistry::Register<UnitView>();
   TypeRegistry::Register<PlayerView>();
   TypeRegistry::Register<PlayerShopView>();

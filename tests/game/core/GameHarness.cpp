@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/ui/ButtonAnimation.h"
+#include "game/units/GameUnitFactory.h"
 
 namespace hexpress::test {
 
@@ -116,6 +117,7 @@ bool GameHarness::Build(hx::Scene& scene) {
   scene_.configs = root->AddComponent<GlobalConfigs>();
   scene_.model = root->AddComponent<GameModel>();
   scene_.view = root->AddComponent<GameView>();
+  root->AddComponent<GameUnitFactory>();
   scene_.settings = root->AddComponent<GameSettings>();
 
   hx::GameObject* controllerObject = scene.CreateObject("GameController");

@@ -18,13 +18,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/core/Configs.h"
+#include "game/core/Layers.h"
 #include "game/core/RegisterGameCoreTypes.h"
 #include "game/equipment/BikeAnimation.h"
 #include "game/equipment/BulletFlight.h"
 #include "game/equipment/CourierRidesConfig.h"
 #include "game/equipment/RegisterEquipmentTypes.h"
 #include "game/equipment/WeaponSkinSettings.h"
-#include "game/units/Layers.h"
 #include "game/units/RegisterUnitTypes.h"
 
 namespace hexpress::test {

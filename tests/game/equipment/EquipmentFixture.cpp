@@ -5,11 +5,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Layers.h"
 #include "game/equipment/BikeAnimation.h"
 #include "game/equipment/BulletFlight.h"
 #include "game/equipment/UnitAnimation.h"
 #include "game/equipment/WeaponSkinSettings.h"
-#include "game/units/Layers.h"
+#include "game/units/GameUnitFactory.h"
 #include "game/units/UnitSkinSettings.h"
 #include "tests/game/units/TestSkins.h"
 
@@ -152,6 +153,7 @@ bool EquipmentFixture::Build(hx::Scene& scene) {
   ctx = root->AddComponent<ApplicationContext>();
   auto* configs = root->AddComponent<GlobalConfigs>();
   view = root->AddComponent<GameView>();
+  root->AddComponent<GameUnitFactory>();
   ctx->globalConfigs = configs;
   ctx->view = view;
   configs->defaultPlayerConfig = &content.courier;

@@ -68,7 +68,7 @@ std::string SceneText() {
       "cashModel": {"_config": "records/test/records.json#cash"},
       "gemModel": {"_config": "records/test/records.json#gems"},
       "parcelsModel": {"_config": "records/test/records.json#parcels"}}},
-    {"type": "GameView", "id": 4, "gameHud": {"ref": 101}, "player": {"ref": 300}},
+    {"type": "GameView", "id": 4, "gameHud": {"ref": 101}, "player": {"ref": 300}}, {"type": "GameUnitFactory"},
     {"type": "GameSettings", "id": 6, "showTutorial": TUTORIAL}]},
   {"name": "GameController", "components": [
     {"type": "GameController", "id": 5, "balanceController": {"ref": 7}, "popupWindowController": {"ref": 201}},

@@ -1,6 +1,6 @@
 // Enemies: called up by pickups outside the tutorial, placed at a spawn point, chasing the
 // courier while it carries their kind, retreating when the parcel is gone, and killed only
-// by traps, two seconds before they vanish.
+// by traps, two seconds before they vanish; none without the units' factory.
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
@@ -77,6 +77,27 @@ TEST(CallUp, EmptyListsAreToldOnceAtTheStart) {
                              "GameView. Warning. Enemy Config has not been set in Parcel's Config. Parcel ID: box",
                              "GameView. Warning. Enemy Config has not been set in Parcel's Config. Parcel ID: stray"}));
   EXPECT_EQ(f.Enemies().size(), 3u);  // the envelopes' enemies, at the origin
+}
+
+// A game view without the units' factory beside it makes no units: the courier keeps its
+// empty model and pickups call up nobody, and the missing factory is told once.
+TEST(CallUp, WithoutTheUnitFactoryNoUnitsAreMadeAndThatIsToldOnce) {
+  UnitsFixture f;
+  f.options.unitFactory = false;
+  hx::LogCapture log;
+  f.Load();
+  f.Frame();
+  EXPECT_EQ(f.s().view->playerView.Get(), nullptr);
+  EXPECT_EQ(f.s().courier->model.Config(), nullptr);
+  f.s().controller->OnPlayerGetParcelFireEvent(&f.content.box);
+  f.s().controller->OnPlayerGetParcelFireEvent(&f.content.box);
+  EXPECT_TRUE(f.Enemies().empty());
+  EXPECT_EQ(log.Count("GameView. CreatePlayerView."), 1u);
+  EXPECT_EQ(log.Count("GameView. CreateEnemyView."), 2u);
+  Strings errors;
+  for (const std::string& e : log.Errors())
+    if (e.rfind("GameView.", 0) == 0) errors.push_back(e);
+  EXPECT_EQ(errors, Strings{"GameView. No UnitFactory beside the game view; no courier model and no enemies."});
 }
 
 TEST(CallUp, FirstRunPickupRaisesNoneAndEveryPickupAfterTheFirstDeliveryDoes) {

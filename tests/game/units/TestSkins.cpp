@@ -5,7 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/units/Layers.h"
+#include "game/core/Layers.h"
 #include "game/units/UnitSkinSettings.h"
 
 namespace hexpress::test {

@@ -5,10 +5,11 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/Layers.h"
 #include "game/economy/BalanceController.h"
 #include "game/economy/CashCurrencyController.h"
 #include "game/economy/GemCurrencyController.h"
-#include "game/units/Layers.h"
+#include "game/units/GameUnitFactory.h"
 #include "game/units/ParcelController.h"
 #include "game/units/SpinLimiter.h"
 #include "tests/game/units/TestSkins.h"
@@ -140,6 +141,7 @@ bool UnitsFixture::Build(hx::Scene& scene) {
   auto* configs = root->AddComponent<GlobalConfigs>();
   scene_.model = root->AddComponent<GameModel>();
   scene_.view = root->AddComponent<GameView>();
+  if (options.unitFactory) root->AddComponent<GameUnitFactory>();
   auto* settings = root->AddComponent<GameSettings>();
 
   hx::GameObject* controllerObject = scene.CreateObject("GameController");

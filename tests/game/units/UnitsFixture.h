@@ -100,6 +100,7 @@ struct SceneOptions {
   std::vector<hx::Vec3> traps;
   bool spawnEnemies = true;
   bool showTutorial = false;
+  bool unitFactory = true;  // the units' GameUnitFactory beside the game view
   hx::Vec3 courierAt{0, 0, 0};
   hx::Vec3 controllerAt{0, 0, 0};
 };

@@ -1,6 +1,9 @@
 // GameView's operations: the units that the scene does not hold. The courier gets its unit
 // model at start-up; every pickup outside the tutorial calls up one enemy of the parcel's
-// kind, when the settings allow enemies.
+// kind, when the settings allow enemies. The units' own views and models are made by the
+// UnitFactory beside the view.
+#include "game/core/GameView.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -9,26 +12,27 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/ApplicationContext.h"
-#include "game/core/GameView.h"
-#include "game/units/EnemyView.h"
-#include "game/units/Layers.h"
-#include "game/units/PlayerView.h"
+#include "game/core/Layers.h"
+#include "game/core/ParcelModel.h"
+#include "game/core/UnitFactory.h"
 
 namespace hexpress {
 
-void GameView::CreatePlayerView() {
-  hx::Log("GameView. CreatePlayerView.");
-  playerView = player ? player->GetComponent<PlayerView>() : nullptr;
-  // A scene without a courier view (a bare test scene) has no one to give a model to.
-  if (!playerView) return;
-  ApplicationContext* ctx = app();
-  GlobalConfigs* configs = ctx ? ctx->globalConfigs.Get() : nullptr;
-  UnitModel courier;
-  courier.SetConfig(configs ? configs->defaultPlayerConfig : nullptr);
-  playerView->SetModel(courier);
+UnitFactory* GameView::Units() {
+  UnitFactory* units = GetComponent<UnitFactory>();
+  if (!units && !_toldNoUnits) {
+    _toldNoUnits = true;
+    hx::LogError("GameView. No UnitFactory beside the game view; no courier model and no enemies.");
+  }
+  return units;
 }
 
-PlayerView* GameView::GetPlayerView() const { return playerView.Get(); }
+void GameView::CreatePlayerView() {
+  hx::Log("GameView. CreatePlayerView.");
+  ApplicationContext* ctx = app();
+  GlobalConfigs* configs = ctx ? ctx->globalConfigs.Get() : nullptr;
+  if (UnitFactory* units = Units()) units->CreatePlayerView(*this, configs ? configs->defaultPlayerConfig : nullptr);
+}
 
 void GameView::Start() {
   if (hx::PhysicsWorld* world = hx::PhysicsWorld::Get()) {
@@ -68,17 +72,13 @@ void GameView::OnPlayerGetParcel(const ParcelConfig* _parcelConfig) {
 
 EnemyView* GameView::CreateEnemyView(const ParcelConfig* _parcelConfig) {
   hx::Log("GameView. CreateEnemyView.");
-  UnitModel enemy;
-  enemy.SetConfig(ParcelModel(_parcelConfig).GetEnemyConfig());
-  if (!enemy.Config()) {
+  const UnitConfig* enemy = ParcelModel(_parcelConfig).GetEnemyConfig();
+  if (!enemy) {
     ReportKindWithoutEnemy(_parcelConfig);
     return nullptr;
   }
-  hx::GameObject* object = gameObject().scene().CreateObject(enemy.GetID());
-  auto* view = object->AddComponent<EnemyView>();
-  view->SetModel(enemy);
-  view->parcelModel.SetConfig(_parcelConfig);
-  return view;
+  UnitFactory* units = Units();
+  return units ? units->CreateEnemyView(gameObject().scene(), enemy, _parcelConfig) : nullptr;
 }
 
 hx::Transform* GameView::GetEnemySpawnPoint() const {

@@ -1,4 +1,4 @@
-// Physics layers of the units. Enemies find traps (and nothing else) with their trigger
+// The game's physics layers. Enemies find traps (and nothing else) with their trigger
 // volumes; they never need to meet each other or the courier, and a crowd of enemies
 // closing in on the courier would otherwise make a contact pair for every two of them.
 #pragma once
