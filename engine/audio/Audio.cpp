@@ -44,6 +44,12 @@ struct Audio::Impl {
   bool muted = false;
   float effects = 1, music = 1;
   std::thread musicMaker;  // makes the music loop at start (not in the browser, which has no threads)
+  std::thread soundMaker;  // makes the effects at start, joined before the first play
+
+  // The effects are complete from here on.
+  void AwaitSounds() {
+    if (soundMaker.joinable()) soundMaker.join();
+  }
 
   static void SDLCALL Callback(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<Impl*>(user);
@@ -77,10 +83,16 @@ Audio::Audio(Engine& engine) : previous_(current_), engine_(engine), impl_(std::
   }
   // The device starts paused: the callback cannot run before the mixer is complete.
   m.mixer = std::make_unique<Mixer>(have.freq);
-  for (int i = 0; i < kSoundCount; ++i) m.mixer->SetClip(i, SynthesizeSound(static_cast<SoundId>(i), have.freq));
 #ifdef __EMSCRIPTEN__
+  for (int i = 0; i < kSoundCount; ++i) m.mixer->SetClip(i, SynthesizeSound(static_cast<SoundId>(i), have.freq));
   m.mixer->SetMusic(SynthesizeMusic(have.freq));
 #else
+  // The effects too are made beside the window's opening: nothing plays one before the
+  // first frames, and the first play waits for them (the audio thread reads a clip only
+  // once a play of it is queued).
+  m.soundMaker = std::thread([mixer = m.mixer.get(), rate = have.freq] {
+    for (int i = 0; i < kSoundCount; ++i) mixer->SetClip(i, SynthesizeSound(static_cast<SoundId>(i), rate));
+  });
   // The loop takes a few hundred milliseconds to make: it is made beside the first frames
   // and joins the effects when done, instead of holding the window's first picture back.
   m.musicMaker = std::thread([mixer = m.mixer.get(), rate = have.freq] { mixer->PublishMusic(SynthesizeMusic(rate)); });
@@ -93,6 +105,7 @@ Audio::Audio(Engine& engine) : previous_(current_), engine_(engine), impl_(std::
 Audio::~Audio() {
   Impl& m = *impl_;
   if (m.musicMaker.joinable()) m.musicMaker.join();  // it writes into the mixer
+  m.AwaitSounds();
   // Closing waits for the callback to finish: the mixer is free to go afterwards.
   if (m.device != 0) SDL_CloseAudioDevice(m.device);
   if (m.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -104,6 +117,7 @@ void Audio::Play(SoundId id, float volume, float pitch) {
   Audio* audio = current_;
   if (!audio || !audio->impl_->mixer) return;
   Impl& m = *audio->impl_;
+  m.AwaitSounds();
   const auto index = static_cast<size_t>(id);
   if (index >= m.plays.size()) return;
   if (m.mixer->Queue(static_cast<int>(index), volume, VariedPitch(id, pitch, m.pitchState), SDL_GetTicks()))

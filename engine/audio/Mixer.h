@@ -35,7 +35,8 @@ class Mixer {
 
   int sampleRate() const { return sampleRate_; }
 
-  // Set-up, before rendering starts: the audio thread reads clips without a lock.
+  // Set-up, before a play of the clip is queued: the audio thread reads a clip without a
+  // lock, and only for the plays queued.
   void SetClip(int clip, std::vector<float> samples);
   // The music loop, also before rendering starts; an empty one plays nothing.
   void SetMusic(std::vector<float> loop);
