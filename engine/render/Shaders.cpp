@@ -196,13 +196,18 @@ void main() {
 }
 )";
 
+// Coverage masks (font atlases) hold one red channel: white with red as alpha. A mix rather
+// than a branch or a second program: the batches switch by a uniform, at a few operations a
+// pixel (GL ES and WebGL have no texture swizzle to do it for free).
 const char* const k2DFragment = R"(
 uniform sampler2D uTexture;
+uniform float uAlphaOnly;
 in vec2 vUv;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  fragColor = texture(uTexture, vUv) * vColor;
+  vec4 texel = texture(uTexture, vUv);
+  fragColor = mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uAlphaOnly) * vColor;
 }
 )";
 

@@ -35,6 +35,7 @@ bool SpritePass::Ensure() {
   if (shader_.Build("2d", shaders::k2DVertex, shaders::k2DFragment)) {
     uScreenSize_ = shader_.Uniform("uScreenSize");
     uTexture_ = shader_.Uniform("uTexture");
+    uAlphaOnly_ = shader_.Uniform("uAlphaOnly");
   }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -73,6 +74,8 @@ int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t scen
   shader_.Use();
   glUniform2f(uScreenSize_, float(width), float(height));
   glUniform1i(uTexture_, 0);
+  glUniform1f(uAlphaOnly_, 0);
+  bool alphaOnly = false;
   glActiveTexture(GL_TEXTURE0);
   int calls = 0;
   if (sceneTexture) {
@@ -105,6 +108,11 @@ int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t scen
       scissor = false;
     }
     uint32_t name = b.texture ? const_cast<Texture*>(b.texture)->GlName() : 0;
+    const bool mask = name && b.texture->alphaOnly();
+    if (mask != alphaOnly) {
+      alphaOnly = mask;
+      glUniform1f(uAlphaOnly_, mask ? 1.0f : 0.0f);
+    }
     glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture);
     glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
     triangles += int64_t(b.count / 3);

@@ -24,7 +24,7 @@ class SpritePass {
  private:
   bool Ensure();
   GlShader shader_;
-  int uScreenSize_ = -1, uTexture_ = -1;
+  int uScreenSize_ = -1, uTexture_ = -1, uAlphaOnly_ = -1;
   uint32_t vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
   uint32_t generation_ = 0;

@@ -19,8 +19,8 @@ namespace hx {
 
 namespace {
 
-void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
-  const size_t row = size_t(width) * 4;
+void FlipRows(std::vector<uint8_t>& rgba, int width, int height, int channels = 4) {
+  const size_t row = size_t(width) * size_t(channels);
   std::vector<uint8_t> tmp(row);
   for (int y = 0; y < height / 2; ++y) {
     uint8_t* a = rgba.data() + size_t(y) * row;
@@ -34,21 +34,23 @@ void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
 }  // namespace
 
 void Texture::UploadLevels(const uint8_t* bottomUp) {
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp);
+  const GLint internal = channels_ == 1 ? GL_R8 : GL_RGBA8;
+  const GLenum format = channels_ == 1 ? GL_RED : GL_RGBA;
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, width_, height_, 0, format, GL_UNSIGNED_BYTE, bottomUp);
   if (!smooth_) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     return;
   }
-  std::vector<uint8_t> tail(MipTailBytes(width_, height_));
+  std::vector<uint8_t> tail(MipTailBytes(width_, height_, channels_));
   const uint8_t* src = bottomUp;
   uint8_t* dst = tail.data();
   int w = width_, h = height_, level = 0;
   while (w > 1 || h > 1) {
-    HalveRgba(src, w, h, dst);
+    HalveTexels(src, w, h, channels_, dst);
     const MipSize n = NextMipSize(w, h);
-    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, n.width, n.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst);
+    glTexImage2D(GL_TEXTURE_2D, ++level, internal, n.width, n.height, 0, format, GL_UNSIGNED_BYTE, dst);
     src = dst;
-    dst += size_t(n.width) * size_t(n.height) * 4;
+    dst += size_t(n.width) * size_t(n.height) * size_t(channels_);
     w = n.width;
     h = n.height;
   }
@@ -87,6 +89,20 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
   return t;
 }
 
+std::shared_ptr<Texture> Texture::FromAlpha(int width, int height, std::vector<uint8_t> alpha) {
+  if (width <= 0 || height <= 0 || alpha.size() != size_t(width) * size_t(height)) {
+    LogError("Texture: coverage data does not match " + std::to_string(width) + "x" + std::to_string(height) +
+             "; using a 1x1 white texture");
+    return FromPixels(1, 1, {255, 255, 255, 255});
+  }
+  std::shared_ptr<Texture> t(new Texture());
+  t->width_ = width;
+  t->height_ = height;
+  t->channels_ = 1;
+  t->pixels_ = std::move(alpha);
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::WrapGl(uint32_t glName, int width, int height) {
   std::shared_ptr<Texture> t(new Texture());
   t->width_ = width;
@@ -106,7 +122,7 @@ Texture::~Texture() {
 }
 
 void Texture::Update(const std::vector<uint8_t>& rgba) {
-  if (rgba.size() != size_t(width_) * size_t(height_) * 4) {
+  if (rgba.size() != size_t(width_) * size_t(height_) * size_t(channels_)) {
     LogError("Texture: update of " + std::to_string(rgba.size()) + " bytes does not match the " +
              std::to_string(width_) + "x" + std::to_string(height_) + " texture; ignored");
     return;
@@ -130,7 +146,7 @@ uint32_t Texture::GlName() {
     generation_ = RenderContext::generation();
   }
   glBindTexture(GL_TEXTURE_2D, gl_);
-  const size_t bytes = size_t(width_) * size_t(height_) * 4;
+  const size_t bytes = size_t(width_) * size_t(height_) * size_t(channels_);
   // Levels below the first come from the CPU pixels: turning smoothing on later uploads them
   // again where they can still be had.
   if (smooth_ && !appliedSmooth_ && (pixels_.size() == bytes || !path_.empty())) dirty_ = true;
@@ -148,13 +164,13 @@ uint32_t Texture::GlName() {
       LogError("Texture: its pixels were let go after an earlier upload; drawing it blank");
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     } else if (dropAfterUpload_) {
-      FlipRows(pixels_, width_, height_);
+      FlipRows(pixels_, width_, height_, channels_);
       UploadLevels(pixels_.data());
       levelsMade = true;
       std::vector<uint8_t>().swap(pixels_);
     } else {
       std::vector<uint8_t> bottomUp = pixels_;
-      FlipRows(bottomUp, width_, height_);
+      FlipRows(bottomUp, width_, height_, channels_);
       UploadLevels(bottomUp.data());
       levelsMade = true;
     }

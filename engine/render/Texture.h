@@ -1,6 +1,7 @@
-// Texture: an RGBA image the renderer can sample. Pixels are kept on the CPU until a GL
-// context exists, so content loads the same headless as in a window; the GL upload
-// happens lazily on first draw.
+// Texture: an RGBA image the renderer can sample, or a one-channel coverage mask (a font's
+// glyphs) that samples as white with that coverage as alpha, at a quarter of the memory. Pixels are kept on the CPU
+// until a GL context exists, so content loads the same headless as in a window; the GL upload happens lazily on first
+// draw.
 #pragma once
 
 #include <cstdint>
@@ -16,18 +17,23 @@ class Texture {
   static std::shared_ptr<Texture> Load(const std::string& filePath);
   // From 8-bit RGBA pixels, rows bottom to top (GL order) when bottomUp, else top to bottom.
   static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba, bool bottomUp = false);
+  // From one byte of coverage a pixel, top row first: white, the coverage its alpha.
+  static std::shared_ptr<Texture> FromAlpha(int width, int height, std::vector<uint8_t> alpha);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // Top row first; empty once uploaded when pixels are dropped after upload.
+  // Top row first, RGBA (one byte a pixel when alphaOnly); empty once uploaded when pixels
+  // are dropped after upload.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // A coverage mask: GL holds one red channel, which the 2D pass reads as alpha.
+  bool alphaOnly() const { return channels_ == 1; }
   // For a run with one GL context for its whole life (the game's window): each texture's
   // CPU copy is let go once it is uploaded. Off by default (tests open many contexts).
   static void DropPixelsAfterUpload(bool drop);
-  // Replaces the pixels (same size); the GPU copy is refreshed on the next draw.
+  // Replaces the pixels (same size and kind); the GPU copy is refreshed on the next draw.
   void Update(const std::vector<uint8_t>& rgba);
   // Linear filtering with mipmaps (default) or nearest.
   void SetSmooth(bool smooth) { smooth_ = smooth; }
@@ -45,6 +51,7 @@ class Texture {
   void UploadLevels(const uint8_t* bottomUp);
   int width_ = 0;
   int height_ = 0;
+  int channels_ = 4;
   std::vector<uint8_t> pixels_;
   uint32_t gl_ = 0;
   bool dirty_ = true;

@@ -174,9 +174,7 @@ const FontBucket& Font::Bucket(float pixelSize) {
 
   auto bucket = std::make_unique<FontBucket>();
   bucket->pixelSize = px;
-  std::vector<uint8_t> rgba(alpha.size() * 4, 255);
-  for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
-  bucket->atlas = Texture::FromPixels(size, size, std::move(rgba));
+  bucket->atlas = Texture::FromAlpha(size, size, std::move(alpha));
   const float inv = 1.0f / px, ts = static_cast<float>(size);
   for (size_t i = 0; i < codepoints.size(); ++i) {
     const stbtt_packedchar& p = packed[i];

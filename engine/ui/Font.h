@@ -1,6 +1,6 @@
-// Font: a TrueType font for labels, read with stb_truetype. Glyph shapes are baked into an
-// RGBA atlas texture (white, coverage in alpha, so a label's colour tints it) once per
-// size bucket: a label asks for the pixel size it shows at, gets the nearest bucket at or
+// Font: a TrueType font for labels, read with stb_truetype. Glyph shapes are baked into a
+// one-channel atlas texture (coverage, drawn as white with it as alpha, so a label's colour
+// tints it) once per size bucket: a label asks for the pixel size it shows at, gets the nearest bucket at or
 // above it, and draws that bucket's glyphs scaled to fit. Metrics are in em units (1 = the
 // font size), so laying text out never depends on which bucket draws it.
 //

@@ -141,6 +141,12 @@ TEST_F(Frame, The2DPassBlendsAndClipsOverTheScene) {
   auto tex = Texture::FromPixels(2, 1, {0, 0, 0, 255, 255, 255, 255, 255});
   tex->SetSmooth(false);
   Draw2D::Quad(tex.get(), {200, 10}, {240, 40}, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  // A coverage mask (a font atlas's kind), empty left and full right, tinted yellow over the
+  // green square's colour: it shows white times the tint where covered, nothing elsewhere.
+  Draw2D::Quad(nullptr, {150, 50}, {190, 80}, {0, 0}, {1, 1}, {0, 1, 0, 1});
+  auto mask = Texture::FromAlpha(2, 1, {0, 255});
+  mask->SetSmooth(false);
+  Draw2D::Quad(mask.get(), {150, 50}, {190, 80}, {0, 0}, {1, 1}, {1, 1, 0, 1});
   engine.Frame(1.0f / 60);
   // Nothing in the queue reaches the next frame.
   EXPECT_EQ(Draw2D::QueuedVertices(), 0u);
@@ -156,6 +162,12 @@ TEST_F(Frame, The2DPassBlendsAndClipsOverTheScene) {
   EXPECT_LT(At({130, 25}).b, 0.9f) << "clipped away";
   EXPECT_LT(At({205, 25}).Luma(), 0.01f);
   EXPECT_GT(At({235, 25}).Luma(), 0.99f);
+  const Rgb uncovered = At({155, 65}), covered = At({185, 65});
+  EXPECT_LT(uncovered.r, 0.01f);
+  EXPECT_GT(uncovered.g, 0.99f);
+  EXPECT_GT(covered.r, 0.99f);
+  EXPECT_GT(covered.g, 0.99f);
+  EXPECT_LT(covered.b, 0.01f);
 }
 
 TEST_F(Frame, ASmoothTextureDrawnSmallShowsTheMeanOfItsPixels) {
