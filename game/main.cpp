@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     app.AddStat("gems", [&] { return std::to_string(bot.gems()); });
     app.AddStat("enemies", [&] { return std::to_string(bot.enemies()); });
     app.AddStat("purchases", [&] { return std::to_string(bot.purchases()); });
+    app.AddStat("flights", [&] { return std::to_string(bot.flights()); });
   });
   app.OnFrame([&] {
     if (benchEnemies > 0 && !enemiesCalled) enemiesCalled = hexpress::CallUpEnemies(benchEnemies) > 0;

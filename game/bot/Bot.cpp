@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "game/core/ApplicationContext.h"
+#include "game/ui/PopupWindowBase.h"
 #include "game/units/EnemyView.h"
 #include "game/units/Joystick.h"
 #include "game/units/PlayerMovement.h"
@@ -20,6 +21,8 @@ namespace hexpress {
 namespace {
 constexpr float kKnobReach = 80;   // pixels the finger pushes the knob away from the base
 constexpr float kFingerSlack = 3;  // pixels the finger may be off before it moves again
+constexpr int kUntakenSteps = 3;   // steps a finger on the glass may go unseen by the stick
+constexpr const char* kCloseButton = "CloseButton";
 }  // namespace
 
 void BotInput::Drain(std::vector<hx::InputEvent>& out) {
@@ -36,6 +39,7 @@ bool Bot::Refresh() {
   senders_.clear();
   receivers_.clear();
   buildings_.clear();
+  airports_.clear();
   Release();  // a finger left on the glass across a reload is lifted first
   goal_ = Goal::None;
   auto* ctx = hx::FindObjectOfType<ApplicationContext>();
@@ -49,8 +53,10 @@ bool Bot::Refresh() {
   stick_ = movement->joystick;
   std::vector<SenderView*> senders;
   std::vector<ReceiverView*> receivers;
-  hx::FindObjectsOfType(senders);
-  hx::FindObjectsOfType(receivers);
+  // Every city's, shown or not: a flight shows another city's units without a reload (the
+  // searches skip those hidden).
+  hx::FindObjectsOfType(senders, /*includeInactive=*/true);
+  hx::FindObjectsOfType(receivers, /*includeInactive=*/true);
   for (SenderView* s : senders) senders_.emplace_back(s);
   for (ReceiverView* r : receivers) receivers_.emplace_back(r);
   FindBuildingsForSale();
@@ -145,7 +151,20 @@ void Bot::Steer(hx::Vec3 direction) {
   // Right on the spot: hold the finger still rather than lift and press it again.
   if (hx::math::Dot(push, push) < 1e-4f) return;
   push = hx::math::Normalize(push);
+  if (down_ && based_ && !stick_->IsTouched) {
+    // The stick never took this finger (it went down on a popup that has gone since): a
+    // player lifts and presses again.
+    if (++untaken_ > kUntakenSteps) Release();
+    return;
+  }
+  untaken_ = 0;
   if (!down_) {
+    // A finger put down on a popup would press the popup, not the stick: close it first,
+    // as a player would, or wait for it to go.
+    if (PopupOnShow()) {
+      if (OpenPopup() && BotHand::CanPress(kCloseButton)) hand().Press(kCloseButton);
+      return;
+    }
     base_ = {hx::Screen::width() * 0.5f, hx::Screen::height() * 0.3f};
     input_.Push({hx::InputEvent::Kind::PointerDown, 0, base_, hx::KeyCode::None});
     down_ = true;
@@ -168,9 +187,28 @@ void Bot::Steer(hx::Vec3 direction) {
 }
 
 void Bot::Release() {
+  untaken_ = 0;
   if (!down_) return;
   input_.Push({hx::InputEvent::Kind::PointerUp, 0, knob_, hx::KeyCode::None});
   down_ = based_ = false;
+}
+
+bool Bot::PopupOnShow() const {
+  hx::Component* popups = controller_ ? controller_->popupWindowController.Get() : nullptr;
+  if (!popups) return false;
+  for (hx::Transform* popup : popups->transform().children())
+    if (popup->gameObject().activeInHierarchy()) return true;
+  return false;
+}
+
+PopupWindowBase* Bot::OpenPopup() const {
+  hx::Component* popups = controller_ ? controller_->popupWindowController.Get() : nullptr;
+  if (!popups) return nullptr;
+  for (hx::Transform* child : popups->transform().children()) {
+    auto* popup = child->gameObject().GetComponent<PopupWindowBase>();
+    if (popup && child->gameObject().activeInHierarchy() && !popup->IsHiding()) return popup;
+  }
+  return nullptr;
 }
 
 }  // namespace hexpress

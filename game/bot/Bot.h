@@ -26,11 +26,15 @@ class GameObject;
 
 namespace hexpress {
 
+class AirportPopupWindow;
+class AirportView;
 class BuildingView;
+class CityModel;
 class GameController;
 class GameModel;
 class Joystick;
 class PlayerView;
+class PopupWindowBase;
 class ReceiverView;
 class SenderView;
 
@@ -62,6 +66,8 @@ class Bot {
   BotHand& hand() { return input_.hand(); }
 
   int deliveries() const { return deliveries_; }
+  // Flights the bot has taken from one city to another.
+  int flights() const { return flights_; }
   // Buildings the bot has bought through the popup's button.
   int purchases() const { return purchases_; }
   uint64_t cash() const;
@@ -97,6 +103,13 @@ class Bot {
   bool AwaitParcel(Move& move);
   bool FetchParcel(Move& move);
   bool BuyBuilding(Move& move);  // BotShopping.cpp
+  bool Travel(Move& move);       // BotTravel.cpp
+  // The playable city after the current one, in the order of the city models (wrapping);
+  // nullptr when there is none.
+  const CityModel* NextPlayableCity() const;
+  AirportPopupWindow* AirportPopupOnShow() const;  // the airport's popup, grown or growing in
+  AirportView* ShownAirport() const;               // the current city's airport
+  GameModel* Model() const;                        // through the controller, no search
   // The locked building for sale at the lowest price the cash covers, the nearest of equals.
   BuildingView* AffordableBuilding(hx::Vec3 from);
   void FindBuildingsForSale();  // into buildings_, at Refresh
@@ -107,6 +120,8 @@ class Bot {
   void Steer(hx::Vec3 direction);  // world direction on the ground; zero lifts the finger
   void Release();
   void OnDelivered();
+  bool PopupOnShow() const;            // any popup on the screen, sliding or growing included
+  PopupWindowBase* OpenPopup() const;  // a popup on show that is not on its way out
 
   BotInput input_;
   hx::Ref<GameController> controller_;
@@ -117,9 +132,14 @@ class Bot {
   std::vector<hx::Ref<ReceiverView>> receivers_;
   std::vector<hx::GameObject*> pieces_;           // scratch for the currency pieces on the ground
   std::vector<hx::Ref<BuildingView>> buildings_;  // the city's buildings for sale, found with the senders
+  std::vector<hx::Ref<AirportView>> airports_;    // every city's, found with the buildings
   hx::Ref<BuildingView> building_;                // the building being bought
   bool unlockPressed_ = false;                    // the building's Unlock was pressed
   int purchases_ = 0;
+  std::string flyingTo_;           // the city whose slot was tapped; empty when none
+  double airportPopupSince_ = -1;  // when the airport's popup was first seen on show
+  int flights_ = 0;
+  int purchasesOnLanding_ = 0;  // purchases_ when the bot came to the city it plays in
 
   int deliveries_ = 0;
   Goal goal_ = Goal::None;
@@ -133,6 +153,7 @@ class Bot {
   bool based_ = false;  // the stick's base has appeared
   hx::Vec2 base_{0, 0};
   hx::Vec2 knob_{0, 0};
+  int untaken_ = 0;  // steps the finger has been down without the stick taking it
 };
 
 }  // namespace hexpress

@@ -34,6 +34,7 @@ void Bot::Decide(Move& move) {
   if (CollectPieces(move)) return;    // coins and gems of the last delivery lying near
   if (Deliver(move)) return;          // carrying: the nearest receiver of the kind
   if (AwaitParcel(move)) return;      // a parcel is flying over from the sender
+  if (Travel(move)) return;           // two shops bought here: fly on to the next city
   if (BuyBuilding(move)) return;      // empty-handed with the price of a building: buy it
   if (FetchParcel(move)) return;      // empty-handed: the nearest sender with a parcel
   move.Stand();

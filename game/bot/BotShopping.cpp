@@ -38,9 +38,12 @@ void Bot::FindBuildingsForSale() {
   // that opens later; the search skips them while they are hidden.
   std::vector<BuildingView*> all;
   hx::FindObjectsOfType(all, /*includeInactive=*/true);
-  for (BuildingView* b : all)
-    // The airport opens no purchase, and nobody sells a living house.
+  for (BuildingView* b : all) {
+    // The airport opens no purchase (the travel rule flies from it), and nobody sells a
+    // living house.
+    if (auto* airport = dynamic_cast<AirportView*>(b)) airports_.emplace_back(airport);
     if (!dynamic_cast<AirportView*>(b) && !dynamic_cast<LivingHouseView*>(b)) buildings_.emplace_back(b);
+  }
 }
 
 BuildingView* Bot::AffordableBuilding(hx::Vec3 from) {
@@ -84,7 +87,9 @@ bool Bot::BuyBuilding(Move& move) {
   unlockPressed_ = false;
   const hx::Vec3 at = courier_->transform().position();
   BuildingView* target = building_.Get();
-  if (!target || !Affordable(*target, *balance)) target = AffordableBuilding(at);
+  // A target left behind in another city (the bot flew) is dropped with the city.
+  if (!target || !target->gameObject().activeInHierarchy() || !Affordable(*target, *balance))
+    target = AffordableBuilding(at);
   building_ = target;
   if (!target) return false;
   return move.WalkTo(target->transform().position());

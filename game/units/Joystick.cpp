@@ -16,6 +16,7 @@ void Joystick::OnPointerMoved(const hx::PointerEventData& e) {
   oneTouch = hx::Input::GetTouch(0);
   touchPosition = oneTouch.position;
   _keysHeld = false;
+  _fingerHeld = true;
   if (!IsTouched) {
     IsTouched = true;
     const hx::Vec3 at{touchPosition.x, touchPosition.y, 0};
@@ -45,8 +46,18 @@ void Joystick::Move() {
 
 void Joystick::OnPointerReleased(const hx::PointerEventData& e) {
   if (e.pointerId != 0) return;
+  Let();
+}
+
+void Joystick::Let() {
   IsTouched = false;
+  _fingerHeld = false;
   if (circle) circle->SetActive(false);
+}
+
+// A stick switched off holds no finger; it takes one again from the next drag.
+void Joystick::OnDisable() {
+  if (_fingerHeld) Let();
 }
 
 hx::Vec2 Joystick::KeyDirection() {
@@ -63,6 +74,8 @@ hx::Vec2 Joystick::KeyDirection() {
 // Keys stand in for a full push of the stick, so the walk reads them as it reads a finger.
 // A finger on the stick wins over the keys.
 void Joystick::Update() {
+  // Finger 0 up or cancelled, whether or not its release came here.
+  if (_fingerHeld && !hx::Input::GetMouseButton(0)) Let();
   if (IsTouched && !_keysHeld) return;
   const hx::Vec2 keys = KeyDirection();
   if (keys.x == 0 && keys.y == 0) {

@@ -3,6 +3,9 @@
 // knob follows the finger within a radius, and the knob's offset becomes the direction.
 // On a desktop the arrow keys and WASD drive the same outputs, as a full push of the stick.
 // The area covers the city, so a tap that never becomes a drag goes on to what is under it.
+// A finger that comes up or is cancelled always lets the stick go, even where its release
+// never reaches the stick (it ended while the stick was switched off, or over a popup that
+// took it): each frame the stick checks that the finger holding it is still down.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -38,6 +41,7 @@ class Joystick : public hx::Component, public hx::PointerHandler {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
   static void Describe(auto& t) {
     t.Field("circle", &Joystick::circle);
@@ -50,8 +54,11 @@ class Joystick : public hx::Component, public hx::PointerHandler {
   void OnPointerMoved(const hx::PointerEventData& e);
   // The keys' direction, (0, 0) when none is held.
   static hx::Vec2 KeyDirection();
+  // Lets go: no push, the base hidden.
+  void Let();
 
-  bool _keysHeld = false;  // the outputs come from the keys, not a finger
+  bool _keysHeld = false;    // the outputs come from the keys, not a finger
+  bool _fingerHeld = false;  // the outputs come from finger 0, which was down at the last reading
 };
 
 }  // namespace hexpress

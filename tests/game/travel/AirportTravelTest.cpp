@@ -5,6 +5,7 @@
 // the new city's landing spot, outside its airport. A city still to come does nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,6 +19,8 @@
 #include "game/city/HexagonView.h"
 #include "game/core/ApplicationContext.h"
 #include "game/ui/AirportPopupWindow.h"
+#include "game/units/Joystick.h"
+#include "game/units/PlayerMovement.h"
 #include "game/units/PlayerView.h"
 #include "tests/support/GameRun.h"
 
@@ -63,8 +66,8 @@ class Travel : public ::testing::Test {
   }
   // A finger on the stick pushes toward `target`, aimed again every few frames (the stick
   // turns the courier by screen pixels, so the push is made square on the screen), until
-  // `until` says so; then it lifts.
-  void WalkTo(hx::Vec3 target, const std::function<bool()>& until) {
+  // `until` says so; then it lifts (unless told to hold on).
+  void WalkTo(hx::Vec3 target, const std::function<bool()>& until, bool lift = true) {
     run->RunScript("down 0 0.5 0.75\nwait 1\nmove 0 0.5 0.749\nwait 1\n");
     for (int frame = 0; frame < kLimit && !until(); frame += 4) {
       const hx::Vec3 d = target - Courier()->transform().position();
@@ -75,7 +78,7 @@ class Travel : public ::testing::Test {
                     0.749 - push.y * hx::Screen::aspect());
       run->RunScript(script);
     }
-    run->RunScript("up 0\n");
+    if (lift) run->RunScript("up 0\n");
   }
   void WalkIntoTheAirport() {
     AirportView* airport = ShownAirport();
@@ -185,6 +188,82 @@ TEST_F(Travel, EnemiesComeOnlyFromTheCurrentCitysSpawnPoints) {
     EXPECT_TRUE(point->gameObject().activeInHierarchy());
     EXPECT_EQ(point->parent()->parent()->gameObject().name(), "City hills");
   }
+}
+
+// However the stick's finger ends (lifted or cancelled, over the airport's popup or while the
+// stick was switched off so that its release could not reach it), the stick lets go and the
+// courier stops.
+struct FingerEnd {
+  const char* name;
+  const char* end;        // the script line that ends finger 0
+  bool stickSwitchedOff;  // the stick's area is off while the finger ends
+};
+
+class StickRelease : public Travel, public ::testing::WithParamInterface<FingerEnd> {};
+
+TEST_P(StickRelease, AFingerEndingOverThePopupOrUnseenReleasesTheStick) {
+  Start();
+  Joystick* stick = Courier()->GetComponent<PlayerMovement>()->joystick.Get();
+  ASSERT_NE(stick, nullptr);
+  AirportView* airport = ShownAirport();
+  ASSERT_NE(airport, nullptr);
+  WalkTo(
+      airport->transform().position(), [] { return OpenAirportPopup() != nullptr; }, /*lift=*/false);
+  ASSERT_NE(OpenAirportPopup(), nullptr);
+  ASSERT_TRUE(stick->IsTouched) << "the finger still holds the stick under the popup";
+  // The finger slides over the popup's panel and ends there.
+  ASSERT_TRUE(run->RunScript("move 0 0.5 0.45\nwait 2\n"));
+  hx::GameObject* area = &stick->gameObject();
+  if (GetParam().stickSwitchedOff) area->SetActive(false);
+  ASSERT_TRUE(run->RunScript(std::string(GetParam().end) + "\nwait 2\n"));
+  if (GetParam().stickSwitchedOff) area->SetActive(true);
+  ASSERT_TRUE(run->Frames(2));
+  EXPECT_FALSE(stick->IsTouched);
+  EXPECT_FALSE(stick->circle->activeSelf()) << "the base is hidden";
+  const hx::Vec3 at = Courier()->transform().position();
+  ASSERT_TRUE(run->Frames(30));
+  EXPECT_LT(glm::length(Courier()->transform().position() - at), 1e-3f) << "the courier stands";
+
+  // A new finger takes the stick again once the popup has gone.
+  Tap("CloseButton", 40);
+  ASSERT_EQ(OpenAirportPopup(), nullptr);
+  ASSERT_TRUE(run->RunScript("down 0 0.5 0.75\nwait 1\nmove 0 0.5 0.7\nwait 1\nmove 0 0.5 0.65\nwait 2\n"));
+  EXPECT_TRUE(stick->IsTouched);
+  ASSERT_TRUE(run->RunScript("up 0\nwait 1\n"));
+  EXPECT_FALSE(stick->IsTouched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StickRelease,
+                         ::testing::Values(FingerEnd{"LiftedOverThePopup", "up 0", false},
+                                           FingerEnd{"CancelledOverThePopup", "cancel 0", false},
+                                           FingerEnd{"LiftedWhileTheStickIsOff", "up 0", true},
+                                           FingerEnd{"CancelledWhileTheStickIsOff", "cancel 0", true}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+// The bot plays the harbour town until it has bought two shops, walks into the airport, taps
+// the hill town's slot with its second finger, and plays on there: it delivers and buys.
+TEST(BotTravel, AfterTwoPurchasesTheBotFliesToTheHillTownAndPlaysThere) {
+  GameRun run(GameRunOptions{.seed = 5, .bot = true});
+  run.bot().verbose = false;
+  hx::StoredSettings().SetInt("tutorial_status", 0);
+  hx::StoredSettings().SetString("currency_cash", "400");
+  hx::ReloadScene();
+  ASSERT_TRUE(run.Frames(3));
+  run.RunUntil([&] { return run.bot().flights() >= 1; }, 60 * 60 * 4);
+  ASSERT_EQ(run.bot().flights(), 1);
+  EXPECT_GE(run.bot().purchases(), 2);
+  EXPECT_EQ(run.Stored("current_city"), "hills");
+  EXPECT_EQ(Ctx()->model->currentCityModel.GetID(), "hills");
+  const std::vector<std::string>& pressed = run.bot().hand().pressed();
+  EXPECT_NE(std::find(pressed.begin(), pressed.end(), "Slot hills"), pressed.end()) << "through the popup";
+
+  // Playing on: deliveries go on rising in the hill town, and it buys there too.
+  const int landed = run.bot().deliveries(), bought = run.bot().purchases();
+  run.RunUntil([&] { return run.bot().deliveries() >= landed + 5; }, 60 * 60 * 3);
+  EXPECT_GE(run.bot().deliveries(), landed + 5);
+  run.RunUntil([&] { return run.bot().purchases() > bought; }, 60 * 60 * 6);
+  EXPECT_GT(run.bot().purchases(), bought);
+  EXPECT_EQ(Ctx()->model->currentCityModel.GetID(), "hills") << "one purchase is not yet two";
 }
 
 }  // namespace
