@@ -32,6 +32,30 @@ bool IsInside(const fs::path& root, const fs::path& full) {
   return f != full.end();
 }
 
+// The file of `key` under `directory`, refused when it resolves outside or is no file.
+bool Locate(const std::string& directory, const std::string& key, fs::path& full, std::string& why) {
+  std::error_code ec;
+  fs::path root = fs::canonical(directory.empty() ? fs::path(".") : fs::path(directory), ec);
+  if (ec) {
+    why = "no such file";
+    return false;
+  }
+  full = fs::canonical(root / key, ec);
+  if (ec) {
+    why = "no such file";
+    return false;
+  }
+  if (!IsInside(root, full)) {
+    why = "resolves outside the content root";
+    return false;
+  }
+  if (!fs::is_regular_file(full, ec)) {
+    why = "not a file";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ContentRoot::ContentRoot(std::string directory) { SetDirectory(std::move(directory)); }
@@ -92,31 +116,21 @@ std::string ContentRoot::DisplayPath(std::string_view key) const {
   return out;
 }
 
+bool ContentRoot::Has(const std::string& key) const {
+  if (memory_.count(key)) return true;
+  fs::path full;
+  std::string why;
+  return Locate(directory_, key, full, why);
+}
+
 bool ContentRoot::Read(const std::string& key, std::string& text, std::string& why) const {
   auto m = memory_.find(key);
   if (m != memory_.end()) {
     text = m->second;
     return true;
   }
-  std::error_code ec;
-  fs::path root = fs::canonical(directory_.empty() ? fs::path(".") : fs::path(directory_), ec);
-  if (ec) {
-    why = "no such file";
-    return false;
-  }
-  fs::path full = fs::canonical(root / key, ec);
-  if (ec) {
-    why = "no such file";
-    return false;
-  }
-  if (!IsInside(root, full)) {
-    why = "resolves outside the content root";
-    return false;
-  }
-  if (!fs::is_regular_file(full, ec)) {
-    why = "not a file";
-    return false;
-  }
+  fs::path full;
+  if (!Locate(directory_, key, full, why)) return false;
   std::ifstream in(full, std::ios::binary);
   if (!in) {
     why = "cannot be read";

@@ -33,6 +33,10 @@ class ContentRoot {
   // "resolves outside the content root", ...), when it cannot be had.
   bool Read(const std::string& key, std::string& text, std::string& why) const;
 
+  // Whether the file of a normalised key can be had (in memory, or a file inside the root),
+  // without reading it.
+  bool Has(const std::string& key) const;
+
   // A file held in memory under an asset path; it shadows any file of the folder.
   void AddFile(std::string_view assetPath, std::string text);
   void ClearFiles() { memory_.clear(); }

@@ -6,12 +6,13 @@
 #include "engine/render/Texture.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_image.h>
-
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlSampling.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/RenderContext.h"
 
@@ -29,6 +30,17 @@ void FlipRows(std::vector<uint8_t>& rgba, int width, int height, int channels = 
     std::memcpy(a, b, row);
     std::memcpy(b, tmp.data(), row);
   }
+}
+
+// The picture of an image file, through the one decoder; false with the reason in `why`.
+bool DecodeFile(const std::string& filePath, DecodedImage& image, std::string& why) {
+  std::ifstream in(filePath, std::ios::binary);
+  if (!in) {
+    why = "no such file";
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return DecodeImage(bytes.data(), bytes.size(), image, why);
 }
 
 }  // namespace
@@ -58,15 +70,13 @@ void Texture::UploadLevels(const uint8_t* bottomUp) {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& filePath) {
-  int w = 0, h = 0, n = 0;
-  stbi_uc* data = stbi_load(filePath.c_str(), &w, &h, &n, 4);
-  if (!data) {
-    LogError("Texture: cannot read image " + filePath + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+  DecodedImage image;
+  std::string why;
+  if (!DecodeFile(filePath, image, why)) {
+    LogError("Texture: cannot read image " + filePath + ": " + why);
     return nullptr;
   }
-  std::vector<uint8_t> rgba(data, data + size_t(w) * size_t(h) * 4);
-  stbi_image_free(data);
-  std::shared_ptr<Texture> t = FromPixels(w, h, std::move(rgba), false);
+  std::shared_ptr<Texture> t = FromPixels(image.width, image.height, std::move(image.rgba), false);
   t->path_ = filePath;
   return t;
 }
@@ -153,11 +163,9 @@ uint32_t Texture::GlName() {
   bool levelsMade = false;
   if (dirty_) {
     if (pixels_.size() != bytes && !path_.empty()) {  // dropped after an upload to a context now gone
-      int w = 0, h = 0, n = 0;
-      if (stbi_uc* data = stbi_load(path_.c_str(), &w, &h, &n, 4)) {
-        if (size_t(w) * size_t(h) * 4 == bytes) pixels_.assign(data, data + bytes);
-        stbi_image_free(data);
-      }
+      DecodedImage image;
+      std::string why;
+      if (DecodeFile(path_, image, why) && image.rgba.size() == bytes) pixels_ = std::move(image.rgba);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (pixels_.size() != bytes) {

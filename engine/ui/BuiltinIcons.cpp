@@ -8,12 +8,12 @@
 #include <stb/stb_image_write.h>
 
 #include <cmath>
-#include <filesystem>
 #include <tuple>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/render/Assets.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/IconPainter.h"
 
@@ -306,14 +306,18 @@ std::vector<uint8_t> BuiltinIcons::Paint(int& width, int& height) {
   return rgba;
 }
 
-std::shared_ptr<Texture> BuiltinIcons::LoadBaked(const std::string& path) {
+std::shared_ptr<Texture> BuiltinIcons::LoadBaked(const std::string& assetPath) {
   const int w = kColumns * kCell, h = Rows() * kCell;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-  std::shared_ptr<Texture> t = Texture::Load(path);
+  const ContentRoot& root = AssetDatabase::Default().content();
+  std::string key, why;
+  // Without a baked atlas the icons are painted, without a word.
+  if (!root.Normalize(assetPath, key, why) || !root.Has(key)) return nullptr;
+  // Through the one image cache: a sprite naming the same file is the same texture.
+  std::shared_ptr<Texture> t = Assets::LoadTexture(key);
   if (t && (t->width() != w || t->height() != h)) {
-    LogError("BuiltinIcons: " + path + " is " + std::to_string(t->width()) + "x" + std::to_string(t->height()) +
-             ", not " + std::to_string(w) + "x" + std::to_string(h) + "; painting the icons instead");
+    LogError("BuiltinIcons: " + root.DisplayPath(key) + " is " + std::to_string(t->width()) + "x" +
+             std::to_string(t->height()) + ", not " + std::to_string(w) + "x" + std::to_string(h) +
+             "; painting the icons instead");
     return nullptr;
   }
   return t;
@@ -322,7 +326,7 @@ std::shared_ptr<Texture> BuiltinIcons::LoadBaked(const std::string& path) {
 const SpriteAtlas& BuiltinIcons::Atlas() {
   static const SpriteAtlas* atlas = [] {
     // The baked atlas is a file read; painting it costs a good part of the first frame.
-    std::shared_ptr<Texture> texture = LoadBaked(AssetDatabase::Default().content().directory() + "/" + kBakedPath);
+    std::shared_ptr<Texture> texture = LoadBaked(kBakedPath);
     if (!texture) {
       int w = 0, h = 0;
       std::vector<uint8_t> px = Paint(w, h);

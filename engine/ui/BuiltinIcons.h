@@ -58,8 +58,9 @@ class BuiltinIcons {
 
   // Loaded (or painted) on first use, then shared for the run.
   static const SpriteAtlas& Atlas();
-  // The baked atlas at this path, or nullptr when it is missing or of another size.
-  static std::shared_ptr<Texture> LoadBaked(const std::string& path);
+  // The baked atlas at this asset path (through the image cache), or nullptr when it is
+  // missing, unreadable or of another size.
+  static std::shared_ptr<Texture> LoadBaked(const std::string& assetPath);
   // Every sprite of the atlas, in index order: what <sprite=N> means by default.
   static const SpriteSet& Set();
   static Sprite Get(Icon icon);

@@ -1,15 +1,15 @@
 // A texture as one quad, loaded on first draw when named by path.
 #include "engine/ui/RawImage.h"
 
+#include "engine/render/Assets.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SpriteLibrary.h"
 
 namespace hx {
 
 void RawImage::Draw(const UiDrawContext& ctx) {
   if (!texturePath.empty() && texturePath != loadedPath_) {
     loadedPath_ = texturePath;
-    if (auto t = SpriteLibrary::LoadTexture(texturePath)) texture_ = std::move(t);
+    if (auto t = Assets::LoadTexture(texturePath)) texture_ = std::move(t);
   }
   const Color c = FinalColor(ctx);
   const Rect& r = ctx.rect->rect();

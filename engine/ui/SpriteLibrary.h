@@ -1,7 +1,8 @@
 // SpriteLibrary: turns the sprite references that scene data and game code use into
 // sprites. A reference is either "atlas:sprite" (a registered atlas; "icons" is the
 // built-in icon atlas) or an image path under the content root ("sprites/panel.png"), read
-// once through the asset database's content root and shared. Paths never leave the root.
+// through the renderer's one image cache (Assets::LoadTexture), so a file that is both a
+// texture and a sprite is read and decoded once. Paths never leave the root.
 #pragma once
 
 #include <memory>
@@ -22,10 +23,6 @@ class SpriteLibrary {
   // False, with `out` left empty, when the reference names nothing; the caller reports it,
   // so that it can say which element asked.
   static bool Find(std::string_view reference, Sprite& out);
-
-  // An image under the content root, read on first use; nullptr and one error line when it
-  // cannot be read.
-  static std::shared_ptr<Texture> LoadTexture(std::string_view path);
 };
 
 }  // namespace hx

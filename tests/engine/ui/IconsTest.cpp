@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/render/Assets.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/BuiltinIcons.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -97,28 +99,36 @@ TEST(BuiltinIcons, ExportedAtlasIsUpToDate) {
 // A run loads the baked atlas instead of painting it; a file that is missing, unreadable or
 // of another size is refused (and the icons are painted as before).
 TEST(BuiltinIcons, TheBakedAtlasIsLoadedAndABadOneRefused) {
-  const std::string baked = std::string(HX_SOURCE_DIR) + "/content/" + BuiltinIcons::kBakedPath;
-  std::shared_ptr<Texture> t = BuiltinIcons::LoadBaked(baked);
+  ContentRoot& root = AssetDatabase::Default().content();
+  const std::string saved = root.directory();
+  root.SetDirectory(std::string(HX_SOURCE_DIR) + "/content");
+  std::shared_ptr<Texture> t = BuiltinIcons::LoadBaked(BuiltinIcons::kBakedPath);
   ASSERT_NE(t, nullptr);
   int w = 0, h = 0;
   BuiltinIcons::Paint(w, h);
   EXPECT_EQ(t->width(), w);
   EXPECT_EQ(t->height(), h);
+  Sprite file;
+  ASSERT_TRUE(SpriteLibrary::Find(BuiltinIcons::kBakedPath, file));
+  EXPECT_EQ(file.texture, t) << "the atlas and a sprite naming its file share one decoded image";
 
-  const auto dir = std::filesystem::temp_directory_path() / "hx_icons_test";
-  std::filesystem::create_directories(dir);
-  const std::string small = (dir / "small.png").string(), junk = (dir / "junk.png").string();
   const uint8_t px[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-  ASSERT_TRUE(stbi_write_png(small.c_str(), 2, 2, 4, px, 8));
-  std::ofstream(junk) << "not a picture";
+  std::string small;
+  ASSERT_TRUE(stbi_write_png_to_func(
+      [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+      &small, 2, 2, 4, px, 8));
+  root.AddFile("test_icons/small.png", small);
+  root.AddFile("test_icons/junk.png", "not a picture");
   {
     LogCapture log(false);
-    EXPECT_EQ(BuiltinIcons::LoadBaked(small), nullptr) << "another size";
-    EXPECT_EQ(BuiltinIcons::LoadBaked(junk), nullptr) << "unreadable";
-    EXPECT_EQ(BuiltinIcons::LoadBaked((dir / "none.png").string()), nullptr) << "missing";
+    EXPECT_EQ(BuiltinIcons::LoadBaked("test_icons/small.png"), nullptr) << "another size";
+    EXPECT_EQ(BuiltinIcons::LoadBaked("test_icons/junk.png"), nullptr) << "unreadable";
+    EXPECT_EQ(BuiltinIcons::LoadBaked("test_icons/none.png"), nullptr) << "missing";
     EXPECT_EQ(log.Lines().size(), 2u) << "the two bad files are named, a missing one is quietly painted";
   }
-  std::filesystem::remove_all(dir);
+  root.ClearFiles();
+  Assets::Clear();
+  root.SetDirectory(saved);
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 // fills that cut the quad (and its texture coordinates) from the chosen side, a radial
 // fill that covers the right share of the rectangle from its start, and nine-slice panels
 // whose corners keep their size.
+#include <stb/stb_image_write.h>
+
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/BuiltinIcons.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "tests/engine/ui/UiTestUtil.h"
@@ -180,8 +185,7 @@ TEST(Image, SpritesFromContentFilesAndAtlases) {
   Sprite s;
   ASSERT_TRUE(SpriteLibrary::Find("sprites/icons.png", s));
   EXPECT_EQ(s.size, Vec2(640, 640));
-  EXPECT_EQ(SpriteLibrary::LoadTexture("sprites/./icons.png"), SpriteLibrary::LoadTexture("sprites/icons.png"))
-      << "read once, shared";
+  EXPECT_EQ(Assets::LoadTexture("sprites/./icons.png"), s.texture) << "read once, shared";
   ASSERT_TRUE(SpriteLibrary::Find("icons:gem", s));
   ExpectNear(s.uvMin, BuiltinIcons::Get(Icon::Gem).uvMin);
   LogCapture log;
@@ -190,6 +194,35 @@ TEST(Image, SpritesFromContentFilesAndAtlases) {
   EXPECT_FALSE(SpriteLibrary::Find("icons:no-such-icon", s));
   EXPECT_FALSE(SpriteLibrary::Find("atlas-nobody-made:x", s));
   EXPECT_EQ(log.Errors().size(), 1u) << "the refused path says why; lookups that name nothing are for the caller";
+}
+
+// Textures, sprites and raw images share the one image cache: a file named by each route is
+// one decoded picture; a missing one is one error line, and every route gets nullptr.
+TEST(Image, TexturesSpritesAndRawImagesShareOneImageCache) {
+  ContentRoot& root = AssetDatabase::Default().content();
+  const uint8_t px[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+  std::string png;
+  ASSERT_TRUE(stbi_write_png_to_func(
+      [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+      &png, 2, 2, 4, px, 8));
+  root.AddFile("cache_test/dot.png", png);
+  LogCapture log;
+  const std::shared_ptr<Texture> texture = Assets::LoadTexture("cache_test/dot.png");
+  ASSERT_NE(texture, nullptr);
+  Sprite sprite;
+  ASSERT_TRUE(SpriteLibrary::Find("cache_test/./dot.png", sprite));
+  EXPECT_EQ(sprite.texture, texture) << "one decode for the mesh texture and the sprite";
+  EXPECT_EQ(sprite.size, Vec2(2, 2));
+
+  EXPECT_EQ(Assets::LoadTexture("cache_test/missing.png"), nullptr);
+  EXPECT_FALSE(SpriteLibrary::Find("cache_test/missing.png", sprite));
+  EXPECT_FALSE(sprite);
+  EXPECT_FALSE(SpriteLibrary::Find("cache_test/../cache_test/missing.png", sprite));
+  EXPECT_EQ(Assets::LoadTexture("cache_test/missing.png"), nullptr);
+  ASSERT_EQ(log.Errors().size(), 1u) << "one line for the missing file, whichever route asks";
+  EXPECT_NE(log.Errors()[0].find("cache_test/missing.png"), std::string::npos) << log.Errors()[0];
+  root.ClearFiles();
+  Assets::Clear();
 }
 
 TEST(Image, MissingSpriteDrawsFlatColourAndLogsOnce) {
