@@ -113,11 +113,7 @@ TEST(BuiltinIcons, TheBakedAtlasIsLoadedAndABadOneRefused) {
   EXPECT_EQ(file.texture, t) << "the atlas and a sprite naming its file share one decoded image";
 
   const uint8_t px[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-  std::string small;
-  ASSERT_TRUE(stbi_write_png_to_func(
-      [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
-      &small, 2, 2, 4, px, 8));
-  root.AddFile("test_icons/small.png", small);
+  root.AddFile("test_icons/small.png", PngBytes(2, 2, px));
   root.AddFile("test_icons/junk.png", "not a picture");
   {
     LogCapture log(false);

@@ -2,8 +2,6 @@
 // fills that cut the quad (and its texture coordinates) from the chosen side, a radial
 // fill that covers the right share of the rectangle from its start, and nine-slice panels
 // whose corners keep their size.
-#include <stb/stb_image_write.h>
-
 #include <cmath>
 #include <string>
 
@@ -201,11 +199,7 @@ TEST(Image, SpritesFromContentFilesAndAtlases) {
 TEST(Image, TexturesSpritesAndRawImagesShareOneImageCache) {
   ContentRoot& root = AssetDatabase::Default().content();
   const uint8_t px[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
-  std::string png;
-  ASSERT_TRUE(stbi_write_png_to_func(
-      [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
-      &png, 2, 2, 4, px, 8));
-  root.AddFile("cache_test/dot.png", png);
+  root.AddFile("cache_test/dot.png", PngBytes(2, 2, px));
   LogCapture log;
   const std::shared_ptr<Texture> texture = Assets::LoadTexture("cache_test/dot.png");
   ASSERT_NE(texture, nullptr);

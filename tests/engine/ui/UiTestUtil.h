@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -69,6 +71,16 @@ class UiBench {
 inline void ExpectNear(Vec2 a, Vec2 b, float tol = 1e-3f, const std::string& what = "") {
   EXPECT_NEAR(a.x, b.x, tol) << what;
   EXPECT_NEAR(a.y, b.y, tol) << what;
+}
+
+// A PNG file's bytes of `width` x `height` RGBA pixels (top row first), for content held in
+// memory.
+inline std::string PngBytes(int width, int height, const uint8_t* rgba) {
+  std::string png;
+  stbi_write_png_to_func(
+      [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+      &png, width, height, 4, rgba, width * 4);
+  return png;
 }
 
 }  // namespace hx::test
