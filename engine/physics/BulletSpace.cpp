@@ -11,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -97,6 +98,62 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   int child = -1;
 
  private:
+  bool triggers_;
+  uint32_t layers_;
+};
+
+// Which objects a query shape meets: the rays' rule.
+struct SweepFilter {
+  static bool Passes(const btBroadphaseProxy* p, bool triggers, uint32_t layers) {
+    const int g = p->m_collisionFilterGroup;
+    if (p->m_collisionFilterMask == 0) return false;
+    if (!triggers && (g & kTriggerKinds)) return false;
+    return ((static_cast<uint32_t>(g) >> kLayerShift) & layers) != 0;
+  }
+};
+
+// The closest hit of a swept sphere, filtered as rays are.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, bool triggers, uint32_t layers)
+      : ClosestConvexResultCallback(from, to), triggers_(triggers), layers_(layers) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    if (!SweepFilter::Passes(p, triggers_, layers_)) return false;
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    return std::find(skip.begin(), skip.begin() + skipped, o) == skip.begin() + skipped;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  int child = -1;
+  // Objects the sweep passes through (those it starts inside).
+  std::array<const btCollisionObject*, 8> skip{};
+  int skipped = 0;
+
+ private:
+  bool triggers_;
+  uint32_t layers_;
+};
+
+// Collects the objects a sphere overlaps by more than a hair, for the sweep to skip.
+struct StartInside : btCollisionWorld::ContactResultCallback {
+  StartInside(SweepCallback& sweep, bool triggers, uint32_t layers)
+      : sweep_(sweep), triggers_(triggers), layers_(layers) {}
+  bool needsCollision(btBroadphaseProxy* p) const override { return SweepFilter::Passes(p, triggers_, layers_); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    constexpr float kDepth = 1e-3f;
+    if (cp.getDistance() > -kDepth || sweep_.skipped == static_cast<int>(sweep_.skip.size())) return 0;
+    const btCollisionObject* other =
+        b->getCollisionObject() == probe ? a->getCollisionObject() : b->getCollisionObject();
+    auto end = sweep_.skip.begin() + sweep_.skipped;
+    if (std::find(sweep_.skip.begin(), end, other) == end) sweep_.skip[static_cast<size_t>(sweep_.skipped++)] = other;
+    return 0;
+  }
+  const btCollisionObject* probe = nullptr;
+
+ private:
+  SweepCallback& sweep_;
   bool triggers_;
   uint32_t layers_;
 };
@@ -553,6 +610,64 @@ std::optional<RaycastHit> BulletSpace::Raycast(Vec3 origin, Vec3 direction, floa
   impl_->world.rayTest(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
   ColliderProxy* c = ColliderAt(cb.m_collisionObject, cb.child);
+  if (!c) return std::nullopt;
+  return RaycastHit{c->collider, Hx(cb.m_hitPointWorld), math::SafeNormalize(Hx(cb.m_hitNormalWorld)),
+                    cb.m_closestHitFraction * length};
+}
+
+// Whether a sphere overlaps anything that passes the filter (touching faces do not count).
+struct AnyOverlap : btCollisionWorld::ContactResultCallback {
+  AnyOverlap(bool triggers, uint32_t layers) : triggers_(triggers), layers_(layers) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return !found && SweepFilter::Passes(p, triggers_, layers_);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() < 0) found = true;
+    return 0;
+  }
+  bool found = false;
+
+ private:
+  bool triggers_;
+  uint32_t layers_;
+};
+
+bool BulletSpace::CheckSphere(Vec3 center, float radius, bool includeTriggers, uint32_t layerMask) {
+  if (!(radius > 0)) return false;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
+  AnyOverlap cb(includeTriggers, layerMask);
+  impl_->world.contactTest(&probe, cb);
+  return cb.found;
+}
+
+// Bullet sweeps a sphere by its time of impact: the returned distance is how far the centre
+// travels before the surfaces meet. A sphere that starts touching a collider hits it at
+// distance 0; one that starts inside it hits it at 0 too, unless asked to pass through.
+std::optional<RaycastHit> BulletSpace::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                  bool includeTriggers, uint32_t layerMask, bool passStartInside) {
+  Vec3 dir = math::SafeNormalize(direction);
+  if (dir == Vec3(0) || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
+  const float length = std::min(maxDistance, kMaxRay);
+  const btVector3 from = Bt(origin);
+  const btVector3 to = Bt(origin + dir * length);
+  btSphereShape sphere(radius);
+  SweepCallback cb(from, to, includeTriggers, layerMask);
+  if (passStartInside) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), from));
+    StartInside inside(cb, includeTriggers, layerMask);
+    inside.probe = &probe;
+    impl_->world.contactTest(&probe, inside);
+  }
+  impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                               btTransform(btQuaternion::getIdentity(), to), cb);
+  if (!cb.hasHit()) return std::nullopt;
+  ColliderProxy* c = ColliderAt(cb.m_hitCollisionObject, cb.child);
   if (!c) return std::nullopt;
   return RaycastHit{c->collider, Hx(cb.m_hitPointWorld), math::SafeNormalize(Hx(cb.m_hitNormalWorld)),
                     cb.m_closestHitFraction * length};

@@ -60,6 +60,12 @@ class BulletSpace {
   int manifoldCount() const;
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, bool includeTriggers,
                                     uint32_t layerMask);
+  // Whether a sphere at `center` overlaps a collider.
+  bool CheckSphere(Vec3 center, float radius, bool includeTriggers, uint32_t layerMask);
+  // A sphere of `radius` swept from `origin` along `direction`; with `passStartInside` it
+  // goes through the colliders it starts inside.
+  std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                       bool includeTriggers, uint32_t layerMask, bool passStartInside = false);
 
  private:
   struct Impl;

@@ -421,6 +421,47 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   return impl_->space.Raycast(origin, direction, maxDistance, includeTriggers, layerMask);
 }
 
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                   bool includeTriggers, uint32_t layerMask) {
+  return impl_->space.SphereCast(origin, radius, direction, maxDistance, includeTriggers, layerMask);
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(this); }
+
+bool PhysicsWorld::CheckSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers) {
+  return impl_->space.CheckSphere(center, radius, includeTriggers, layerMask);
+}
+
+Vec3 PhysicsWorld::MoveAndSlide(Vec3 center, float radius, Vec3 motion, uint32_t layerMask) {
+  // The gap kept to surfaces: a sweep that starts touching would stop at once, so sliding
+  // along a wall needs the sphere to stand just off it.
+  constexpr float kSkin = 0.01f;
+  constexpr int kSlides = 4;
+  Vec3 at = center;
+  Vec3 left = motion;
+  for (int i = 0; i < kSlides; ++i) {
+    const float length = glm::length(left);
+    if (!(length > 1e-6f)) break;
+    const Vec3 dir = left / length;
+    auto hit = impl_->space.SphereCast(at, radius, dir, length, false, layerMask);
+    // Moves keep the sphere a skin off every surface, so a hit at once means it starts inside
+    // a collider (placed there): it may walk out of that one.
+    if (hit && hit->distance < kSkin * 0.25f)
+      hit = impl_->space.SphereCast(at, radius, dir, length, false, layerMask, true);
+    // A surface the move leaves (touched from behind) does not hold it back.
+    if (!hit || glm::dot(hit->normal, dir) >= 0) {
+      at += left;
+      break;
+    }
+    // Up to the surface, then back off along its normal: the gap stays a skin however
+    // slanted the move.
+    at += dir * hit->distance + hit->normal * kSkin;
+    left = dir * (length - hit->distance);
+    left -= hit->normal * glm::dot(left, hit->normal);
+  }
+  return at;
+}
+
 void PhysicsWorld::OnSceneUnloading(Scene&) {
   impl_->unloading = true;
   impl_->pairs.Clear();

@@ -68,6 +68,25 @@ class PhysicsWorld : public System {
                                     float maxDistance = std::numeric_limits<float>::infinity(),
                                     bool includeTriggers = true, uint32_t layerMask = kAllLayers);
 
+  // A sphere of `radius` swept from `origin`: the first collider it would touch, with the
+  // distance its centre travels first. Unlike Raycast it sees the world as the last step
+  // left it (moves made since are not read), so that units may sweep every step cheaply.
+  std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
+                                       float maxDistance = std::numeric_limits<float>::infinity(),
+                                       bool includeTriggers = false, uint32_t layerMask = kAllLayers);
+  // Whether a sphere at `center` overlaps a collider (surfaces only touching do not count).
+  // Like SphereCast it sees the world as the last step or SyncTransforms left it.
+  bool CheckSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers, bool includeTriggers = false);
+  // Where a sphere at `center` ends when it moves by `motion` and slides along the solid
+  // colliders of `layerMask` in its way: at each one the part of the move left over is
+  // projected onto the surface, up to a few times (a corner stops it). It stays a hair
+  // short of every surface. A sphere that starts inside a collider may leave it.
+  Vec3 MoveAndSlide(Vec3 center, float radius, Vec3 motion, uint32_t layerMask);
+
+  // Reads every collider's and body's transform and settings now, as a step would first:
+  // for queries right after objects were added, moved or shown.
+  void SyncTransforms();
+
   // Whether colliders on layers a and b meet (all layers meet by default).
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
   bool GetIgnoreLayerCollision(int a, int b) const;

@@ -38,6 +38,8 @@ void GameView::Start() {
   if (hx::PhysicsWorld* world = hx::PhysicsWorld::Get()) {
     world->IgnoreLayerCollision(layers::kEnemies, layers::kEnemies);
     world->IgnoreLayerCollision(layers::kEnemies, layers::kCourier);
+    for (int layer = 0; layer < hx::PhysicsWorld::kLayerCount; ++layer)
+      world->IgnoreLayerCollision(layers::kSolid, layer);
   }
   ApplicationContext* ctx = app();
   if (GameController* controller = ctx ? ctx->controller.Get() : nullptr)

@@ -11,5 +11,8 @@ inline constexpr int32_t kDefault = 0;
 inline constexpr int32_t kEnemies = 1;
 inline constexpr int32_t kCourier = 2;
 inline constexpr int32_t kBullets = 3;  // the courier's bullets: they meet enemies only
+// Walls, trees and deep water: nothing pairs with them; the courier's walk sweeps its body
+// against them.
+inline constexpr int32_t kSolid = 4;
 
 }  // namespace hexpress::layers

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/ApplicationContext.h"
+#include "game/units/Layers.h"
 #include "game/units/PlayerView.h"
 
 namespace hexpress {
@@ -35,7 +37,17 @@ void PlayerMovement::MovePlayer() {
   hx::Transform& self = transform();
   const hx::Vec3 direction = hx::math::SafeNormalize(self.forward() * vertical + self.right() * horizontal);
   const float speed = view ? view->model.GetSpeed() : 0;
-  self.SetPosition(self.position() + direction * hx::Time::DeltaTime() * speed);
+  const hx::Vec3 step = direction * hx::Time::DeltaTime() * speed;
+  hx::PhysicsWorld* world = hx::PhysicsWorld::Get();
+  if (!world || !(bodyRadius > 0)) {
+    self.SetPosition(self.position() + step);
+    return;
+  }
+  const hx::Vec3 lift{0, bodyHeight, 0};
+  const hx::Vec3 from = self.position();
+  hx::Vec3 to = world->MoveAndSlide(from + lift, bodyRadius, step, 1u << layers::kSolid) - lift;
+  to.y = from.y;  // the walk is level: a slanted surface does not lift the courier
+  self.SetPosition(to);
 }
 
 }  // namespace hexpress

@@ -1,6 +1,8 @@
 // PlayerMovement: turns the stick into the courier's heading and walk, once per physics
 // step. Any push of the stick walks at the courier's full configured speed; the body node
-// turns to face the push, while the courier's own object keeps its orientation.
+// turns to face the push, while the courier's own object keeps its orientation. Walls,
+// trees and deep water (the solid layer) stop the courier's body, a sphere of `bodyRadius`
+// at `bodyHeight` over its feet: the part of a step that would go into one slides along it.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -21,6 +23,8 @@ class PlayerMovement : public GameElement {
   hx::Ref<Joystick> joystick;
   float angleBody = 0;  // degrees: the last heading given to the body
   hx::Ref<PlayerView> playerView;
+  float bodyRadius = 0.35f;
+  float bodyHeight = 0.5f;
 
   // A new current city: the courier goes to its airport.
   void CurrentCityChenged(CityModel& _cityModel);
@@ -30,7 +34,11 @@ class PlayerMovement : public GameElement {
   void Start() override;
   void FixedUpdate() override { MovePlayer(); }
 
-  static void Describe(auto& t) { t.Field("joystick", &PlayerMovement::joystick); }
+  static void Describe(auto& t) {
+    t.Field("joystick", &PlayerMovement::joystick);
+    t.Field("bodyRadius", &PlayerMovement::bodyRadius, {0, 10});
+    t.Field("bodyHeight", &PlayerMovement::bodyHeight, {0, 10});
+  }
 
  private:
 };
