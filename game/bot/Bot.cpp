@@ -138,7 +138,7 @@ void Bot::Step() {
     Release();
     return;
   }
-  hx::Vec3 direction = move.to - courier_->transform().position();
+  hx::Vec3 direction = WayTo(move.to) - courier_->transform().position();
   direction.y = 0;
   Steer(direction);
 }

@@ -19,6 +19,7 @@
 #include "engine/input/InputTypes.h"
 #include "engine/math/Math.h"
 #include "game/bot/BotHand.h"
+#include "game/city/WalkGrid.h"
 
 namespace hx {
 class GameObject;
@@ -30,6 +31,7 @@ class AirportPopupWindow;
 class AirportView;
 class BuildingView;
 class CityModel;
+class CityBounds;
 class GameController;
 class GameModel;
 class Joystick;
@@ -118,6 +120,7 @@ class Bot {
   ReceiverView* NearestReceiver(hx::Vec3 from) const;
   hx::GameObject* NearestPiece(hx::Vec3 from, float within);
   void Steer(hx::Vec3 direction);  // world direction on the ground; zero lifts the finger
+  hx::Vec3 WayTo(hx::Vec3 to);     // the next point on a way round the solids (BotWalk.cpp)
   void Release();
   void OnDelivered();
   bool PopupOnShow() const;            // any popup on the screen, sliding or growing included
@@ -154,6 +157,10 @@ class Bot {
   hx::Vec2 base_{0, 0};
   hx::Vec2 knob_{0, 0};
   int untaken_ = 0;  // steps the finger has been down without the stick taking it
+
+  WalkGrid walkGrid_;  // of walkCity_, read through walkBounds_ (the courier's)
+  std::string walkCity_;
+  hx::Ref<CityBounds> walkBounds_;
 };
 
 }  // namespace hexpress

@@ -22,8 +22,20 @@ constexpr int kLookAhead = 24;
 
 }  // namespace
 
+template <class F>
+void WalkGrid::EachNeighbour(int i, F f) const {
+  const int x = i % columns_, z = i / columns_;
+  for (int k = 0; k < 8; ++k) {
+    const int nx = x + kDx[k], nz = z + kDz[k];
+    if (nx < 0 || nz < 0 || nx >= columns_ || nz >= rows_) continue;
+    if (k >= 4 && !(open_[static_cast<size_t>(z * columns_ + nx)] && open_[static_cast<size_t>(nz * columns_ + x)]))
+      continue;
+    f(nz * columns_ + nx);
+  }
+}
+
 void WalkGrid::Build(hx::PhysicsWorld& world, hx::Vec2 min, hx::Vec2 max, float cell, const WalkBody& body) {
-  const hx::Vec2 lo = glm::min(min, max), hi = glm::max(min, max);
+  const hx::Vec2 lo{std::min(min.x, max.x), std::min(min.y, max.y)}, hi{std::max(min.x, max.x), std::max(min.y, max.y)};
   cell_ = cell > 0.01f ? cell : 0.01f;
   min_ = lo;
   columns_ = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cell_)));
@@ -66,19 +78,12 @@ std::vector<uint8_t> WalkGrid::ReachableFrom(hx::Vec3 from) const {
   if (start < 0 || !open_[static_cast<size_t>(start)]) return reach;
   std::vector<int> queue{start};
   reach[static_cast<size_t>(start)] = 1;
-  for (size_t head = 0; head < queue.size(); ++head) {
-    const int i = queue[head], x = i % columns_, z = i / columns_;
-    for (int k = 0; k < 8; ++k) {
-      const int nx = x + kDx[k], nz = z + kDz[k];
-      if (nx < 0 || nz < 0 || nx >= columns_ || nz >= rows_) continue;
-      const int j = nz * columns_ + nx;
-      if (reach[static_cast<size_t>(j)] || !open_[static_cast<size_t>(j)]) continue;
-      if (k >= 4 && !(open_[static_cast<size_t>(z * columns_ + nx)] && open_[static_cast<size_t>(nz * columns_ + x)]))
-        continue;
+  for (size_t head = 0; head < queue.size(); ++head)
+    EachNeighbour(queue[head], [&](int j) {
+      if (reach[static_cast<size_t>(j)] || !open_[static_cast<size_t>(j)]) return;
       reach[static_cast<size_t>(j)] = 1;
       queue.push_back(j);
-    }
-  }
+    });
   return reach;
 }
 
@@ -105,25 +110,19 @@ void WalkGrid::Distances(int goal) {
   distance_[static_cast<size_t>(goal)] = 0;
   queue_.push_back(goal);
   for (size_t head = 0; head < queue_.size(); ++head) {
-    const int i = queue_[head], x = i % columns_, z = i / columns_;
-    for (int k = 0; k < 8; ++k) {
-      const int nx = x + kDx[k], nz = z + kDz[k];
-      if (nx < 0 || nz < 0 || nx >= columns_ || nz >= rows_) continue;
-      const int j = nz * columns_ + nx;
-      if (distance_[static_cast<size_t>(j)] >= 0) continue;
-      const bool open = open_[static_cast<size_t>(j)];
-      if (!open && glm::length(hx::Vec2(Centre(j, 0).x - g.x, Centre(j, 0).z - g.z)) > kIntoSolid) continue;
-      if (k >= 4 && open &&
-          !(open_[static_cast<size_t>(z * columns_ + nx)] && open_[static_cast<size_t>(nz * columns_ + x)]))
-        continue;
+    const int i = queue_[head];
+    EachNeighbour(i, [&](int j) {
+      if (distance_[static_cast<size_t>(j)] >= 0) return;
+      const hx::Vec3 c = Centre(j, 0);
+      if (!open_[static_cast<size_t>(j)] && hx::math::Length(hx::Vec2(c.x - g.x, c.z - g.z)) > kIntoSolid) return;
       distance_[static_cast<size_t>(j)] = distance_[static_cast<size_t>(i)] + 1;
       queue_.push_back(j);
-    }
+    });
   }
 }
 
 bool WalkGrid::Clear(hx::Vec3 a, hx::Vec3 b) const {
-  const float length = glm::length(hx::Vec2(b.x - a.x, b.z - a.z));
+  const float length = hx::math::Length(hx::Vec2(b.x - a.x, b.z - a.z));
   const int samples = std::max(1, static_cast<int>(std::ceil(length / (cell_ * 0.5f))));
   for (int s = 1; s <= samples; ++s) {
     const float t = static_cast<float>(s) / static_cast<float>(samples);
@@ -132,47 +131,37 @@ bool WalkGrid::Clear(hx::Vec3 a, hx::Vec3 b) const {
   return true;
 }
 
+int WalkGrid::Nearer(int i, bool openOnly) const {
+  int best = -1;
+  EachNeighbour(i, [&](int j) {
+    const int d = distance_[static_cast<size_t>(j)];
+    if (d < 0 || (openOnly && !open_[static_cast<size_t>(j)])) return;
+    if (best < 0 || d < distance_[static_cast<size_t>(best)]) best = j;
+  });
+  return best;
+}
+
 hx::Vec3 WalkGrid::Waypoint(hx::Vec3 from, hx::Vec3 goal) {
   const int target = Index(goal);
   if (target < 0 || Clear(from, goal)) return goal;
   if (target != goal_) Distances(target);
-  int at = Index(from);
+  const int at = Index(from);
   if (at < 0) return goal;
   // Standing where the grid says the body does not fit (pressed to a wall): start from
   // the nearest neighbour on the way.
   if (distance_[static_cast<size_t>(at)] < 0 || !open_[static_cast<size_t>(at)]) {
-    int best = -1;
-    const int x = at % columns_, z = at / columns_;
-    for (int k = 0; k < 8; ++k) {
-      const int nx = x + kDx[k], nz = z + kDz[k];
-      if (nx < 0 || nz < 0 || nx >= columns_ || nz >= rows_) continue;
-      const int j = nz * columns_ + nx;
-      if (!open_[static_cast<size_t>(j)] || distance_[static_cast<size_t>(j)] < 0) continue;
-      if (best < 0 || distance_[static_cast<size_t>(j)] < distance_[static_cast<size_t>(best)]) best = j;
-    }
-    if (best < 0) return goal;  // no way known: walk straight and slide
-    return Centre(best, from.y);
+    const int best = Nearer(at, true);
+    return best < 0 ? goal : Centre(best, from.y);  // no way known: walk straight and slide
   }
   // Down the distance field, keeping the farthest cell still in a straight walk's reach.
   int cursor = at, chosen = -1;
   for (int step = 0; step < kLookAhead && distance_[static_cast<size_t>(cursor)] > 0; ++step) {
-    const int x = cursor % columns_, z = cursor / columns_;
-    int next = -1;
-    for (int k = 0; k < 8; ++k) {
-      const int nx = x + kDx[k], nz = z + kDz[k];
-      if (nx < 0 || nz < 0 || nx >= columns_ || nz >= rows_) continue;
-      const int j = nz * columns_ + nx;
-      const int d = distance_[static_cast<size_t>(j)];
-      if (d >= 0 && d < distance_[static_cast<size_t>(cursor)] && (next < 0 || d < distance_[static_cast<size_t>(next)]))
-        next = j;
-    }
-    if (next < 0) break;
+    const int next = Nearer(cursor, false);
+    if (next < 0 || distance_[static_cast<size_t>(next)] >= distance_[static_cast<size_t>(cursor)]) break;
     cursor = next;
     if (!open_[static_cast<size_t>(cursor)]) break;  // into the goal's solid: walk straight from here
-    if (Clear(from, Centre(cursor, from.y)))
-      chosen = cursor;
-    else if (chosen >= 0)
-      break;
+    if (Clear(from, Centre(cursor, from.y))) chosen = cursor;
+    else if (chosen >= 0) break;
   }
   if (!open_[static_cast<size_t>(cursor)] && (chosen < 0 || Clear(from, goal))) return goal;
   return chosen >= 0 ? Centre(chosen, from.y) : Centre(cursor, from.y);

@@ -53,6 +53,12 @@ class WalkGrid {
   // A straight walk from a to b stays on open cells.
   bool Clear(hx::Vec3 a, hx::Vec3 b) const;
   void Distances(int goal);
+  // Calls f(neighbour, diagonal) for the eight cells around cell i inside the grid; a
+  // diagonal one only when both cells beside that step are open.
+  template <class F>
+  void EachNeighbour(int i, F f) const;
+  // The neighbour of cell i nearest the goal (only open ones when asked); -1 when none has a way.
+  int Nearer(int i, bool openOnly) const;
 
   hx::Vec2 min_{0};
   float cell_ = 1;

@@ -67,12 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"passing beside, rim touches",
                   [](Scene& s) { s.Find("wall")->transform().SetPosition(Vec3(5, 0, 0.8f)); }, kX, 100, false, kAll,
                   "wall", 5.0f - 0.5f - std::sqrt(0.25f - 0.09f), 0.025f},
-        SweepCase{"passing wide of it", [](Scene& s) { s.Find("wall")->transform().SetPosition(Vec3(5, 0, 1.2f)); },
-                  kX, 100, false, kAll, nullptr, 0},
+        SweepCase{"passing wide of it", [](Scene& s) { s.Find("wall")->transform().SetPosition(Vec3(5, 0, 1.2f)); }, kX,
+                  100, false, kAll, nullptr, 0},
         // Turned 45 degrees, the box's edge points at the sphere: it reaches 5 - sqrt(0.5).
-        SweepCase{"turned box",
-                  [](Scene& s) { s.Find("wall")->transform().SetEulerAngles(Vec3(0, 45, 0)); }, kX, 100, false,
-                  kAll, "wall", 5.0f - std::sqrt(0.5f) - 0.5f, 0.025f}),
+        SweepCase{"turned box", [](Scene& s) { s.Find("wall")->transform().SetEulerAngles(Vec3(0, 45, 0)); }, kX, 100,
+                  false, kAll, "wall", 5.0f - std::sqrt(0.5f) - 0.5f, 0.025f}),
     CaseName());
 
 TEST_F(PhysicsTest, ZeroOrNegativeSweepsFindNothing) {
@@ -136,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         SlideCase{"free move", WallAtX2, Vec3(0), Vec3(0.5f, 0, 0.25f), kAll, Vec3(0.5f, 0, 0.25f)},
         SlideCase{"square into the wall stops at it", WallAtX2, Vec3(0), Vec3(3, 0, 0), kAll, Vec3(kStop, 0, 0)},
         SlideCase{"at a slant slides along it", WallAtX2, Vec3(0), Vec3(3, 0, 2), kAll, Vec3(kStop, 0, 2)},
-        SlideCase{"touching already, slides on", WallAtX2, Vec3(kStop, 0, 0), Vec3(1, 0, 1), kAll,
-                  Vec3(kStop, 0, 1)},
+        SlideCase{"touching already, slides on", WallAtX2, Vec3(kStop, 0, 0), Vec3(1, 0, 1), kAll, Vec3(kStop, 0, 1)},
         SlideCase{"walking away from it", WallAtX2, Vec3(kStop, 0, 0), Vec3(-1, 0, 0), kAll, Vec3(kStop - 1, 0, 0)},
         SlideCase{"into a corner stops in it", CornerAt2, Vec3(0), Vec3(3, 0, 3), kAll, Vec3(kStop, 0, kStop)},
         SlideCase{"a layer it ignores", WallAtX2, Vec3(0), Vec3(3, 0, 0), kAll & ~(1u << 1), Vec3(3, 0, 0)},
