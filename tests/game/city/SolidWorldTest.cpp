@@ -104,8 +104,7 @@ class SolidWorld : public ::testing::Test {
     const std::vector<hx::BoxCollider*> boxes = All<hx::BoxCollider>();
     const hx::Vec3 reach = Courier()->GetComponent<hx::BoxCollider>()->size * 0.5f;
     for (hx::BoxCollider* box : boxes) {
-      if (box->layer != layers::kSolid || box->gameObject().name() != "Walls" ||
-          !box->gameObject().activeInHierarchy())
+      if (box->layer != layers::kSolid || box->gameObject().name() != "Walls" || !box->gameObject().activeInHierarchy())
         continue;
       const Rect r = Covers(*box);
       const float front = r.lo.y - Walk()->bodyRadius - 0.05f;
@@ -175,7 +174,8 @@ TEST_F(SolidWorld, ALongDragTowardTheSeaLeavesTheCourierOnLand) {
     Push({d.x, d.z}, 600);
     const hx::Vec3 p = At();
     const hx::Vec3 body = p + hx::Vec3(0, Walk()->bodyHeight, 0);
-    EXPECT_FALSE(hx::PhysicsWorld::Get()->CheckSphere(body, 0.05f, kSolidMask)) << "in a solid at " << p.x << ", " << p.z;
+    EXPECT_FALSE(hx::PhysicsWorld::Get()->CheckSphere(body, 0.05f, kSolidMask))
+        << "in a solid at " << p.x << ", " << p.z;
     // A hexagon of radius 1.4 holds every point within its inner radius of its centre.
     for (const hx::Vec3& w : water)
       EXPECT_GT(hx::math::Distance(hx::Vec2(p.x, p.z), hx::Vec2(w.x, w.z)), 1.2124f) << "standing in the sea";
