@@ -6,7 +6,7 @@
 #include "game/bot/Bot.h"
 #include "game/city/CityBounds.h"
 #include "game/core/ApplicationContext.h"
-#include "game/units/Layers.h"
+#include "game/core/Layers.h"
 #include "game/units/PlayerMovement.h"
 #include "game/units/PlayerView.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/ApplicationContext.h"
-#include "game/units/Layers.h"
+#include "game/core/Layers.h"
 #include "game/units/PlayerView.h"
 
 namespace hexpress {

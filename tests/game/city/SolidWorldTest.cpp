@@ -21,7 +21,7 @@
 #include "game/city/CityBounds.h"
 #include "game/city/WalkGrid.h"
 #include "game/core/ApplicationContext.h"
-#include "game/units/Layers.h"
+#include "game/core/Layers.h"
 #include "game/units/PlayerMovement.h"
 #include "game/units/PlayerView.h"
 #include "game/units/PolicemanView.h"
