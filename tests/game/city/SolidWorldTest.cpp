@@ -2,7 +2,8 @@
 // through input scripts): straight at a house the courier stops at its wall, at a slant it
 // slides along it, and a long drag toward the sea leaves it on land. In every playable city
 // each unit stands where the courier can reach it from where it starts or lands, and none
-// stands inside a solid.
+// stands inside a solid; and wherever the courier goes, the camera's view stays over the
+// city (the sea or the country round it may fill the rest, never the empty background).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +12,12 @@
 
 #include "engine/core/Api.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredSettings.h"
@@ -255,6 +260,109 @@ TEST_F(SolidWorld, EveryUnitOfEveryCityStandsWhereTheCourierReachesIt) {
     ++checkedCities;
   }
   EXPECT_EQ(checkedCities, 3);
+}
+
+// The share of a 9 x 16 grid of rays through the main camera's screen that meets nothing
+// the camera draws (by the world boxes of the meshes on its layers).
+float EmptyShare() {
+  hx::Camera* camera = hx::Camera::main();
+  if (!camera) return 1;
+  struct Box {
+    hx::Vec3 lo, hi;
+  };
+  std::vector<Box> boxes;
+  const uint32_t seen = camera->cullingBits();
+  for (hx::MeshRenderer* r : hx::MeshRenderer::All()) {
+    if (!r->isActiveAndEnabled() || !(seen & hx::Layers::Bit(r->gameObject().layer()))) continue;
+    const hx::Mesh& mesh = r->sharedMesh();
+    Box b{hx::Vec3(1e9f), hx::Vec3(-1e9f)};
+    for (int corner = 0; corner < 8; ++corner) {
+      const hx::Vec3 local{(corner & 1) ? mesh.boundsMax().x : mesh.boundsMin().x,
+                           (corner & 2) ? mesh.boundsMax().y : mesh.boundsMin().y,
+                           (corner & 4) ? mesh.boundsMax().z : mesh.boundsMin().z};
+      const hx::Vec3 p = r->transform().TransformPoint(local);
+      b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
+      b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
+    }
+    boxes.push_back(b);
+  }
+  const auto meets = [&](const hx::Ray& ray) {
+    for (const Box& b : boxes) {
+      float near = 0, far = 1e9f;
+      bool in = true;
+      for (int a = 0; a < 3 && in; ++a) {
+        const float o = ray.origin[a], d = ray.direction[a];
+        if (std::abs(d) < 1e-9f) {
+          in = o >= b.lo[a] - 1e-4f && o <= b.hi[a] + 1e-4f;
+          continue;
+        }
+        float t0 = (b.lo[a] - 1e-4f - o) / d, t1 = (b.hi[a] + 1e-4f - o) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        in = near <= far;
+      }
+      if (in) return true;
+    }
+    return false;
+  };
+  int empty = 0;
+  constexpr int kColumns = 9, kRows = 16;
+  for (int c = 0; c < kColumns; ++c)
+    for (int r = 0; r < kRows; ++r) {
+      const hx::Vec2 pixel{(static_cast<float>(c) + 0.5f) / kColumns * static_cast<float>(hx::Screen::width()),
+                           (static_cast<float>(r) + 0.5f) / kRows * static_cast<float>(hx::Screen::height())};
+      if (!meets(camera->ScreenPointToRay(pixel))) ++empty;
+    }
+  return static_cast<float>(empty) / (kColumns * kRows);
+}
+
+TEST_F(SolidWorld, WhereverTheCourierGoesTheCameraLooksAtTheCity) {
+  // The measure itself: with the harbour's sea hidden, the view from its north edge is
+  // mostly empty.
+  {
+    const WalkGrid grid = GridOfShownCity(0.3f);
+    const std::vector<uint8_t> reach = grid.ReachableFrom(At());
+    hx::Vec3 north = At();
+    for (float z = grid.max().y; z > grid.min().y; z -= 0.1f)
+      if (grid.Reached(reach, {north.x, 0, z})) {
+        north.z = z;
+        break;
+      }
+    Place(north);
+    ASSERT_TRUE(run->Frames(150));
+    hx::GameObject* sea = &hx::Find("City harbour")->transform().Find("Sea")->gameObject();
+    sea->SetActive(false);
+    EXPECT_GT(EmptyShare(), 0.2f) << "the measure sees no empty background without the sea";
+    sea->SetActive(true);
+  }
+  int cities = 0;
+  for (const CityModel& city : std::vector<CityModel>(Ctx()->model->cityModels)) {
+    if (!city.Config() || city.Config()->isComingSoon) continue;
+    SCOPED_TRACE(city.GetID());
+    if (Ctx()->model->currentCityModel.GetID() != city.GetID()) {
+      Ctx()->controller->ChangeCurrentCity(city);
+      ASSERT_TRUE(run->Frames(3));
+    }
+    const WalkGrid grid = GridOfShownCity(0.3f);
+    const std::vector<uint8_t> reach = grid.ReachableFrom(At());
+    // The farthest reachable points in eight directions: the edges and the corners.
+    for (const hx::Vec2 way : {hx::Vec2(1, 0), hx::Vec2(-1, 0), hx::Vec2(0, 1), hx::Vec2(0, -1), hx::Vec2(1, 1),
+                               hx::Vec2(1, -1), hx::Vec2(-1, 1), hx::Vec2(-1, -1)}) {
+      hx::Vec3 best = At();
+      float score = -1e9f;
+      for (float x = grid.min().x; x < grid.max().x; x += grid.cell())
+        for (float z = grid.min().y; z < grid.max().y; z += grid.cell()) {
+          const hx::Vec3 p{x + grid.cell() / 2, 0, z + grid.cell() / 2};
+          if (grid.Reached(reach, p) && way.x * p.x + way.y * p.z > score) score = way.x * p.x + way.y * p.z, best = p;
+        }
+      Place(best);
+      ASSERT_TRUE(run->Frames(150));  // the camera catches up
+      EXPECT_LE(EmptyShare(), 0.2f) << "courier at " << best.x << ", " << best.z;
+    }
+    ++cities;
+  }
+  EXPECT_EQ(cities, 3);
 }
 
 }  // namespace
