@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -208,38 +209,31 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
   return true;
 }
 
-// The collision "algorithm" of a trigger pair of two plain boxes: no contact points and no
-// manifold, only whether they overlap, kept while neither object has moved (a static or
-// kinematic object changes its revision whenever it is placed). Dynamic bodies are moved
-// by the solver without a new revision, so a pair with one is tested every step.
-class TriggerBoxPair : public btCollisionAlgorithm {
- public:
-  explicit TriggerBoxPair(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
-  void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*, const btDispatcherInfo&,
-                        btManifoldResult*) override {}
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
-    return 1;
-  }
-  void getAllContactManifolds(btManifoldArray&) override {}
-
-  bool Touching(const btCollisionObject* o0, const btCollisionObject* o1) {
-    const bool still = o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject();
-    const int r0 = o0->getUpdateRevisionInternal(), r1 = o1->getUpdateRevisionInternal();
-    if (still && known_ && r0 == revision0_ && r1 == revision1_) return touching_;
-    touching_ = BoxesOverlap(
-        o0->getWorldTransform(), static_cast<const btBoxShape*>(o0->getCollisionShape())->getHalfExtentsWithMargin(),
-        o1->getWorldTransform(), static_cast<const btBoxShape*>(o1->getCollisionShape())->getHalfExtentsWithMargin());
-    known_ = true;
-    revision0_ = r0;
-    revision1_ = r1;
-    return touching_;
-  }
-
- private:
-  bool known_ = false, touching_ = false;
-  int revision0_ = 0, revision1_ = 0;
-};
+// Whether a trigger pair of two plain boxes overlaps: no contact points and no manifold, and
+// the answer is kept while neither object has moved (a static or kinematic object changes
+// its revision whenever it is placed). Dynamic bodies are moved by the solver without a new
+// revision, so a pair with one is tested every step. What is kept lives in the pair's spare
+// word, which Bullet's hashed pair cache zeroes when it makes a pair and otherwise leaves
+// alone, rather than in a collision "algorithm" object per pair: a crowd closing in on the
+// courier makes thousands of new pairs, and past the dispatcher's pool each such object was
+// a heap block. The word holds a known bit, a touching bit and the two revisions, as many
+// low bits of each as fit: an answer is judged again at the next step after any placement,
+// so only a whole multiple of 2^15 placements of one object within one step could be missed.
+bool BoxPairTouching(btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1) {
+  constexpr unsigned kBits = (sizeof(void*) * 8 - 2) / 2;
+  constexpr uintptr_t kMask = (uintptr_t(1) << kBits) - 1;
+  const uintptr_t r0 = uintptr_t(unsigned(o0->getUpdateRevisionInternal())) & kMask;
+  const uintptr_t r1 = uintptr_t(unsigned(o1->getUpdateRevisionInternal())) & kMask;
+  const uintptr_t revisions = r0 << 2 | r1 << (2 + kBits);
+  const auto kept = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
+  const bool still = o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject();
+  if (still && (kept & 1) && (kept & ~uintptr_t(3)) == revisions) return (kept & 2) != 0;
+  const bool touching = BoxesOverlap(
+      o0->getWorldTransform(), static_cast<const btBoxShape*>(o0->getCollisionShape())->getHalfExtentsWithMargin(),
+      o1->getWorldTransform(), static_cast<const btBoxShape*>(o1->getCollisionShape())->getHalfExtentsWithMargin());
+  pair.m_internalInfo1 = reinterpret_cast<void*>(revisions | (touching ? 2 : 0) | 1);
+  return touching;
+}
 
 // Only Bullet moves dynamic bodies; everything else moves when we place it, and its box is
 // updated right then. So each step refreshes the boxes of awake dynamic bodies alone, instead
@@ -274,12 +268,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
-  if (!dispatcher.needsCollision(o0, o1)) return;
-  if (!pair.m_algorithm) {
-    btCollisionAlgorithmConstructionInfo ci(&dispatcher, 0);
-    pair.m_algorithm = new (dispatcher.allocateCollisionAlgorithm(sizeof(TriggerBoxPair))) TriggerBoxPair(ci);
-  }
-  if (!static_cast<TriggerBoxPair*>(pair.m_algorithm)->Touching(o0, o1)) return;
+  if (!dispatcher.needsCollision(o0, o1) || !BoxPairTouching(pair, o0, o1)) return;
   ColliderProxy* c0 = ColliderAt(o0, -1);
   ColliderProxy* c1 = ColliderAt(o1, -1);
   if (c0 && c1) static_cast<Dispatcher&>(dispatcher).pairs.Touching(c0, c1);

@@ -79,6 +79,21 @@ TEST_F(PhysicsTest, StandingTriggerOverlapsNeedNoContactManifold) {
   EXPECT_EQ(world.touchingPairCount(), 0u);
 }
 
+TEST_F(PhysicsTest, AThrongOfNewTriggerPairsTakesNoBlockPerPair) {
+  // More pairs at once than Bullet's own pool of per-pair objects holds (4,096).
+  constexpr int kZones = 5000;
+  for (int i = 0; i < kZones; ++i) Trigger("zone", Vec3(0.0001f * float(i), 0, 5));
+  GameObject* walker = Walker("walker", Vec3(0), 0);
+  Run(2);
+  ASSERT_EQ(walker->GetComponent<Probe>()->enters, 0);
+  const uint64_t asked = BulletPool::requests();
+  walker->transform().SetPosition(Vec3(0, 0, 5));
+  Run(1);
+  EXPECT_EQ(walker->GetComponent<Probe>()->enters, kZones);
+  EXPECT_EQ(world.contactManifoldCount(), 0);
+  EXPECT_LT(BulletPool::requests() - asked, 100u) << "only the pair list and its hash table grow";
+}
+
 // The growing box is either a trigger of its own or the one solid box of a kinematic body
 // (a unit popping up); both are resized where they are.
 class ScaleTable : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
