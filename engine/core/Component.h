@@ -35,7 +35,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }  // the object's, kept at attach: one load in hot loops
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view tag) const;
@@ -103,6 +103,7 @@ class Component : public Object {
   ListenId nextListenId_ = 0;
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;
   bool enabled_ = true;
   bool awake_ = false;
   bool holdEnable_ = false;    // awake, waiting for its batch's enable pass

@@ -11,6 +11,7 @@ namespace hx {
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->gameObject_ = this;
+  t->transform_ = t.get();
   transform_ = t.get();
   components_.push_back(std::move(t));
 }
@@ -20,6 +21,7 @@ GameObject::~GameObject() = default;
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
   if (!component) return nullptr;
   component->gameObject_ = this;
+  component->transform_ = transform_;
   Component* c = component.get();
   components_.push_back(std::move(component));
   scene_->OnComponentAttached(c);

@@ -32,11 +32,26 @@ Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 // The product yaw * pitch * roll (about y, then x, then z) written out from the three
 // half-angle sines and cosines: animations set thousands of these a frame, and this is a
 // third of the work of building three quaternions and multiplying them.
+// Most poses turn about one or two axes; a zero angle's sine and cosine are exact (the sine
+// keeps the zero's sign), so skipping them changes no bit of the result.
+namespace {
+void SinCos(float half, float& s, float& c) {
+  if (half == 0) {
+    s = half;
+    c = 1;
+  } else {
+    s = std::sin(half);
+    c = std::cos(half);
+  }
+}
+}  // namespace
+
 Quat FromEuler(Vec3 degrees) {
   const float hx = degrees.x * kDeg2Rad * 0.5f, hy = degrees.y * kDeg2Rad * 0.5f, hz = degrees.z * kDeg2Rad * 0.5f;
-  const float sx = std::sin(hx), cx = std::cos(hx);
-  const float sy = std::sin(hy), cy = std::cos(hy);
-  const float sz = std::sin(hz), cz = std::cos(hz);
+  float sx, cx, sy, cy, sz, cz;
+  SinCos(hx, sx, cx);
+  SinCos(hy, sy, cy);
+  SinCos(hz, sz, cz);
   return Quat(cx * cy * cz + sx * sy * sz,   // w
               sx * cy * cz + cx * sy * sz,   // x
               cx * sy * cz - sx * cy * sz,   // y
