@@ -11,6 +11,8 @@
 #include "game/ui/AirportCitySlot.h"
 #include "game/ui/AirportPopupWindow.h"
 #include "game/ui/BuildingLockedPopupWindow.h"
+#include "game/ui/EquipmentShopCentre.h"
+#include "game/ui/EquipmentShopPopupWindow.h"
 
 namespace hexpress {
 namespace {
@@ -84,6 +86,8 @@ void RegisterPopupTypes() {
   hx::TypeRegistry::Register<AirportPopupWindow>();
   hx::TypeRegistry::Register<AirportCitySlot>();
   hx::TypeRegistry::Register<CheatPopupWindow>();
+  hx::TypeRegistry::Register<EquipmentShopPopupWindow>();
+  hx::TypeRegistry::Register<EquipmentShopCentre>();
 }
 
 }  // namespace hexpress

@@ -1,4 +1,4 @@
-// PlayerShopView: the trigger box and the shop pose.
+// PlayerShopView: the trigger box, the figure turned to the viewer and the shop pose.
 #include "game/units/PlayerShopView.h"
 
 #include "engine/physics/BoxCollider.h"
@@ -9,6 +9,10 @@ void PlayerShopView::AddCollider() {
   auto* box = gameObject().AddComponent<hx::BoxCollider>();
   box->isTrigger = true;
   box->center = {0, 0.5f, 0};
+}
+
+void PlayerShopView::SetRotation() {
+  if (hx::GameObject* skin = skinUnit.Get()) skin->transform().SetLocalEulerAngles({0, 180, 0});
 }
 
 void PlayerShopView::Start() {
