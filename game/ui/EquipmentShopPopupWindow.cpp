@@ -32,16 +32,17 @@ void EquipmentShopPopupWindow::OnShow() {
   CurrencyButtonText();
   SetRentInfoText();
   if (_currencyButton) _gems = _currencyButton->GetCurrencyModelRef();
-  if (CurrencyModel* gems = _gems.Get()) Listen(gems->ON_AMOUNT_CHANGE, &EquipmentShopPopupWindow::OnCurrencyChange);
+  if (CurrencyModel* gems = _gems.Get())
+    ListenWhileShown(gems->ON_AMOUNT_CHANGE, &EquipmentShopPopupWindow::OnCurrencyChange);
   if (hx::Button* rent = _currencyButton ? _currencyButton->GetButton() : nullptr) {
-    Listen(rent->onClick, &EquipmentShopPopupWindow::OnCurrencyButtonClick);
+    ListenWhileShown(rent->onClick, &EquipmentShopPopupWindow::OnCurrencyButtonClick);
   } else {
     hx::LogError("EquipmentShopPopupWindow. " + name() + " has no rent button.");
   }
-  if (hx::Button* close = closeButton.Get()) Listen(close->onClick, &PopupWindowBase::HideWindow);
+  if (hx::Button* close = closeButton.Get()) ListenWhileShown(close->onClick, &PopupWindowBase::HideWindow);
   if (hx::ScrollView* scroll = scrollRect.Get()) {
-    Listen(scroll->onBeginDrag, [this] { Scrolling(true); });
-    Listen(scroll->onEndDrag, [this] { Scrolling(false); });
+    ListenWhileShown(scroll->onBeginDrag, [this] { Scrolling(true); });
+    ListenWhileShown(scroll->onEndDrag, [this] { Scrolling(false); });
   }
   ApplicationContext* ctx = app();
   if (ctx && ctx->globalConfigs) {
@@ -180,6 +181,9 @@ void EquipmentShopPopupWindow::SetUnitNameText(const std::string& _name) {
 
 void EquipmentShopPopupWindow::InstantiateItems(const std::vector<const UnitConfig*>& configs) {
   const size_t n = configs.size();
+  // Shown again: the slots of the last showing make way for the new ones.
+  for (const hx::Ref<hx::GameObject>& old : instantiatedItem)
+    if (hx::GameObject* slot = old.Get()) hx::Destroy(slot);
   isPartsInstantiated = true;
   _partsCount = static_cast<int32_t>(n);
   instantiatedItem.assign(n, {});

@@ -40,6 +40,7 @@ PopupWindowBase* PopupWindowController::OpenWindow(const std::string& id) {
     hx::GameObject* made = hx::Instantiate(t, &transform(), false);
     PopupWindowBase* popup = made ? made->GetComponent<PopupWindowBase>() : nullptr;
     activePopup = popup;
+    FollowOpenWindows();
     return popup;
   }
   return nullptr;
@@ -78,6 +79,31 @@ BuildingLockedPopupWindow* PopupWindowController::GetActiveBuildingPopup() const
   if (!made || made->destroying()) return nullptr;
   return made->GetComponent<BuildingLockedPopupWindow>();
 }
+
+bool PopupWindowController::AnyWindowOpen() const {
+  for (const hx::Transform* child : transform().children()) {
+    const hx::GameObject& made = child->gameObject();
+    if (made.destroying()) continue;
+    const PopupWindowBase* popup = made.GetComponent<PopupWindowBase>();
+    if (popup && !dynamic_cast<const BuildingLockedPopupWindow*>(popup)) return true;
+  }
+  return false;
+}
+
+void PopupWindowController::FollowOpenWindows() {
+  hx::GameObject* b = blocker.Get();
+  if (!b) return;
+  const bool open = AnyWindowOpen();
+  if (b->activeSelf() != open) b->SetActive(open);
+  // Behind every popup, whatever order the scene gave it.
+  const auto& siblings = transform().children();
+  if (open && b->transform().parent() == &transform() && siblings.front() != &b->transform())
+    b->transform().SetSiblingIndex(0);
+}
+
+void PopupWindowController::Start() { FollowOpenWindows(); }
+
+void PopupWindowController::Update() { FollowOpenWindows(); }
 
 void RegisterPopupTypes() {
   hx::TypeRegistry::Register<PopupWindowController>();

@@ -2,7 +2,13 @@
 // window ID their template's PopupWindowBase carries ("airport_popup", "shop_popup",
 // "cheat_popup"), the building-locked popup from a template of its own; every popup is made
 // as a child of this controller's object, which the scene puts inside the popup canvas.
-// There is no stack: popups opened by ID each live their own life. Of building-locked popups
+// There is no stack: popups opened by ID each live their own life.
+//
+// While a popup opened by ID is open, the blocker (a full-screen, dimmed element behind the
+// popups) is on show: a press anywhere outside the popup lands on it and goes no further, so
+// a drag on the shop or beside it never also steers the courier. Tapping it does nothing;
+// each popup closes by its own close button. The building-locked popup has no blocker: it is
+// part of walking, and walking out of the building closes it. Of building-locked popups
 // at most one is open at a time, the one for the building the courier walked into last.
 #pragma once
 
@@ -41,9 +47,23 @@ class PopupWindowController : public PopupWindowOpener {
   // The building-locked popup opened last, while it exists.
   BuildingLockedPopupWindow* GetActiveBuildingPopup() const;
 
-  static void Describe(auto& t) { t.Field("popupWindowConfig", &PopupWindowController::popupWindowConfig); }
+  // Whether a popup opened by ID is open (showing, open or hiding), which the blocker follows.
+  bool AnyWindowOpen() const;
+  hx::GameObject* GetBlocker() const { return blocker.Get(); }
+
+  void Start() override;
+  void Update() override;
+
+  static void Describe(auto& t) {
+    t.Field("popupWindowConfig", &PopupWindowController::popupWindowConfig);
+    t.Field("blocker", &PopupWindowController::blocker);
+  }
 
  private:
+  // Shows or hides the blocker as the open popups say.
+  void FollowOpenWindows();
+
+  hx::Ref<hx::GameObject> blocker;
   hx::Ref<hx::GameObject> _activeBuildingPopup;
 };
 
