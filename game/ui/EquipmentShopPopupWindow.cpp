@@ -12,9 +12,9 @@
 #include "engine/render/Screen.h"
 #include "game/boosts/BoostsController.h"
 #include "game/core/ApplicationContext.h"
-#include "game/economy/BalanceController.h"
-#include "game/economy/BalanceModel.h"
-#include "game/economy/CurrencyModel.h"
+#include "game/core/BalanceModel.h"
+#include "game/core/BalanceRules.h"
+#include "game/core/CurrencyModel.h"
 #include "game/economy/TextFormats.h"
 #include "game/units/PlayerShopView.h"
 
@@ -144,7 +144,7 @@ void EquipmentShopPopupWindow::OnCurrencyButtonClick() {
   }
   ApplicationContext* ctx = app();
   GameController* controller = ctx ? ctx->controller.Get() : nullptr;
-  BalanceController* balance = controller ? controller->balanceController.Get() : nullptr;
+  BalanceRules* balance = controller ? controller->balanceController.Get() : nullptr;
   CurrencyModel* gems = _currencyButton ? _currencyButton->GetCurrencyModel() : nullptr;
   const uint64_t price = GetEquipmentRentPrice();
   if (!balance || !gems || gems->Amount() < price) {

@@ -177,7 +177,9 @@ TEST_F(Shop, AFastFlingCoastsUnsnappedUntilItSlowsThenSettlesOnASlot) {
   while (std::fabs(scroll.velocity().x) > velocity && fastFrames < 300) {
     ASSERT_TRUE(run.Frames(1));
     const float now = ContentX(shop);
-    if (std::fabs(scroll.velocity().x) > velocity) EXPECT_LT(now, last) << "frame " << fastFrames;
+    if (std::fabs(scroll.velocity().x) > velocity) {
+      EXPECT_LT(now, last) << "frame " << fastFrames;
+    }
     last = now;
     ++fastFrames;
   }
@@ -207,8 +209,8 @@ TEST_F(Shop, TheCarouselStepSnapsOnlyAtOrBelowTheVelocity) {
     scroll.SetVelocity({c.speed, 0});
     shop.Scrolling(c.scrolling);
     shop.CarouselStep(0.02f);
-    const float expected = c.snaps ? CarouselSmoothStep(between, shop.ItemPositions()[1].x, tuning.snapSpeed * 0.02f)
-                                   : between;
+    const float expected =
+        c.snaps ? CarouselSmoothStep(between, shop.ItemPositions()[1].x, tuning.snapSpeed * 0.02f) : between;
     EXPECT_FLOAT_EQ(ContentX(shop), expected) << "speed " << c.speed << " dragging " << c.scrolling;
     EXPECT_EQ(shop.SelectedItemID(), 1);
   }
@@ -219,8 +221,8 @@ TEST_F(Shop, RentingWithExactlyThePriceTakesTheGemsClosesAndDressesTheCourierAft
   Gems().SetAmount(3);
   EquipmentShopPopupWindow& shop = OpenShop();
   ASSERT_TRUE(run.RunScript(SlowDrag(-SlotPixels(shop))));
-  run.RunUntil([&] { return shop.SelectedItemID() == 1 && std::fabs(ContentX(shop) - shop.ItemPositions()[1].x) < 0.01f; },
-               300);
+  run.RunUntil(
+      [&] { return shop.SelectedItemID() == 1 && std::fabs(ContentX(shop) - shop.ItemPositions()[1].x) < 0.01f; }, 300);
   const UnitConfig* rented = App().globalConfigs->playerConfigs[1];
   const UnitConfig* def = App().globalConfigs->defaultPlayerConfig;
   ASSERT_NE(rented, def);
