@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     app.AddStat("enemies", [&] { return std::to_string(bot.enemies()); });
     app.AddStat("purchases", [&] { return std::to_string(bot.purchases()); });
     app.AddStat("flights", [&] { return std::to_string(bot.flights()); });
+    app.AddStat("rents", [&] { return std::to_string(bot.rents()); });
   });
   app.OnFrame([&] {
     if (benchEnemies > 0 && !enemiesCalled) enemiesCalled = hexpress::CallUpEnemies(benchEnemies) > 0;

@@ -172,6 +172,12 @@ void Bot::Steer(hx::Vec3 direction) {
     knob_ = base_;
     return;
   }
+  // The press went somewhere else (onto a popup's blocker as it was going): the stick never
+  // took the finger, so it comes up and goes down again rather than steering nothing.
+  if (based_ && stick_ && !stick_->IsTouched) {
+    Release();
+    return;
+  }
   if (!based_) {
     // The stick's base appears where the finger first moves.
     base_ += hx::Vec2(0, 2);

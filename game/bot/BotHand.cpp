@@ -1,6 +1,8 @@
 // Taps through the input-script player and the screen's names.
 #include "game/bot/BotHand.h"
 
+#include <string>
+
 #include "engine/app/ScreenTargets.h"
 #include "engine/render/Screen.h"
 
@@ -21,6 +23,25 @@ bool BotHand::Press(const std::string& name) {
       [] { return hx::Vec2(float(hx::Screen::width()), float(hx::Screen::height())); }, hx::FindScreenTarget);
   tap_->SetGestureFinger(kFinger);
   pressed_.push_back(name);
+  return true;
+}
+
+bool BotHand::Swipe(hx::Vec2 from, hx::Vec2 to) {
+  if (busy()) return false;
+  const hx::Vec2 screen(float(hx::Screen::width()), float(hx::Screen::height()));
+  auto at = [&](hx::Vec2 p) {
+    const hx::Vec2 f = p / screen;
+    return std::to_string(f.x) + " " + std::to_string(f.y);
+  };
+  constexpr int kSteps = 40;  // slow enough that nothing coasts on after the lift
+  std::string script = "down " + std::to_string(kFinger) + " " + at(from) + "\n";
+  for (int i = 1; i <= kSteps; ++i)
+    script += "wait 1\nmove " + std::to_string(kFinger) + " " + at(from + (to - from) * (float(i) / kSteps)) + "\n";
+  script += "wait 20\nup " + std::to_string(kFinger) + "\n";
+  tap_ = std::make_unique<hx::ScriptPlayer>(
+      hx::InputScript::Parse(script, "bot"), [screen] { return screen; }, hx::FindScreenTarget);
+  tap_->SetGestureFinger(kFinger);
+  pressed_.push_back("swipe");
   return true;
 }
 

@@ -1,7 +1,7 @@
 // BotHand: the bot's second finger, which presses buttons. A press is the one-line input
 // script "tap @Name" played on finger 1 (finger 0 stays on the stick), so it reaches the
 // button exactly as a player's tap or a test script's does: through the input system, the
-// UI's routing and the button's own interactable check.
+// UI's routing and the button's own interactable check. The same finger swipes a carousel.
 #pragma once
 
 #include <memory>
@@ -21,6 +21,10 @@ class BotHand {
   // Starts a tap on the element called `name`; false while the last tap is still going
   // (it takes two frames) or when no such element takes clicks.
   bool Press(const std::string& name);
+  // Starts a slow swipe from one screen point to another (pixels from the top-left), held
+  // still at the end before the finger lifts, so what it drags comes to rest there; false
+  // while the last gesture is still going.
+  bool Swipe(hx::Vec2 from, hx::Vec2 to);
   bool busy() const { return tap_ && !tap_->finished(); }
   // Names pressed so far, oldest first (tests and the run's log read them).
   const std::vector<std::string>& pressed() const { return pressed_; }

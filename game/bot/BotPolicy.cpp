@@ -36,6 +36,7 @@ void Bot::Decide(Move& move) {
   if (AwaitParcel(move)) return;      // a parcel is flying over from the sender
   if (Travel(move)) return;           // two shops bought here: fly on to the next city
   if (BuyBuilding(move)) return;      // empty-handed with the price of a building: buy it
+  if (RentCourier(move)) return;      // empty-handed with the gems for a rent: a faster courier
   if (FetchParcel(move)) return;      // empty-handed: the nearest sender with a parcel
   move.Stand();
 }

@@ -58,23 +58,27 @@ void EquipmentShopPopupWindow::SetView() {
     hx::LogError("EquipmentShopPopupWindow. " + name() + " has no shop camera; the couriers are not shown.");
     return;
   }
-  _target = hx::RenderTarget::Create(std::max(hx::Screen::width(), 1), std::max(hx::Screen::height(), 1));
+  // The screen's size, following it; the camera waits for it (it never drew to the screen).
+  _target = hx::RenderTarget::ScreenSized();
   camera->SetTargetTexture(_target);
-  // The canvas's depth is not scaled with the screen: the camera stands back so that the
-  // canvas plane fills its picture at one pixel per screen pixel, sharp at any size.
-  const float halfView = std::tan(camera->fieldOfView * hx::math::kDeg2Rad * 0.5f);
-  if (halfView > 0) {
-    hx::Vec3 at = camera->transform().position();
-    at.z = transform().position().z - float(_target->height()) * 0.5f / halfView;
-    camera->transform().SetPosition(at);
-  }
-  // Off in the template until now, so it never drew to the screen.
-  camera->SetEnabled(true);
+  PlaceCamera();
   hx::RawImage* image = rawImage.Get();
   if (!image) return;
   image->gameObject().SetActive(true);
   image->SetTexture(_target->texture());
   FitPicture();
+}
+
+void EquipmentShopPopupWindow::PlaceCamera() {
+  hx::Camera* camera = shopCamera.Get();
+  const float halfView = camera ? std::tan(camera->fieldOfView * hx::math::kDeg2Rad * 0.5f) : 0.0f;
+  if (halfView <= 0) return;
+  // The canvas's depth is not scaled with the screen: the camera stands back so that the
+  // canvas plane fills its picture at one pixel per screen pixel, sharp at any size.
+  _placedForHeight = std::max(hx::Screen::height(), 1);
+  hx::Vec3 at = camera->transform().position();
+  at.z = transform().position().z - float(_placedForHeight) * 0.5f / halfView;
+  camera->transform().SetPosition(at);
 }
 
 void EquipmentShopPopupWindow::FitPicture() {
@@ -279,10 +283,9 @@ void EquipmentShopPopupWindow::CarouselStep(float step) {
 void EquipmentShopPopupWindow::FixedUpdate() { CarouselStep(hx::Time::FixedDeltaTime()); }
 
 void EquipmentShopPopupWindow::Update() {
-  // A window resized while the shop is open: the picture follows the screen.
   if (!_target) return;
-  const int w = std::max(hx::Screen::width(), 1), h = std::max(hx::Screen::height(), 1);
-  if (_target->width() != w || _target->height() != h) _target->Resize(w, h);
+  // A window resized while the shop is open: the target follows the screen by itself.
+  if (hx::Screen::height() != _placedForHeight) PlaceCamera();
   FitPicture();
 }
 

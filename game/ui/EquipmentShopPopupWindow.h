@@ -13,8 +13,8 @@
 //
 // Our choices: the courier rented is the one in the centre when the button is pressed (the
 // candidate follows the selected slot); no rent is made for a candidate without a record; the
-// render target is released when the popup goes; the camera stays off until it has its
-// target, so it never draws over the city.
+// render target is released when the popup goes; the camera waits for its target, so it
+// never draws over the city.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,8 @@ class EquipmentShopPopupWindow : public PopupWindowBase {
 
   // The render target, the camera's target and the raw image's picture.
   void SetView();
+  // Stands the camera back so the canvas plane fills its picture at the screen's resolution.
+  void PlaceCamera();
   // The part of the camera's picture that the raw image shows: what lies behind its rectangle.
   void FitPicture();
   // The content under the camera, lowered by contentHolderOffset; the trigger at its height.
@@ -171,6 +173,7 @@ class EquipmentShopPopupWindow : public PopupWindowBase {
   int32_t _partsCount = 0;
   int32_t _followedItemID = -1;  // the slot the candidate last followed
   std::shared_ptr<hx::RenderTarget> _target;
+  int _placedForHeight = 0;       // the screen height the camera was placed for
   ModelRef<CurrencyModel> _gems;  // the gems whose changes this popup follows while shown
 };
 

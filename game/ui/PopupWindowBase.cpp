@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "game/ui/PopupWindowController.h"
 
 namespace hexpress {
 
@@ -39,6 +40,8 @@ void PopupWindowBase::OnHideAnimationComplete() {
   _done = true;
   _hiding = true;
   hx::Destroy(&gameObject());
+  // The blocker goes with the last popup now, before the next frame's presses, not a frame later.
+  if (auto* controller = GetComponentInParent<PopupWindowController>()) controller->FollowOpenWindows();
 }
 
 void PopupWindowBase::SetButtonInterction(hx::Button* button, bool status) {

@@ -50,6 +50,8 @@ class PopupWindowController : public PopupWindowOpener {
   // Whether a popup opened by ID is open (showing, open or hiding), which the blocker follows.
   bool AnyWindowOpen() const;
   hx::GameObject* GetBlocker() const { return blocker.Get(); }
+  // Shows or hides the blocker as the open popups say (each frame, and as a popup goes).
+  void FollowOpenWindows();
 
   void Start() override;
   void Update() override;
@@ -60,9 +62,6 @@ class PopupWindowController : public PopupWindowOpener {
   }
 
  private:
-  // Shows or hides the blocker as the open popups say.
-  void FollowOpenWindows();
-
   hx::Ref<hx::GameObject> blocker;
   hx::Ref<hx::GameObject> _activeBuildingPopup;
 };
