@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Api.h"
-#include "engine/render/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "game/boosts/BoostsController.h"
 #include "game/bot/Bot.h"
 #include "game/core/ApplicationContext.h"
