@@ -114,7 +114,7 @@ class Bot {
   AirportPopupWindow* AirportPopupOnShow() const;  // the airport's popup, grown or growing in
   AirportView* ShownAirport() const;               // the current city's airport
   GameModel* Model() const;                        // through the controller, no search
-  bool RentCourier(Move& move);  // BotRenting.cpp
+  bool RentCourier(Move& move);                    // BotRenting.cpp
   // The locked building for sale at the lowest price the cash covers, the nearest of equals.
   BuildingView* AffordableBuilding(hx::Vec3 from);
   void FindBuildingsForSale();  // into buildings_, at Refresh
@@ -146,8 +146,8 @@ class Bot {
   double airportPopupSince_ = -1;  // when the airport's popup was first seen on show
   int flights_ = 0;
   int purchasesOnLanding_ = 0;  // purchases_ when the bot came to the city it plays in
-  double shopAskedAt_ = -1;   // when the shop button was tapped, until the shop shows
-  bool rentPressed_ = false;  // the shop's rent button was tapped; counted once the boost runs
+  double shopAskedAt_ = -1;     // when the shop button was tapped, until the shop shows
+  bool rentPressed_ = false;    // the shop's rent button was tapped; counted once the boost runs
   int rents_ = 0;
 
   int deliveries_ = 0;
