@@ -196,18 +196,38 @@ void main() {
 }
 )";
 
-// Coverage masks (font atlases) hold one red channel: white with red as alpha. A mix rather
-// than a branch or a second program: the batches switch by a uniform, at a few operations a
-// pixel (GL ES and WebGL have no texture swizzle to do it for free).
 const char* const k2DFragment = R"(
 uniform sampler2D uTexture;
-uniform float uAlphaOnly;
 in vec2 vUv;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 texel = texture(uTexture, vUv);
-  fragColor = mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uAlphaOnly) * vColor;
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// Coverage masks (font atlases) hold one red channel: white with red as alpha. A program of
+// their own rather than a switch in the one above: a software rasteriser runs simple
+// programs on fast paths that one more operation a pixel can lose (GL ES and WebGL have no
+// texture swizzle to do it for free).
+const char* const k2DMaskFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  fragColor = vec4(1.0, 1.0, 1.0, texture(uTexture, vUv).r) * vColor;
+}
+)";
+
+// The scene's copy to the window: nothing but the texel, which a software rasteriser copies
+// (and stretches) as fast as its own blit.
+const char* const kCopyFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv);
 }
 )";
 

@@ -12,6 +12,8 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const k2DVertex;
 extern const char* const k2DFragment;
+extern const char* const k2DMaskFragment;
+extern const char* const kCopyFragment;
 // Camera-facing particle quads from gl_VertexID; the shape is cut out per pixel.
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;

@@ -20,23 +20,37 @@ void SpritePass::Release() {
   if (RenderContext::available() && generation_ == RenderContext::generation()) {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    shader_.Release();
+    sprite_.shader.Release();
+    mask_.shader.Release();
+    copy_.shader.Release();
   }
   vao_ = vbo_ = 0;
   capacity_ = 0;
   generation_ = 0;
 }
 
+bool SpritePass::Program::Build(const char* name, const char* fragment) {
+  if (!shader.Build(name, shaders::k2DVertex, fragment)) return false;
+  uScreenSize = shader.Uniform("uScreenSize");
+  uTexture = shader.Uniform("uTexture");
+  return true;
+}
+
+void SpritePass::Program::Use(int width, int height) const {
+  shader.Use();
+  glUniform2f(uScreenSize, float(width), float(height));
+  glUniform1i(uTexture, 0);
+}
+
 bool SpritePass::Ensure() {
-  if (vao_ && generation_ == RenderContext::generation()) return shader_.ok();
+  const auto ok = [this] { return sprite_.shader.ok() && mask_.shader.ok() && copy_.shader.ok(); };
+  if (vao_ && generation_ == RenderContext::generation()) return ok();
   vao_ = vbo_ = 0;
   capacity_ = 0;
   generation_ = RenderContext::generation();
-  if (shader_.Build("2d", shaders::k2DVertex, shaders::k2DFragment)) {
-    uScreenSize_ = shader_.Uniform("uScreenSize");
-    uTexture_ = shader_.Uniform("uTexture");
-    uAlphaOnly_ = shader_.Uniform("uAlphaOnly");
-  }
+  sprite_.Build("2d", shaders::k2DFragment);
+  mask_.Build("2d mask", shaders::k2DMaskFragment);
+  copy_.Build("scene copy", shaders::kCopyFragment);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -49,7 +63,7 @@ bool SpritePass::Ensure() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
   glBindVertexArray(0);
-  return shader_.ok();
+  return ok();
 }
 
 int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t sceneTexture, int64_t& triangles) {
@@ -71,11 +85,6 @@ int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t scen
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  shader_.Use();
-  glUniform2f(uScreenSize_, float(width), float(height));
-  glUniform1i(uTexture_, 0);
-  glUniform1f(uAlphaOnly_, 0);
-  bool alphaOnly = false;
   glActiveTexture(GL_TEXTURE0);
   int calls = 0;
   if (sceneTexture) {
@@ -86,6 +95,7 @@ int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t scen
                               {{0, 0}, {0, 0}, white}, {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white}};
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bytes), GLsizeiptr(sceneBytes), quad);
     glDisable(GL_BLEND);
+    copy_.Use(width, height);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     glDrawArrays(GL_TRIANGLES, GLint(vertexCount), 6);
     triangles += 2;
@@ -93,6 +103,7 @@ int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t scen
   }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const Program* inUse = nullptr;
   bool scissor = false;
   for (size_t i = 0; i < batchCount; ++i) {
     const Draw2D::Batch& b = batches[i];
@@ -108,10 +119,10 @@ int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t scen
       scissor = false;
     }
     uint32_t name = b.texture ? const_cast<Texture*>(b.texture)->GlName() : 0;
-    const bool mask = name && b.texture->alphaOnly();
-    if (mask != alphaOnly) {
-      alphaOnly = mask;
-      glUniform1f(uAlphaOnly_, mask ? 1.0f : 0.0f);
+    const Program* want = name && b.texture->alphaOnly() ? &mask_ : &sprite_;
+    if (want != inUse) {
+      inUse = want;
+      want->Use(width, height);
     }
     glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture);
     glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));

@@ -22,9 +22,15 @@ class SpritePass {
   void Release();
 
  private:
+  // One 2D program: plain sprites, coverage masks, or the scene's copy.
+  struct Program {
+    GlShader shader;
+    int uScreenSize = -1, uTexture = -1;
+    bool Build(const char* name, const char* fragment);
+    void Use(int width, int height) const;
+  };
   bool Ensure();
-  GlShader shader_;
-  int uScreenSize_ = -1, uTexture_ = -1, uAlphaOnly_ = -1;
+  Program sprite_, mask_, copy_;
   uint32_t vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
   uint32_t generation_ = 0;
