@@ -4,7 +4,7 @@
 // turning, counting, with no parcel, piece or enemy coming or going).
 //
 //   hexpress-bench-game [--frames N] [--warmup N] [--enemies N] [--seed S] [--window WxH]
-//                       [--no-ambient] [--no-weapon] [--no-bot] [--shop]
+//                       [--no-ambient] [--no-weapon] [--no-bot] [--shop] [--screenshot PNG]
 //
 // --no-ambient switches the city's ambient life off after loading (skaters, trains, props
 // and their animations, and the objects of the city's ambient layout), for the cost beside
@@ -83,7 +83,7 @@ void SwitchOffAmbient() {
 int main(int argc, char** argv) {
   int frames = 3600, warmup = 300, enemies = 0;
   unsigned long seed = 1;
-  std::string window;
+  std::string window, screenshot;
   bool ambient = true, weapon = true, botOn = true, shop = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--no-ambient")) ambient = false;
@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--enemies")) enemies = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--seed")) seed = std::strtoul(argv[i + 1], nullptr, 10);
     if (!std::strcmp(argv[i], "--window")) window = argv[i + 1];
+    if (!std::strcmp(argv[i], "--screenshot")) screenshot = argv[i + 1];
   }
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "hexpress-bench-game";
   std::filesystem::remove_all(data);
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   o.headless = window.empty();
   if (!window.empty() && std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height) != 2) return 2;
   o.frames = warmup + frames + 1;
+  o.screenshot = screenshot;  // the last frame, with --window
   o.seed = seed;
   o.seedSet = true;
   o.dataDir = data.string();
