@@ -235,7 +235,8 @@ bool App::SetUp() {
     AddStat("quality", [&m] { return m.services ? m.services->qualityName() : std::string(); });
     AddStat("quality_changes", [&m] { return std::to_string(m.services ? m.services->qualityChanges() : 0); });
   }
-  m.engine->LoadSceneNow(options_.scene);
+  // A run without its scene has nothing to play: the loader's line names the file.
+  if (!m.engine->LoadSceneNow(options_.scene)) return false;
   m.framesToRun = options_.frames > 0 ? options_.frames
                   : m.run.replaying() ? m.run.ReplayLength()
                   : options_.headless ? 600
@@ -304,7 +305,10 @@ void App::TearDown() {
 int App::Run(int argc, char** argv) {
   int code = Parse(argc, argv);
   if (code >= 0) return code;
-  if (!SetUp()) return 1;
+  if (!SetUp()) {
+    TearDown();
+    return 1;
+  }
   if (!options_.dumpScene.empty()) return DumpAsset(options_.dumpScene, std::cout) ? 0 : 1;
 #ifdef __EMSCRIPTEN__
   // A page cannot loop: the browser's animation callback runs Tick from here on.

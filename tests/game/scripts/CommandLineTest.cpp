@@ -48,9 +48,9 @@ class CommandLine : public ::testing::Test {
   }
   // In a window. The software GL driver's own allocations are lost when SDL unloads it, so
   // a sanitizer build's leak check would report the driver there; headless runs keep it.
+  static std::string WindowedProgram() { return "ASAN_OPTIONS=detect_leaks=0 " + std::string(HEXPRESS_PROGRAM); }
   ProgramRun RunWindowed(const std::string& args) const {
-    return RunHexpress("ASAN_OPTIONS=detect_leaks=0 " + std::string(HEXPRESS_PROGRAM),
-                       "--content " + std::string(HX_SOURCE_DIR) + "/content " + args);
+    return RunHexpress(WindowedProgram(), "--content " + std::string(HX_SOURCE_DIR) + "/content " + args);
   }
   // A data folder of its own for each run.
   std::string Data(const std::string& name) const { return " --data-dir " + Path(name); }
@@ -103,6 +103,62 @@ TEST_F(CommandLine, DrivenRunFlagsThatCannotWorkStopTheRunWithOneLine) {
   EXPECT_EQ(headless.status, 0);
   EXPECT_EQ(headless.Lines("error "),
             std::vector<std::string>{"error App: --screenshots needs a window; a headless run draws nothing"});
+}
+
+TEST_F(CommandLine, ASceneThatCannotBeHadStopsTheRunWithOneLineNamingIt) {
+  // A content folder of its own, holding only the scenes of the cases.
+  const fs::path content = dir_ / "content";
+  fs::create_directories(content / "scenes" / "folder.json");
+  std::ofstream(content / "scenes" / "broken.json") << "{\"objects\": [";
+  std::ofstream(content / "scenes" / "list.json") << "[1, 2]";
+  struct Case {
+    std::string scene;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"scenes/none.json", "error content/scenes/none.json: no such file"},
+      {"scenes/folder.json", "error content/scenes/folder.json: not a file"},
+      {"scenes/broken.json", "error content/scenes/broken.json"},
+      {"scenes/list.json", "error content/scenes/list.json: expected a scene"},
+  };
+  for (const Case& c : cases) {
+    for (const char* mode : {"--headless", "--window 90x160"}) {
+      SCOPED_TRACE(c.scene + " " + mode);
+      const std::string args = "--content " + content.string() + " --scene " + c.scene + " --frames 5 " + mode;
+      const bool headless = std::string(mode) == "--headless";
+      const ProgramRun run =
+          RunHexpress(headless ? std::string(HEXPRESS_PROGRAM) : WindowedProgram(), args + Data("d"));
+      EXPECT_EQ(run.status, 1) << run.err;
+      const std::vector<std::string> errors = run.Lines("error ");
+      ASSERT_EQ(errors.size(), 1u) << run.err;
+      EXPECT_EQ(errors[0].rfind(c.line, 0), 0u) << errors[0];
+    }
+  }
+}
+
+TEST_F(CommandLine, EnemiesThatCannotBeCalledUpAreToldOncePerCause) {
+  const fs::path content = dir_ / "content";
+  fs::create_directories(content / "scenes");
+  std::ofstream(content / "scenes" / "empty.json") << "{\"objects\": []}";
+  std::ofstream(content / "scenes" / "no_kinds.json") << R"({"objects": [{"name": "ApplicationContext",
+      "components": [{"type": "ApplicationContext", "globalConfigs": {"ref": 11}, "view": {"ref": 13}}],
+      "children": [{"name": "GlobalConfigs", "components": [{"type": "GlobalConfigs", "id": 11}]},
+                   {"name": "GameView", "components": [{"type": "GameView", "id": 13}]}]}]})";
+  struct Case {
+    std::string scene;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"scenes/empty.json", "error CallUpEnemies: the scene has no game view."},
+      {"scenes/no_kinds.json", "error CallUpEnemies: the scene has no parcel kinds."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const ProgramRun run = RunHexpress(HEXPRESS_PROGRAM, "--headless --frames 30 --bench-enemies 5 --content " +
+                                                             content.string() + " --scene " + c.scene + Data("d"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Lines("error CallUpEnemies"), std::vector<std::string>{c.line}) << run.err;
+  }
 }
 
 TEST_F(CommandLine, ARecordedHeadlessBotRunReplaysToTheSameStoreAndLogLines) {
