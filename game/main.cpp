@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   bool botOn = false;
   int benchEnemies = 0;
   bool enemiesCalled = false;
+  std::string enemiesFailure;
   bool cheats = false;
   app.AddFlag("--bot", &botOn, "Let the automatic player steer the courier");
   app.AddOption("--bench-enemies", &benchEnemies, "Call up this many enemies at start (a benchmark crowd)", 0,
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     app.AddStat("rents", [&] { return std::to_string(bot.rents()); });
   });
   app.OnFrame([&] {
-    if (benchEnemies > 0 && !enemiesCalled) enemiesCalled = hexpress::CallUpEnemies(benchEnemies) > 0;
+    if (benchEnemies > 0 && !enemiesCalled) enemiesCalled = hexpress::CallUpEnemies(benchEnemies, enemiesFailure) > 0;
     if (botOn) bot.Step();
   });
   return app.Run(argc, argv);

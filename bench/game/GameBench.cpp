@@ -120,8 +120,9 @@ int main(int argc, char** argv) {
     app.AddInputSource(&bot.input());  // beside the window's devices, as the program does
   });
   bool called = enemies == 0;
+  std::string callFailure;
   app.OnFrame([&] {
-    if (!called) called = hexpress::CallUpEnemies(enemies) > 0;
+    if (!called) called = hexpress::CallUpEnemies(enemies, callFailure) > 0;
     if (botOn) bot.Step();
     // A window would pace itself to the scene's frame rate; measure what it could do instead.
     if (!window.empty()) hx::Time::SetTargetFrameRate(0);

@@ -8,18 +8,28 @@
 
 namespace hexpress {
 
-int CallUpEnemies(int count) {
+namespace {
+
+int Fail(const char* cause, std::string& lastCause) {
+  if (lastCause != cause) hx::LogError(std::string("CallUpEnemies: ") + cause);
+  lastCause = cause;
+  return 0;
+}
+
+}  // namespace
+
+int CallUpEnemies(int count, std::string& lastCause) {
   auto* ctx = hx::FindObjectOfType<ApplicationContext>();
   GameView* view = ctx ? ctx->view.Get() : nullptr;
   GlobalConfigs* configs = ctx ? ctx->globalConfigs.Get() : nullptr;
-  if (!view || !configs || configs->parcelConfigs.empty()) {
-    hx::LogError("CallUpEnemies: the scene has no game view or no parcel kinds.");
-    return 0;
-  }
+  if (!view) return Fail("the scene has no game view.", lastCause);
+  if (!configs || configs->parcelConfigs.empty()) return Fail("the scene has no parcel kinds.", lastCause);
   int made = 0;
   const size_t kinds = configs->parcelConfigs.size();
   for (int i = 0; i < count; ++i)
     if (view->CreateEnemyView(configs->parcelConfigs[static_cast<size_t>(i) % kinds])) ++made;
+  if (made == 0) return Fail("no enemy could be made.", lastCause);
+  lastCause.clear();
   return made;
 }
 
