@@ -9,10 +9,15 @@ namespace hx {
 
 namespace {
 const std::string kNoState;
+}  // namespace
 
-void Report(const Component& c, const char* what, std::string_view name) {
+// Game code may set a parameter every frame: a name the controller lacks is told once.
+void Animator::Report(const char* what, std::string_view name) {
+  for (const Told& t : reported_)
+    if (t.what == what && t.name == name) return;
+  reported_.push_back({what, std::string(name)});
   std::string line = "Animator. ";
-  line += c.gameObject().name();
+  line += gameObject().name();
   line += " has no ";
   line += what;
   line += " \"";
@@ -20,12 +25,12 @@ void Report(const Component& c, const char* what, std::string_view name) {
   line += "\"";
   LogError(line);
 }
-}  // namespace
 
 void Animator::Awake() { Build(); }
 
 void Animator::Build() {
   built_ = controller;
+  reported_.clear();
   rig_.Reset(&transform());
   values_.clear();
   clipOf_.clear();
@@ -41,12 +46,12 @@ void Animator::Build() {
     l.from = t.from.empty() ? -1 : FindState(t.from);
     l.to = FindState(t.to);
     if (l.to < 0 || (!t.from.empty() && l.from < 0)) {
-      Report(*this, "state", l.to < 0 ? t.to : t.from);
+      Report("state", l.to < 0 ? t.to : t.from);
       l.to = -1;
     }
     for (const AnimatorCondition& c : t.conditions) {
       l.parameterOf.push_back(FindParameter(c.parameter));
-      if (l.parameterOf.back() < 0) Report(*this, "parameter", c.parameter);
+      if (l.parameterOf.back() < 0) Report("parameter", c.parameter);
     }
     links_.push_back(std::move(l));
   }
@@ -72,14 +77,14 @@ int Animator::FindState(std::string_view name) const {
 void Animator::SetFloat(std::string_view name, float value) {
   if (built_ != controller) Build();
   const int i = FindParameter(name);
-  if (i < 0) return Report(*this, "parameter", name);
+  if (i < 0) return Report("parameter", name);
   values_[i].f = value;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
   if (built_ != controller) Build();
   const int i = FindParameter(name);
-  if (i < 0) return Report(*this, "parameter", name);
+  if (i < 0) return Report("parameter", name);
   values_[i].b = value;
 }
 
@@ -118,7 +123,7 @@ float Animator::Rate(int state) const {
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   if (built_ != controller) Build();
   const int s = FindState(state);
-  if (layer != 0 || s < 0) return Report(*this, "state", state);
+  if (layer != 0 || s < 0) return Report("state", state);
   state_ = s;
   time_ = normalizedTime * ClipLength(s);
   blendFrom_ = -1;

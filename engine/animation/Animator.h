@@ -4,7 +4,8 @@
 // pose of the nodes its clips animate. States can also be started directly at a
 // normalised time (0 the clip's start, 1 its end), without a cross-fade.
 //
-// Setting a parameter the controller does not have changes nothing and logs one error line.
+// Setting a parameter the controller does not have changes nothing and logs one error line
+// (once per name, until the controller changes).
 #pragma once
 
 #include <string>
@@ -62,6 +63,7 @@ class Animator : public Component {
     std::vector<int> parameterOf;  // per condition; -1: unknown
   };
   void Build();
+  void Report(const char* what, std::string_view name);
   int FindParameter(std::string_view name) const;
   int FindState(std::string_view name) const;
   bool Holds(const Link& link, const AnimatorTransition& t) const;
@@ -75,6 +77,11 @@ class Animator : public Component {
   std::vector<Value> values_;
   std::vector<int> clipOf_;  // per state: its binding in the rig
   std::vector<Link> links_;
+  struct Told {
+    std::string_view what;  // "state" or "parameter"
+    std::string name;
+  };
+  std::vector<Told> reported_;  // told since the controller was built
   int state_ = -1;
   float time_ = 0;      // seconds played in state_
   int blendFrom_ = -1;  // the state faded out of; -1: no cross-fade

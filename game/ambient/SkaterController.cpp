@@ -78,8 +78,12 @@ void SkaterController::Update() {
   if (reached) {
     const std::string& name = waypoint->gameObject().name();
     if (name == "trick") {
-      if (tricks.empty()) hx::LogError("SkaterController. " + gameObject().name() + " Has No Tricks.");
-      else trick = tricks[static_cast<size_t>(hx::Random::Range(0, static_cast<int>(tricks.size())))];
+      if (tricks.empty()) {
+        if (!noTricksTold_) hx::LogError("SkaterController. " + gameObject().name() + " Has No Tricks.");
+        noTricksTold_ = true;
+      } else {
+        trick = tricks[static_cast<size_t>(hx::Random::Range(0, static_cast<int>(tricks.size())))];
+      }
       SetAnimationBool(true);
       LogTrick(name, trick);
     } else if (name == "skate") {

@@ -83,6 +83,7 @@ class SkaterController : public hx::Component {
 
  private:
   static constexpr float kStartScales[] = {0.6f};
+  bool noTricksTold_ = false;  // a skater on a loop reaches its trick waypoints every lap
 };
 
 }  // namespace hexpress

@@ -67,8 +67,9 @@ hx::GameObject* EffectController::SpawnPiece(const CurrencyConfig* _config) {
   hx::Transform& aim = Helper();
   hx::GameObject* piece = hx::Instantiate(_config ? _config->skin : nullptr, aim.position(), hx::math::Identity());
   if (!piece) {
-    hx::LogError("EffectController. Currency " + (_config ? _config->ID : std::string("(none)")) +
-                 " has no piece template.");
+    if (FirstTold(_config, Fault::NoTemplate))
+      hx::LogError("EffectController. Currency " + (_config ? _config->ID : std::string("(none)")) +
+                   " has no piece template.");
     return nullptr;
   }
   piece->transform().SetEulerAngles(
@@ -82,11 +83,19 @@ hx::GameObject* EffectController::SpawnPiece(const CurrencyConfig* _config) {
     const hx::Vec3 force = kImpulse * (a * aim.right() + b * aim.up() + c * aim.forward());
     // Pushed at this object's position rather than the piece's centre, so it also spins.
     body->AddForceAtPosition(force, transform().position(), hx::ForceMode::Impulse);
-  } else {
+  } else if (FirstTold(_config, Fault::NoBody)) {
     hx::LogError("EffectController. Currency " + _config->ID + " piece has no Rigidbody.");
   }
   hx::Destroy(piece, kPieceLifetime);
   return piece;
+}
+
+// A run launches a piece every fifth of a second: a broken currency is told once.
+bool EffectController::FirstTold(const CurrencyConfig* config, Fault fault) {
+  for (const auto& [c, f] : _told)
+    if (c == config && f == fault) return false;
+  _told.emplace_back(config, fault);
+  return true;
 }
 
 }  // namespace hexpress

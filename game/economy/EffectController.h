@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -50,6 +51,10 @@ class EffectController : public hx::Component, public CurrencyEffectLauncher {
   };
   std::vector<Run> _runs;
   uint32_t _lastRun = 0;
+
+  enum class Fault { NoTemplate, NoBody };
+  bool FirstTold(const CurrencyConfig* config, Fault fault);
+  std::vector<std::pair<const CurrencyConfig*, Fault>> _told;
 };
 
 }  // namespace hexpress

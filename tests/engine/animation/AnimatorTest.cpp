@@ -158,6 +158,15 @@ TEST_F(AnimatorTest, UnknownParametersAreReportedAndChangeNothing) {
   EXPECT_EQ(log.Errors().size(), 2u);
   a->Advance(0.5f);
   EXPECT_EQ(a->currentStateName(), "Ride");
+  // Set again every frame, as game code does: each unknown name was told once.
+  for (int frame = 0; frame < 10; ++frame) {
+    a->SetBool("null", true);
+    a->SetFloat("nope", 1);
+    a->Play("Nope");
+  }
+  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Animator. Skater has no parameter \"null\"",
+                                                    "Animator. Skater has no parameter \"nope\"",
+                                                    "Animator. Skater has no state \"Nope\""}));
 }
 
 TEST_F(AnimatorTest, WithoutAControllerNothingMoves) {

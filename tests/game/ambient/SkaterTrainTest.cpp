@@ -277,6 +277,21 @@ TEST_F(Skaters, TrickThenSkateClearsThatTrick) {
   EXPECT_EQ(s->trick, trick);  // the name stays until the next trick
 }
 
+TEST_F(Skaters, ASkaterWithoutTricksIsToldOnceHoweverManyLapsItRides) {
+  MakeRoute("_skateRouteA", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {"trick", "wp", "skate"});
+  SkaterController* s = MakeSkater({0, 0, 0});
+  s->tricks.clear();
+  hx::LogCapture log;
+  int laps = 0;
+  for (int i = 0; i < 400; ++i) {
+    const int before = s->CurrentWayPointID;
+    engine.Frame(0.05f);
+    if (s->CurrentWayPointID < before) ++laps;
+  }
+  EXPECT_GE(laps, 3);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"SkaterController. Skater Has No Tricks."});
+}
+
 TEST_F(Skaters, TapBoostRampsHoldsAndFallsBack) {
   MakeRoute("_skateRouteA", {{0, 0, 0}, {100, 0, 0}});
   SkaterController* s = MakeSkater({0, 0, 0});

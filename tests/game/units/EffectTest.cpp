@@ -157,6 +157,34 @@ TEST_F(Effect, PiecesFallToTheGroundAndCollectedOnesCreditAtOnce) {
   EXPECT_TRUE(f.Pieces().empty());
 }
 
+// A run launches a piece every fifth of a second; a currency that cannot make one is told
+// once for that fault, however many pieces and runs follow.
+TEST_F(Effect, ACurrencyThatCannotMakeAPieceIsToldOncePerFault) {
+  hx::Template bare{"test/bare_coin"};
+  bare.storage().CreateObject("Bare");  // a piece without a body to throw
+  struct Case {
+    const char* id;
+    const hx::Template* skin;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"no_skin", nullptr, "EffectController. Currency no_skin has no piece template."},
+      {"no_body", &bare, "EffectController. Currency no_body piece has no Rigidbody."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CurrencyConfig broken;
+    broken.ID = c.id;
+    broken.skin = c.skin;
+    hx::LogCapture log;
+    for (int run = 0; run < 2; ++run) {
+      f.s().effect->FireEffect(&broken, 4, {0, 3, 10}, &Courier());
+      SpawnTimes(1.0);
+    }
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{c.line});
+  }
+}
+
 // A delivery's money is earned when the delivery is made: pieces still flying when the
 // scene goes (a reload, or the game quitting), and pieces of a run not launched yet, are
 // credited then, each exactly once.
