@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/app/App.h"
@@ -15,13 +16,15 @@
 namespace hx::test {
 namespace {
 
-// The app with a scene that does not exist: only its services matter here.
+// The app with an empty scene: only its services matter here.
 class AppAudio : public ::testing::TestWithParam<bool> {};
 
 TEST_P(AppAudio, ExistsForAWindowOnly) {
   const bool headless = GetParam();
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("hexpress-audio-app-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "empty.json") << "{\"objects\": []}";
   LogCapture log;
   {
     App app;
@@ -32,7 +35,7 @@ TEST_P(AppAudio, ExistsForAWindowOnly) {
     o.frames = 2;
     o.dataDir = dir.string();
     o.contentDir = dir.string();
-    o.scene = "none.json";
+    o.scene = "empty.json";
     ASSERT_TRUE(app.SetUp()) << "SDL_VIDEODRIVER=offscreen";
     ASSERT_NE(Engine::Current(), nullptr);
     Audio* audio = Engine::Current()->GetSystem<Audio>();
