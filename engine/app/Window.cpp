@@ -12,6 +12,26 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Screen.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HX_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(HX_LEAK_CHECKED) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#if defined(HX_LEAK_CHECKED) && defined(__linux__)
+// Leaks the leak checker lets through in every program with a window, matched by library:
+// libdbus (which SDL's X11 video opens) loses one buffer that even SDL_Quit does not give
+// back. Our own code never runs inside these libraries, so nothing of ours is hidden.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 #ifdef __EMSCRIPTEN__
 // The page's side (hexpress.lib.js).
 extern "C" void hexpress_page_renderer(char* buf, int size);
@@ -27,6 +47,25 @@ SDL_GLContext TryContext(SDL_Window* w, bool gles) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
   return SDL_GL_CreateContext(w);
 }
+
+#if defined(HX_LEAK_CHECKED) && defined(__linux__)
+// The GL driver keeps a few allocations to the end, and SDL unloads it when the window goes:
+// the leak check at exit then finds them with no library left to name them by, so no
+// suppression could match them. Under the leak checker, every library loaded once the
+// context exists stays loaded to the end; the driver's leftovers are then reachable from its
+// own data, and nothing of it needs suppressing.
+void KeepLoadedLibrariesToTheEnd() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          if (void* h = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepLoadedLibrariesToTheEnd() {}
+#endif
 
 }  // namespace
 
@@ -63,6 +102,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, SdlInput* inp
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+  KeepLoadedLibrariesToTheEnd();
   std::unique_ptr<Window> win(new Window());
   win->window_ = w;
   win->context_ = ctx;

@@ -1,7 +1,9 @@
 // The built program driven from its command line: a script with bad lines names each one
 // and plays on; a recorded bot run, headless or in a window, replays headless to the same
 // store (and, headless, the same log); a replay on other content says so once; two windowed
-// runs with the same seed, delta and script save the same pictures; --dump-ui lists the HUD.
+// runs with the same seed, delta and script save the same pictures; --dump-ui lists the HUD;
+// a scene that cannot be had stops the run with one line; bench enemies that cannot be called
+// up are told once per cause.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,12 +47,6 @@ class CommandLine : public ::testing::Test {
   }
   ProgramRun Run(const std::string& args) const {
     return RunHexpress(HEXPRESS_PROGRAM, "--content " + std::string(HX_SOURCE_DIR) + "/content " + args);
-  }
-  // In a window. The software GL driver's own allocations are lost when SDL unloads it, so
-  // a sanitizer build's leak check would report the driver there; headless runs keep it.
-  static std::string WindowedProgram() { return "ASAN_OPTIONS=detect_leaks=0 " + std::string(HEXPRESS_PROGRAM); }
-  ProgramRun RunWindowed(const std::string& args) const {
-    return RunHexpress(WindowedProgram(), "--content " + std::string(HX_SOURCE_DIR) + "/content " + args);
   }
   // A data folder of its own for each run.
   std::string Data(const std::string& name) const { return " --data-dir " + Path(name); }
@@ -125,9 +121,7 @@ TEST_F(CommandLine, ASceneThatCannotBeHadStopsTheRunWithOneLineNamingIt) {
     for (const char* mode : {"--headless", "--window 90x160"}) {
       SCOPED_TRACE(c.scene + " " + mode);
       const std::string args = "--content " + content.string() + " --scene " + c.scene + " --frames 5 " + mode;
-      const bool headless = std::string(mode) == "--headless";
-      const ProgramRun run =
-          RunHexpress(headless ? std::string(HEXPRESS_PROGRAM) : WindowedProgram(), args + Data("d"));
+      const ProgramRun run = RunHexpress(HEXPRESS_PROGRAM, args + Data("d"));
       EXPECT_EQ(run.status, 1) << run.err;
       const std::vector<std::string> errors = run.Lines("error ");
       ASSERT_EQ(errors.size(), 1u) << run.err;
@@ -192,8 +186,7 @@ TEST_F(CommandLine, ARecordedHeadlessBotRunReplaysToTheSameStoreAndLogLines) {
 TEST_F(CommandLine, AWindowedRecordingReplaysHeadlessToTheSameStore) {
   // Real-time frames: the deltas are whatever the machine gave, and the recording keeps them.
   const std::string recording = Path("window.rec");
-  const ProgramRun played =
-      RunWindowed("--window 180x320 --bot --seed 4 --frames 600 --record " + recording + Data("played"));
+  const ProgramRun played = Run("--window 180x320 --bot --seed 4 --frames 600 --record " + recording + Data("played"));
   ASSERT_EQ(played.status, 0) << played.err;
   const std::string text = Read(recording);
   EXPECT_NE(text.find("\nscreen 180 320\n"), std::string::npos) << text.substr(0, 300);
@@ -214,9 +207,8 @@ TEST_F(CommandLine, TwoWindowedRunsWithTheSameSeedDeltaAndScriptSaveTheSamePictu
                                    "drag-to @CashCounter 15\n"
                                    "up 0\n");
   auto shots = [&](const std::string& name) {
-    const ProgramRun run =
-        RunWindowed("--window 180x320 --seed 5 --dt 0.02 --frames 30 --screenshots 10,30 --input-script " + script +
-                    " --screenshot-dir " + Path(name) + Data(name + "-data"));
+    const ProgramRun run = Run("--window 180x320 --seed 5 --dt 0.02 --frames 30 --screenshots 10,30 --input-script " +
+                               script + " --screenshot-dir " + Path(name) + Data(name + "-data"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.Lines("error "), std::vector<std::string>{});
     return std::vector<std::string>{Read(Path(name + "/frame-000010.png")), Read(Path(name + "/frame-000030.png"))};
