@@ -7,24 +7,16 @@
 // epoxy first: SDL must not bring in its own GL header.
 #include <SDL.h>
 
+#include "engine/app/LeakCheck.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Screen.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HX_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HX_LEAK_CHECKED 1
-#endif
-#endif
 #if defined(HX_LEAK_CHECKED) && defined(__linux__)
 #include <dlfcn.h>
 #include <link.h>
-#endif
 
-#if defined(HX_LEAK_CHECKED) && defined(__linux__)
 // Leaks the leak checker lets through in every program with a window, matched by library:
 // libdbus (which SDL's X11 video opens) loses one buffer that even SDL_Quit does not give
 // back. Our own code never runs inside these libraries, so nothing of ours is hidden.

@@ -11,13 +11,7 @@
 #include <sstream>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HX_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HX_LEAK_CHECKED 1
-#endif
-#endif
+#include "engine/app/LeakCheck.h"
 
 namespace hx::test {
 namespace {
@@ -56,8 +50,8 @@ TEST(LeakCheck, AWindowedRunPassesAndALeakInFrameCodeIsReported) {
     const char* args;
     bool leaks;
   };
-  for (const Case c : {Case{"--window 90x160", false}, Case{"--window 90x160 --leak", true},
-                       Case{"--headless --leak", true}}) {
+  for (const Case c :
+       {Case{"--window 90x160", false}, Case{"--window 90x160 --leak", true}, Case{"--headless --leak", true}}) {
     SCOPED_TRACE(c.args);
     const ProbeRun run = Probe(dir, c.args);
     if (c.leaks) {
