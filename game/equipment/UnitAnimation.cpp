@@ -8,12 +8,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/equipment/ViewCheck.h"
+#include "game/units/EnemyView.h"
 
 namespace hexpress {
 
 namespace {
 // Arms held forward: the rest angles turned back a quarter about x.
 constexpr hx::Vec3 kHoldForward{-90, 0, 0};
+// A skin is out of view once a ball this wide about its middle is: a unit and the shadow it
+// casts, with room for a frame of the camera's motion.
+constexpr float kViewMargin = 4;
+constexpr hx::Vec3 kMiddle{0, 1, 0};
 }  // namespace
 
 hx::Transform* UnitAnimation::Node(hx::Transform* (UnitSkinSettings::*get)() const) const {
@@ -110,20 +116,37 @@ void UnitAnimation::WaveHand() {
   if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode)) left->SetLocalEulerAngles({0, 0, -angle});
 }
 
+void UnitAnimation::Start() {
+  if (GetComponentInParent<EnemyView>()) restOffScreen = true;
+}
+
+bool UnitAnimation::Seen() {
+  const bool seen = !restOffScreen || InView(transform().position() + kMiddle, kViewMargin);
+  if (seen != _seen) {
+    _seen = seen;
+    for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes)
+      if (VehicleAnimation* g = gear.Get()) g->SetOutOfView(!seen);
+  }
+  return seen;
+}
+
 void UnitAnimation::Update() {
   index += hx::Time::DeltaTime();
   const float t = _speed * index;
-  if (_isWalking) Walk(t);
-  else Stand();
+  const bool seen = Seen();
+  if (_isWalking) Walk(t, seen);
+  else Stand(seen);
+  if (!seen) return;
   if (_isInShop) RotateInShop();
   if (_isWaving) WaveHand();
 }
 
-void UnitAnimation::Walk(float t) {
+void UnitAnimation::Walk(float t, bool seen) {
   for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes)
     if (VehicleAnimation* g = gear.Get(); g && !g->PlayVehicleAnimation()) g->SetPlayVehicleAnimation(true);
   _koefGlobal = 1;
   _koefSpeedGlobal = 1;
+  if (!seen) return;
   const float c = std::cos(t), s = std::sin(t);
   if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyAnimationNode)) {
     body->SetLocalPosition(_startBodyPosition + hx::Vec3(amplPosX * c, std::abs(amplPosY * s), 0));
@@ -142,12 +165,12 @@ void UnitAnimation::Walk(float t) {
   }
 }
 
-void UnitAnimation::Stand() {
+void UnitAnimation::Stand(bool seen) {
   for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes)
     if (VehicleAnimation* g = gear.Get(); g && g->PlayVehicleAnimation()) g->SetPlayVehicleAnimation(false);
   _koefGlobal = _dividerGlobal;
   _koefSpeedGlobal = _dividerSpeedGlobal;
-  if (_isInShop) return;
+  if (_isInShop || !seen) return;
   if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyAnimationNode))
     body->SetLocalScale(hx::Vec3(1 + std::abs(_amplScale * std::cos(scaleSpeed * index))));
   if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode))

@@ -34,6 +34,9 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl {
   float amplPosY = 0.5f;                                // height of the walking hop
   float index = 0;                                      // the clock: seconds since creation
   std::vector<hx::Ref<VehicleAnimation>> vehicleNodes;  // the rolling gear of this skin
+  // Out of the main camera's view no pose is written (see Seen); set at Start for an
+  // enemy's skin.
+  bool restOffScreen = false;
 
   static void Describe(auto& t) {
     t.Field("animateHands", &UnitAnimation::animateHands);
@@ -79,11 +82,16 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl {
 
   void OnEnable() override;
   void OnDisable() override;
+  void Start() override;
   void Update() override;
 
  private:
-  void Walk(float t);
-  void Stand();
+  // Each frame's pose is a function of the clock and the flags alone, so a skin nobody can
+  // see skips writing it and is posed afresh the frame it comes into view: an enemy's skin
+  // (a crowd of them, and nothing reads their nodes) rests while off screen.
+  bool Seen();
+  void Walk(float t, bool seen);
+  void Stand(bool seen);
   hx::Transform* Node(hx::Transform* (UnitSkinSettings::*get)() const) const;
 
   float _dividerGlobal = 0.5f;
@@ -109,6 +117,7 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl {
   float _handStartRotationY = 135;
   float _handAmplRotZ = 45;
   float _handSpeedRotZ = 12;
+  bool _seen = true;
 };
 
 }  // namespace hexpress

@@ -17,11 +17,17 @@ void VehicleAnimation::ResetNode() {
   transform().SetLocalPosition(_startPos);
 }
 
+void VehicleAnimation::SetOutOfView(bool value) {
+  if (value == _outOfView) return;
+  _outOfView = value;
+  if (!value && _playVehicleAnimation) Animate(_index);
+}
+
 void VehicleAnimation::Start() { _startPos = transform().localPosition(); }
 
 void VehicleAnimation::Update() {
   _index += hx::Time::DeltaTime();
-  if (!_playVehicleAnimation) return;
+  if (!_playVehicleAnimation || _outOfView) return;
   Animate(_index);
 }
 

@@ -25,6 +25,8 @@ class VehicleAnimation : public hx::Component {
   void SetPlayVehicleAnimation(bool value);
   // Angles to zero first, then the rest position.
   void ResetNode();
+  // Out of view the clock runs on but no pose is written; back in view it is posed at once.
+  void SetOutOfView(bool value);
 
   hx::Vec3 GetStartPos() const { return _startPos; }
   float GetIndex() const { return _index; }
@@ -39,6 +41,7 @@ class VehicleAnimation : public hx::Component {
   hx::Vec3 _startPos{0};
   float _index = 0;
   bool _playVehicleAnimation = false;
+  bool _outOfView = false;
 };
 
 }  // namespace hexpress

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "tests/game/equipment/SkinFixture.h"
 
 namespace hexpress::test {
@@ -343,6 +344,52 @@ TEST(UnitAnimationMissingNodes, WithoutSkinSettingsItSaysSoAndMovesNothing) {
   f.anim->SetIsWalking(false);
   EXPECT_TRUE(Near(f.bodyAnimation->localPosition(), kBodyRest));
 }
+
+// A skin out of the main camera's view writes no pose while it rests there, and the frame it
+// comes into view it stands exactly as a skin seen all along would; only skins that may rest
+// (an enemy's) do so.
+struct ViewRow {
+  const char* what;
+  bool restOffScreen;
+  bool movesOutOfView;
+};
+const ViewRow kViewRows[] = {
+    {"a resting skin keeps its rest pose out of view", true, false},
+    {"any other skin walks out of view too", false, true},
+};
+class UnitAnimationView : public ::testing::TestWithParam<ViewRow> {};
+
+TEST_P(UnitAnimationView, OutOfViewAndBack) {
+  const ViewRow& row = GetParam();
+  SkinFixture f;
+  auto* skate = f.AddGear<RollerSkatesAnimation>({0.15f, 0, 0.04f});
+  hx::GameObject* eye = f.engine.scene().CreateObject("Eye");
+  eye->AddComponent<hx::Camera>()->isMain = true;
+  eye->transform().SetPosition({0, 1, -10});  // looking along +z at the origin
+  f.anim->restOffScreen = row.restOffScreen;
+  f.anim->SetIsWalking(true);
+  f.root->transform().SetPosition({0, 0, -40});  // behind the camera
+  for (int i = 0; i < 5; ++i) f.Frame(0.03f);
+  EXPECT_GT(f.anim->index, 0.1f) << "the clock runs out of view";
+  const bool moved = !Near(f.bodyAnimation->localPosition(), kBodyRest, 1e-6f) &&
+                     !Near(skate->transform().localPosition(), skate->GetStartPos(), 1e-6f);
+  EXPECT_EQ(moved, row.movesOutOfView) << row.what;
+
+  f.root->transform().SetPosition({0, 0, 0});
+  f.Frame(0.03f);
+  const hx::Vec3 body = f.bodyAnimation->localPosition(), skatePos = skate->transform().localPosition();
+  const hx::Quat bodyTurn = f.bodyAnimation->localRotation(), arm = f.rightHand->localRotation(),
+                 skateTurn = skate->transform().localRotation();
+  EXPECT_FALSE(Near(body, kBodyRest, 1e-6f)) << "walking in view";
+  f.At(f.anim->index);  // the same clock posed afresh
+  EXPECT_EQ(body, f.bodyAnimation->localPosition()) << row.what;
+  EXPECT_EQ(bodyTurn, f.bodyAnimation->localRotation()) << row.what;
+  EXPECT_EQ(arm, f.rightHand->localRotation()) << row.what;
+  EXPECT_EQ(skatePos, skate->transform().localPosition()) << row.what;
+  EXPECT_EQ(skateTurn, skate->transform().localRotation()) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, UnitAnimationView, ::testing::ValuesIn(kViewRows));
 
 }  // namespace
 }  // namespace hexpress::test
