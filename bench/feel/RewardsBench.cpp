@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     hx::Time::SetTargetFrameRate(0);
     if (shotWanted && !shotTaken) {
       shotTaken = true;
-      if (hx::Renderer* r = hx::Renderer::Instance()) r->SaveScreenshot(screenshot);
+      if (hx::Renderer* r = hx::Renderer::Get()) r->SaveScreenshot(screenshot);
     }
   });
   if (!app.SetUp()) return 1;
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     if (gems >= 0) model->balanceModel.gemModel.SetAmount(static_cast<uint64_t>(gems));
     if (parcels >= 0) model->balanceModel.parcelsModel.SetAmount(static_cast<uint64_t>(parcels));
   }
-  hx::Renderer* renderer = hx::Renderer::Instance();
+  hx::Renderer* renderer = hx::Renderer::Get();
   // A receiver's place in front of the courier, where the camera looks.
   const hx::Vec3 courier = ctx->view->player->transform().position();
   const hx::Vec3 spot = courier + hx::Vec3(1.2f, 0, 2.5f);

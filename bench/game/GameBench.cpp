@@ -72,7 +72,7 @@ void SwitchOff(hx::Scene& scene) {
 // Every ambient component off, and the city's ambient layout (its skaters, railway, boats)
 // out of the scene.
 void SwitchOffAmbient() {
-  hx::Scene& scene = hx::Engine::Current()->scene();
+  hx::Scene& scene = hx::Engine::Get()->scene();
   SwitchOff<hexpress::SkaterController, hexpress::TrainController, hexpress::TreeAnimation, hexpress::FishAnimation,
             hexpress::BuoyAnimation, hexpress::PulsAnimation, hexpress::RotateAnimation, hexpress::RandomAnimation,
             hexpress::InfinityTrajectory, hx::Animator, hx::ClipPlayer>(scene);

@@ -34,7 +34,6 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "engine/ui/UiSystem.h"
@@ -212,7 +211,7 @@ bool App::SetUp() {
   std::string dataDir = ResolveDataDir(options_.dataDir);
   m.settings = std::make_unique<Settings>(
       dataDir, [](const std::string& text) { LogError(text); }, [](const std::string& text) { Log(text); });
-  SetStoredSettings(m.settings.get());
+  Settings::Use(m.settings.get());
   m.engine = std::make_unique<Engine>();
   AssetDatabase::Default().SetContentDirectory(options_.contentDir);
   InstallSceneLoader(*m.engine);
@@ -298,7 +297,7 @@ void App::TearDown() {
     m.physics.reset();
     m.engine.reset();
   }
-  SetStoredSettings(nullptr);
+  Settings::Use(nullptr);
   m.settings.reset();
 }
 

@@ -20,7 +20,7 @@ namespace hx {
 namespace {
 
 Vec2 ScreenSize() {
-  UiSystem* ui = UiSystem::Current();
+  UiSystem* ui = UiSystem::Get();
   return ui ? ui->screenSize() : Vec2(1);
 }
 
@@ -48,7 +48,7 @@ std::string Quoted(const std::string& s) {
 
 std::vector<UiElementInfo> ListUiElements() {
   std::vector<UiElementInfo> out;
-  UiSystem* ui = UiSystem::Current();
+  UiSystem* ui = UiSystem::Get();
   if (!ui) return out;
   ui->LayoutNow();
   for (const UiNode& n : ui->tree().nodes()) {
@@ -77,7 +77,7 @@ void DumpUi(std::ostream& out) {
 }
 
 bool FindScreenTarget(const std::string& name, Vec2& pixels, std::string& why) {
-  if (UiSystem* ui = UiSystem::Current()) {
+  if (UiSystem* ui = UiSystem::Get()) {
     ui->LayoutNow();
     const auto& nodes = ui->tree().nodes();
     for (size_t i = nodes.size(); i-- > 0;)
@@ -86,7 +86,7 @@ bool FindScreenTarget(const std::string& name, Vec2& pixels, std::string& why) {
         return true;
       }
   }
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Get();
   GameObject* go = engine ? engine->scene().Find(name) : nullptr;
   if (!go) {
     why = "no active UI element or scene object is called \"" + name + "\"";

@@ -33,7 +33,7 @@ class Audio : public System {
   Audio& operator=(const Audio&) = delete;
 
   // The Audio in charge (the latest one created), or nullptr.
-  static Audio* Current() { return current_; }
+  static Audio* Get() { return current_; }
 
   // Plays `id` at `volume` (0 to 1) and `pitch` (1: as made; 2: an octave up, and twice as
   // short), varied a little per play for the sounds that call for it. Nothing without a

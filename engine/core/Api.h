@@ -10,7 +10,7 @@
 
 namespace hx {
 
-inline Scene& ActiveScene() { return Engine::Get().scene(); }
+inline Scene& ActiveScene() { return Engine::Get()->scene(); }
 
 inline GameObject* Instantiate(const GameObject& original) { return ActiveScene().Instantiate(original); }
 inline GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays = false) {
@@ -45,8 +45,8 @@ void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
   ActiveScene().FindObjectsOfType<T>(out, includeInactive);
 }
 
-inline void LoadScene(const std::string& path) { Engine::Get().LoadScene(path); }
-inline void ReloadScene() { Engine::Get().ReloadScene(); }
-inline void ReloadScene(std::function<void()> betweenScenes) { Engine::Get().ReloadScene(std::move(betweenScenes)); }
+inline void LoadScene(const std::string& path) { Engine::Get()->LoadScene(path); }
+inline void ReloadScene() { Engine::Get()->ReloadScene(); }
+inline void ReloadScene(std::function<void()> betweenScenes) { Engine::Get()->ReloadScene(std::move(betweenScenes)); }
 
 }  // namespace hx

@@ -45,11 +45,9 @@ void Component::RefreshEnableState() {
   }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
-  return RoutineRunner::Instance().Start(*this, std::move(routine));
-}
-void Component::StopRoutine(RoutineHandle routine) { RoutineRunner::Instance().Stop(routine); }
-void Component::StopAllRoutines() { RoutineRunner::Instance().StopAll(*this); }
+RoutineHandle Component::StartRoutine(Routine routine) { return RoutineRunner::Get().Start(*this, std::move(routine)); }
+void Component::StopRoutine(RoutineHandle routine) { RoutineRunner::Get().Stop(routine); }
+void Component::StopAllRoutines() { RoutineRunner::Get().StopAll(*this); }
 
 ListenId Component::Keep(Connection connection) {
   ListenId id = ++nextListenId_;

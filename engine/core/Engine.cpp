@@ -25,11 +25,9 @@ Engine::Engine() : previous_(current_), scene_(std::make_unique<Scene>()) {
 Engine::~Engine() {
   for (System* s : systems_) s->OnSceneUnloading(*scene_);
   scene_->DestroyAll();
-  RoutineRunner::Instance().Clear();
+  RoutineRunner::Get().Clear();
   current_ = previous_;
 }
-
-Engine& Engine::Get() { return *current_; }
 
 void Engine::AddSystem(System* system) {
   if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
@@ -45,7 +43,7 @@ void Engine::RemoveSystem(System* system) {
 bool Engine::LoadSceneNow(const std::string& path) {
   for (System* s : systems_) s->OnSceneUnloading(*scene_);
   scene_->DestroyAll();
-  RoutineRunner::Instance().Clear();
+  RoutineRunner::Get().Clear();
   if (betweenScenes_) {
     std::function<void()> between = std::move(betweenScenes_);
     betweenScenes_ = nullptr;
@@ -108,10 +106,10 @@ void Engine::Frame(float dt) {
   if (steps == maxFixedSteps_ && fixedAccumulator_ > fixed) fixedAccumulator_ = 0;
 
   scene_->RunUpdate();
-  RoutineRunner::Instance().ResumeFrame();
+  RoutineRunner::Get().ResumeFrame();
   for (System* s : systems_) s->OnLateFrame(Time::deltaTime_);
   for (System* s : systems_) s->OnDraw();
-  RoutineRunner::Instance().ResumeEndOfFrame();
+  RoutineRunner::Get().ResumeEndOfFrame();
   scene_->ProcessDestructions();
   FinishPendingLoad();
 }

@@ -25,9 +25,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine in charge; there is one at a time.
-  static Engine& Get();
-  static Engine* Current() { return current_; }
+  // The engine in charge (there is one at a time); nullptr before one exists.
+  static Engine* Get() { return current_; }
 
   Scene& scene() { return *scene_; }
   void SetSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }

@@ -38,7 +38,7 @@ void SuspendFor(Routine::promise_type& p, WaitKind kind, float seconds) {
 }
 }  // namespace detail
 
-RoutineRunner& RoutineRunner::Instance() {
+RoutineRunner& RoutineRunner::Get() {
   static RoutineRunner runner;
   return runner;
 }

@@ -83,7 +83,7 @@ struct RoutineHandle {
 // Keeps every running routine and resumes them at their moments.
 class RoutineRunner {
  public:
-  static RoutineRunner& Instance();
+  static RoutineRunner& Get();
   RoutineHandle Start(Component& owner, Routine routine);
   void Stop(RoutineHandle routine);
   void StopAll(const Component& owner);

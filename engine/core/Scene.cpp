@@ -264,7 +264,7 @@ void Scene::DestroyComponentNow(Component* c) {
   c->RefreshEnableState();
   c->DropConnections();
   if (c->awake_) c->OnDestroy();
-  RoutineRunner::Instance().StopAll(*c);
+  RoutineRunner::Get().StopAll(*c);
   auto& list = c->gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
@@ -294,7 +294,7 @@ void Scene::RunDestroyCallbacks(GameObject* object) {
     if (auto* c = static_cast<Component*>(Object::Resolve(h))) {
       c->DropConnections();
       if (c->awake_) c->OnDestroy();
-      RoutineRunner::Instance().StopAll(*c);
+      RoutineRunner::Get().StopAll(*c);
     }
 }
 

@@ -33,7 +33,7 @@ ColliderClicks::Press* ColliderClicks::Find(int fingerId) {
 }
 
 void ColliderClicks::OnInput() {
-  InputSystem* input = InputSystem::Current();
+  InputSystem* input = InputSystem::Get();
   if (!input) return;
   for (const Touch& touch : input->touches()) {
     Press* press = Find(touch.fingerId);

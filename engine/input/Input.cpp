@@ -11,7 +11,7 @@ const std::vector<PointerEvent>& NoEvents() {
   return none;
 }
 const Touch* Primary() {
-  InputSystem* s = InputSystem::Current();
+  InputSystem* s = InputSystem::Get();
   return s ? s->FindTouch(0) : nullptr;
 }
 }  // namespace
@@ -28,12 +28,12 @@ std::function<bool(Vec2)>& TapThroughQuery() {
 }  // namespace
 
 int Input::touchCount() {
-  InputSystem* s = InputSystem::Current();
+  InputSystem* s = InputSystem::Get();
   return s ? int(s->touches().size()) : 0;
 }
 
 Touch Input::GetTouch(int index) {
-  InputSystem* s = InputSystem::Current();
+  InputSystem* s = InputSystem::Get();
   if (!s || index < 0 || size_t(index) >= s->touches().size()) return {};
   return s->touches()[size_t(index)];
 }
@@ -54,25 +54,25 @@ bool Input::GetMouseButtonUp(int button) {
 }
 
 Vec2 Input::mousePosition() {
-  InputSystem* s = InputSystem::Current();
+  InputSystem* s = InputSystem::Get();
   return s ? s->mousePosition() : Vec2(0);
 }
 
 bool Input::GetKey(KeyCode key) {
-  InputSystem* s = InputSystem::Current();
+  InputSystem* s = InputSystem::Get();
   return s && s->Key(key);
 }
 bool Input::GetKeyDown(KeyCode key) {
-  InputSystem* s = InputSystem::Current();
+  InputSystem* s = InputSystem::Get();
   return s && s->KeyDown(key);
 }
 bool Input::GetKeyUp(KeyCode key) {
-  InputSystem* s = InputSystem::Current();
+  InputSystem* s = InputSystem::Get();
   return s && s->KeyUp(key);
 }
 
 const std::vector<PointerEvent>& Input::PointerEvents() {
-  InputSystem* s = InputSystem::Current();
+  InputSystem* s = InputSystem::Get();
   return s ? s->pointerEvents() : NoEvents();
 }
 

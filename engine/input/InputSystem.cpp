@@ -30,7 +30,7 @@ InputSystem::~InputSystem() {
   if (current == this) current = previous_;
 }
 
-InputSystem* InputSystem::Current() { return current; }
+InputSystem* InputSystem::Get() { return current; }
 
 int InputSystem::Find(int fingerId) const {
   for (size_t i = 0; i < touches_.size(); ++i)

@@ -21,7 +21,7 @@ class InputSystem : public System {
   InputSystem& operator=(const InputSystem&) = delete;
 
   // The newest live input system (what Input reads), or nullptr.
-  static InputSystem* Current();
+  static InputSystem* Get();
 
   // Where events come from; not owned; nullptr: none (everything stays up).
   void SetSource(InputSource* source) { source_ = source; }

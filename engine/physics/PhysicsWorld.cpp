@@ -123,7 +123,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld* PhysicsWorld::Get() {
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Get();
   return engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
 }
 
@@ -391,7 +391,7 @@ void PhysicsWorld::Impl::WriteBack() {
 
 // Components enabled before this world joined their engine register on its first step.
 void PhysicsWorld::AdoptScene() {
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Get();
   if (!engine) return;
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;

@@ -77,7 +77,7 @@ Renderer::~Renderer() {
   if (current == this) current = previous_;
 }
 
-Renderer* Renderer::Instance() { return current; }
+Renderer* Renderer::Get() { return current; }
 
 const Environment& Renderer::environment() const {
   if (RenderSettings* s = RenderSettings::active()) return *s;

@@ -41,7 +41,7 @@ class Renderer : public System {
   Renderer& operator=(const Renderer&) = delete;
 
   // The renderer alive now (the newest), or nullptr.
-  static Renderer* Instance();
+  static Renderer* Get();
 
   void OnDraw() override;
   // Drawn after every other system has queued its part of the frame (the HUD).

@@ -42,6 +42,13 @@ class Settings {
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
+  // The one store that game code reads and writes: the app opens it in the player's data
+  // folder (Use); tests point it at a store of their own. When none was set, a store in a
+  // fresh temporary folder, so nothing a test writes ends up in the player's folder or the
+  // working directory by accident.
+  static Settings& Get();
+  static void Use(Settings* settings);
+
   // A key that is missing, or was stored with another type, yields the default.
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;

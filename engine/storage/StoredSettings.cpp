@@ -1,11 +1,9 @@
-// Global access to the settings store, with a safe fallback.
-#include "engine/storage/StoredSettings.h"
+// The settings store in use (Settings::Get), with a safe fallback.
+#include "engine/storage/Settings.h"
 
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include "engine/storage/Settings.h"
 
 namespace hx {
 namespace {
@@ -13,7 +11,7 @@ Settings* g_settings = nullptr;
 std::unique_ptr<Settings> g_fallback;
 }  // namespace
 
-Settings& StoredSettings() {
+Settings& Settings::Get() {
   if (g_settings) return *g_settings;
   if (!g_fallback) {
     char pattern[] = "/tmp/hexpress-settings-XXXXXX";
@@ -23,6 +21,6 @@ Settings& StoredSettings() {
   return *g_fallback;
 }
 
-void SetStoredSettings(Settings* settings) { g_settings = settings; }
+void Settings::Use(Settings* settings) { g_settings = settings; }
 
 }  // namespace hx

@@ -49,7 +49,7 @@ Tweens::~Tweens() {
 }
 
 Tweens& Tweens::Get() {
-  if (Engine* engine = Engine::Current())
+  if (Engine* engine = Engine::Get())
     if (Tweens* tweens = engine->GetSystem<Tweens>()) return *tweens;
   LogError("Tweens: the running engine has no tween system; tweens will not move");
   static Tweens* standIn = new Tweens();

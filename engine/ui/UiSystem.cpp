@@ -23,8 +23,8 @@ UiSystem::~UiSystem() {
   Input::SetTapThroughUiQuery(nullptr);
 }
 
-UiSystem* UiSystem::Current() {
-  Engine* e = Engine::Current();
+UiSystem* UiSystem::Get() {
+  Engine* e = Engine::Get();
   return e ? e->GetSystem<UiSystem>() : nullptr;
 }
 

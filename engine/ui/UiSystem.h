@@ -29,7 +29,7 @@ class UiSystem : public System {
   UiSystem& operator=(const UiSystem&) = delete;
 
   // The running engine's UI system, or nullptr.
-  static UiSystem* Current();
+  static UiSystem* Get();
 
   // Pixels a press may move before a scroll view around a button takes the drag over.
   float dragThreshold = 12;

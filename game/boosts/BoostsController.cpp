@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/BalanceModel.h"
 #include "game/core/PlayerPrefsKeys.h"
@@ -21,12 +20,12 @@ constexpr float kStoreEvery = 1.0f;  // seconds between two stores of the time l
 void BoostsController::Awake() { GetBoostTimeLeft(); }
 
 void BoostsController::GetBoostTimeLeft() {
-  SetBoostTimeLeft(hx::StoredSettings().GetFloat(PlayerPrefsKeys::boostTimeLeft, 0.0f));
+  SetBoostTimeLeft(hx::Settings::Get().GetFloat(PlayerPrefsKeys::boostTimeLeft, 0.0f));
 }
 
 void BoostsController::StoreTimeLeft() {
   _sinceStored = 0;
-  hx::StoredSettings().SetFloat(PlayerPrefsKeys::boostTimeLeft, std::max(0.0f, _boostTimeLeft));
+  hx::Settings::Get().SetFloat(PlayerPrefsKeys::boostTimeLeft, std::max(0.0f, _boostTimeLeft));
 }
 
 void BoostsController::SetBoostTimeLeft(float v) {

@@ -19,7 +19,7 @@ int Fail(const char* cause, std::string& lastCause) {
 }  // namespace
 
 int CallUpEnemies(int count, std::string& lastCause) {
-  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  auto* ctx = ApplicationContext::In(hx::ActiveScene());
   GameView* view = ctx ? ctx->view.Get() : nullptr;
   GlobalConfigs* configs = ctx ? ctx->globalConfigs.Get() : nullptr;
   if (!view) return Fail("the scene has no game view.", lastCause);

@@ -42,7 +42,7 @@ bool Bot::Refresh() {
   airports_.clear();
   Release();  // a finger left on the glass across a reload is lifted first
   goal_ = Goal::None;
-  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  auto* ctx = ApplicationContext::In(hx::ActiveScene());
   GameController* controller = ctx ? ctx->controller.Get() : nullptr;
   GameView* view = ctx ? ctx->view.Get() : nullptr;
   PlayerView* courier = view ? view->GetPlayerView() : nullptr;
@@ -73,13 +73,13 @@ void Bot::OnDelivered() {
 }
 
 uint64_t Bot::cash() const {
-  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  auto* ctx = ApplicationContext::In(hx::ActiveScene());
   GameModel* model = ctx ? ctx->model.Get() : nullptr;
   return model ? model->balanceModel.cashModel.Amount() : 0;
 }
 
 uint64_t Bot::gems() const {
-  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  auto* ctx = ApplicationContext::In(hx::ActiveScene());
   GameModel* model = ctx ? ctx->model.Get() : nullptr;
   return model ? model->balanceModel.gemModel.Amount() : 0;
 }

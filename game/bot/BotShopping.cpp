@@ -19,7 +19,7 @@ constexpr const char* kUnlockButton = "UnlockButton";
 constexpr float kSettled = 1;  // the popup's slide is over within this many canvas units
 
 BalanceModel* Balance() {
-  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  auto* ctx = ApplicationContext::In(hx::ActiveScene());
   GameModel* model = ctx ? ctx->model.Get() : nullptr;
   return model ? &model->balanceModel : nullptr;
 }

@@ -3,7 +3,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 
 namespace hexpress {
 namespace {
@@ -18,7 +17,7 @@ void BuildingModel::SetConfig(const BuildingConfig* config) {
 
 bool BuildingModel::GetIsAvailable() const {
   if (!_config || _config->ID.empty()) return false;
-  return hx::StoredSettings().GetInt(_config->ID, _config->availableByDefault ? 1 : 0) == 1;
+  return hx::Settings::Get().GetInt(_config->ID, _config->availableByDefault ? 1 : 0) == 1;
 }
 
 void BuildingModel::SetBeckomeUnlocked() {
@@ -27,7 +26,7 @@ void BuildingModel::SetBeckomeUnlocked() {
     hx::LogError("BuildingModel. Has No Config; nothing to unlock.");
     return;
   }
-  hx::StoredSettings().SetInt(_config->ID, 1);
+  hx::Settings::Get().SetInt(_config->ID, 1);
   ON_BECKOME_UNLOCKED.Raise();
 }
 

@@ -1,10 +1,12 @@
 // ApplicationContext: the composition root, one per scene. It only names the five roots
 // (configuration lists, state, views, rules, switches); every GameElement reaches them
-// through its app().
+// through its app(), other components through scene data, and code outside the scene (the
+// bot) through In(scene). That is the one way to the game's services.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "game/core/GameController.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSettings.h"
@@ -22,6 +24,9 @@ class ApplicationContext : public hx::Component {
   hx::Ref<GameView> view;
   hx::Ref<GameController> controller;
   hx::Ref<GameSettings> gameSettings;
+
+  // The scene's active composition root; nullptr when it has none.
+  static ApplicationContext* In(hx::Scene& scene) { return scene.FindObjectOfType<ApplicationContext>(); }
 
   static void Describe(auto& t) {
     t.Field("globalConfigs", &ApplicationContext::globalConfigs);

@@ -7,19 +7,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/core/PlayerPrefsKeys.h"
 
 namespace hexpress {
 
 int32_t BalanceModel::GetLicenceNumber() const {
-  return hx::StoredSettings().GetInt(PlayerPrefsKeys::licenceNumberKey, 1);
+  return hx::Settings::Get().GetInt(PlayerPrefsKeys::licenceNumberKey, 1);
 }
 
 void BalanceModel::SetBuildingUnlockedNumber() {
   int32_t n = GetLicenceNumber();
   if (n == std::numeric_limits<int32_t>::max()) return;  // nothing left to count with
-  hx::StoredSettings().SetInt(PlayerPrefsKeys::licenceNumberKey, n + 1);
+  hx::Settings::Get().SetInt(PlayerPrefsKeys::licenceNumberKey, n + 1);
 }
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/core/AmountText.h"
 
 namespace hexpress {
@@ -26,7 +25,7 @@ void CurrencyModel::LoadCurrency() {
     return;
   }
   const std::string& key = _config->playerPrefsKey;
-  std::string text = hx::StoredSettings().GetString(key, _config->defaultAmount);
+  std::string text = hx::Settings::Get().GetString(key, _config->defaultAmount);
   std::optional<uint64_t> amount = ParseAmount(text);
   if (!amount) {
     hx::LogError("CurrencyModel. Amount under \"" + key + "\" is not a decimal amount: \"" + text + "\". Loading 0.");
@@ -38,7 +37,7 @@ void CurrencyModel::LoadCurrency() {
 void CurrencyModel::SaveCurrency(uint64_t value) {
   // Without a key there is nowhere to store; LoadCurrency has reported the missing record.
   if (!_config || _config->playerPrefsKey.empty()) return;
-  hx::StoredSettings().SetString(_config->playerPrefsKey, AmountToText(value));
+  hx::Settings::Get().SetString(_config->playerPrefsKey, AmountToText(value));
 }
 
 const std::string& CurrencyModel::GetID() const { return _config ? _config->ID : kEmpty; }

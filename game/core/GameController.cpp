@@ -9,7 +9,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/BalanceModel.h"
@@ -48,7 +47,7 @@ void GameController::Awake() {
 void GameController::GetIsTutorial() {
   ApplicationContext* ctx = app();
   const bool allowed = ctx && ctx->gameSettings && ctx->gameSettings->showTutorial;
-  const bool due = hx::StoredSettings().GetInt(PlayerPrefsKeys::tutorialStatus, 1) == 1;
+  const bool due = hx::Settings::Get().GetInt(PlayerPrefsKeys::tutorialStatus, 1) == 1;
   SetIsTutorial(allowed && due);
   if (auto* canvas = dynamic_cast<TutorialCanvasSwitch*>(tutorialController.Get()))
     canvas->TutorialCanvasVisibility(_isTutorial);
@@ -76,7 +75,7 @@ void GameController::LoadCurrentCity() {
   GameModel* model = app()->model.Get();
   if (!model) return;
   const std::string stored =
-      hx::StoredSettings().GetString(PlayerPrefsKeys::currentCityKey, model->defaultCityModel.GetID());
+      hx::Settings::Get().GetString(PlayerPrefsKeys::currentCityKey, model->defaultCityModel.GetID());
   for (const CityModel& city : model->cityModels) {
     if (city.GetID() != stored) continue;
     model->currentCityModel.SetConfig(city.GetIsComingSoon() ? model->defaultCityModel.Config() : city.Config());
@@ -181,7 +180,7 @@ void GameController::FinishTutorial() {
   hx::Log("GameController. ON_TUTORIAL_FINISHED.");
   SetIsTutorial(false);
   if (tutorialController) tutorialController->SetEnabled(false);
-  hx::StoredSettings().SetInt(PlayerPrefsKeys::tutorialStatus, 0);
+  hx::Settings::Get().SetInt(PlayerPrefsKeys::tutorialStatus, 0);
   ON_TUTORIAL_FINISHED.Raise();
 }
 
@@ -212,7 +211,7 @@ void GameController::ChangeCurrentCity(const CityModel& cityModel) {
     hx::Log("GameController. ChangeCurrentCity: " + cityModel.GetID() + " is coming soon; staying.");
     return;
   }
-  hx::StoredSettings().SetString(PlayerPrefsKeys::currentCityKey, cityModel.GetID());
+  hx::Settings::Get().SetString(PlayerPrefsKeys::currentCityKey, cityModel.GetID());
   model->currentCityModel.SetConfig(cityModel.Config());
 }
 

@@ -9,7 +9,7 @@ namespace hexpress {
 
 ApplicationContext* GameElement::app() const {
   // A Ref turns empty once its object is gone, so a stale cache is looked up again.
-  if (!_app.Get()) _app = gameObject().scene().FindObjectOfType<ApplicationContext>();
+  if (!_app.Get()) _app = ApplicationContext::In(gameObject().scene());
   return _app.Get();
 }
 

@@ -8,7 +8,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/BalanceModel.h"
 #include "game/core/ControllerInterfaces.h"
@@ -85,7 +84,7 @@ void BalanceController::OnCurrencyDestroyed(CurrencyModel* currencyModel) {
 }
 
 bool BalanceController::ReachedGemMilestone() {
-  hx::Settings& store = hx::StoredSettings();
+  hx::Settings& store = hx::Settings::Get();
   if (store.GetInt(kVeryFirstParcelKey, 0) == 0) {
     store.SetInt(kVeryFirstParcelKey, 1);
     return true;

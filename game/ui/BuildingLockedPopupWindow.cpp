@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/city/BuildingModel.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/BalanceModel.h"
@@ -124,7 +123,7 @@ void BuildingLockedPopupWindow::CompletePurchase() {
     return;
   }
   // The charge, the licence and the building's state reach the store together or not at all.
-  hx::Settings::Transaction purchase(hx::StoredSettings());
+  hx::Settings::Transaction purchase(hx::Settings::Get());
   balance->MinusCurrency(*cash, *cost);
   game->balanceModel.SetBuildingUnlockedNumber();
   building->SetBeckomeUnlocked();

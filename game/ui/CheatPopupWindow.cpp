@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/BalanceRules.h"
 #include "game/core/ControllerInterfaces.h"
@@ -71,8 +70,8 @@ void CheatPopupWindow::ChangeGroundButtonClick() {
 
 void CheatPopupWindow::OnDelReloadButtonClick() {
   hx::Log("CheatPopupWindow. Every stored value deleted; the scene starts again.");
-  hx::StoredSettings().DeleteAll();
-  hx::ReloadScene([] { hx::StoredSettings().DeleteAll(); });
+  hx::Settings::Get().DeleteAll();
+  hx::ReloadScene([] { hx::Settings::Get().DeleteAll(); });
 }
 
 void CheatPopupWindow::ReLoadScene() { hx::ReloadScene(); }

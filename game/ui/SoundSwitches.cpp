@@ -4,7 +4,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/core/PlayerPrefsKeys.h"
 #include "game/ui/PopupWindowBase.h"
 
@@ -12,7 +11,7 @@ namespace hexpress {
 
 void SoundSwitches::Awake() {
   // Read before anything plays, so a player who switched the music off never hears it start.
-  hx::Settings& store = hx::StoredSettings();
+  hx::Settings& store = hx::Settings::Get();
   _musicOn = store.GetInt(PlayerPrefsKeys::musicOn, 1) == 1;
   _soundsOn = store.GetInt(PlayerPrefsKeys::soundsOn, 1) == 1;
   Apply();
@@ -26,14 +25,14 @@ void SoundSwitches::Start() {
 
 void SoundSwitches::SetMusicOn(bool on) {
   _musicOn = on;
-  hx::StoredSettings().SetInt(PlayerPrefsKeys::musicOn, on ? 1 : 0);
+  hx::Settings::Get().SetInt(PlayerPrefsKeys::musicOn, on ? 1 : 0);
   ShowMarks();
   Apply();
 }
 
 void SoundSwitches::SetSoundsOn(bool on) {
   _soundsOn = on;
-  hx::StoredSettings().SetInt(PlayerPrefsKeys::soundsOn, on ? 1 : 0);
+  hx::Settings::Get().SetInt(PlayerPrefsKeys::soundsOn, on ? 1 : 0);
   ShowMarks();
   Apply();
 }
@@ -68,7 +67,7 @@ float SoundSwitches::EffectsGain() const {
 
 void SoundSwitches::Apply() {
   const float music = MusicGain(), effects = EffectsGain();
-  hx::Audio* audio = hx::Audio::Current();
+  hx::Audio* audio = hx::Audio::Get();
   // Sent again to an audio system that came after the last send.
   if (music == _appliedMusic && effects == _appliedEffects && audio == _appliedTo) return;
   _appliedMusic = music;

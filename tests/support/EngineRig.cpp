@@ -7,7 +7,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/storage/StoredSettings.h"
+#include "engine/storage/Settings.h"
 #include "engine/tween/Tweens.h"
 
 namespace hx::test {
@@ -23,17 +23,17 @@ EngineRig::EngineRig(const std::string& folderPrefix, RigOptions options) : opti
 
 EngineRig::~EngineRig() {
   Close();
-  SetStoredSettings(nullptr);
+  Settings::Use(nullptr);
   store_.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }
 
 void EngineRig::ReopenStore() {
-  SetStoredSettings(nullptr);
+  Settings::Use(nullptr);
   store_.reset();
   store_ = std::make_unique<Settings>(dir_);
-  SetStoredSettings(store_.get());
+  Settings::Use(store_.get());
 }
 
 // The scene goes while every system it talks to on the way out still exists; then the

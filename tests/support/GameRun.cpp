@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "engine/storage/testing/RawSql.h"
 #include "game/RegisterGameTypes.h"
 
@@ -83,7 +82,7 @@ const hx::UiElementInfo* GameRun::FindUi(const std::string& name) {
   return nullptr;
 }
 
-std::string GameRun::Stored(const std::string& key) const { return hx::StoredSettings().GetString(key, "(absent)"); }
+std::string GameRun::Stored(const std::string& key) const { return hx::Settings::Get().GetString(key, "(absent)"); }
 
 std::vector<std::string> ProgramRun::Lines(const std::string& prefix) const {
   std::vector<std::string> lines;

@@ -11,7 +11,6 @@
 #include "engine/app/web/WebLoop.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 
 namespace {
 
@@ -94,13 +93,11 @@ EMSCRIPTEN_KEEPALIVE const char* hexpress_stats_json() {
 }
 
 EMSCRIPTEN_KEEPALIVE int hexpress_store_get_int(const char* key, int defaultValue) {
-  return hx::StoredSettings().GetInt(key, defaultValue);
+  return hx::Settings::Get().GetInt(key, defaultValue);
 }
 
-EMSCRIPTEN_KEEPALIVE void hexpress_store_set_int(const char* key, int value) {
-  hx::StoredSettings().SetInt(key, value);
-}
+EMSCRIPTEN_KEEPALIVE void hexpress_store_set_int(const char* key, int value) { hx::Settings::Get().SetInt(key, value); }
 
-EMSCRIPTEN_KEEPALIVE int hexpress_store_persistent() { return hx::StoredSettings().IsPersistent() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int hexpress_store_persistent() { return hx::Settings::Get().IsPersistent() ? 1 : 0; }
 
 }  // extern "C"

@@ -15,7 +15,6 @@
 #include "engine/app/App.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 
 // The page's side of these moments (hexpress.lib.js).
 extern "C" {
@@ -86,7 +85,7 @@ void RunInBrowser(App& app, const StatList& stats) {
   g.stats = &stats;
   g.figures.startMs = emscripten_get_now();
   g.figures.running = true;
-  StoredSettings().SetAfterWriteHook(FlushStore);
+  Settings::Get().SetAfterWriteHook(FlushStore);
   // Writes made while the first scene loaded came before the hook.
   FlushStore();
   // 0 fps: on the animation callback. Simulating an infinite loop unwinds this call's stack

@@ -37,9 +37,9 @@ TEST_P(AppAudio, ExistsForAWindowOnly) {
     o.contentDir = dir.string();
     o.scene = "empty.json";
     ASSERT_TRUE(app.SetUp()) << "SDL_VIDEODRIVER=offscreen";
-    ASSERT_NE(Engine::Current(), nullptr);
-    Audio* audio = Engine::Current()->GetSystem<Audio>();
-    EXPECT_EQ(Audio::Current(), audio);
+    ASSERT_NE(Engine::Get(), nullptr);
+    Audio* audio = Engine::Get()->GetSystem<Audio>();
+    EXPECT_EQ(Audio::Get(), audio);
     if (headless) {
       EXPECT_EQ(audio, nullptr);
     } else {
@@ -49,7 +49,7 @@ TEST_P(AppAudio, ExistsForAWindowOnly) {
     while (app.Tick()) {
     }
     app.TearDown();
-    EXPECT_EQ(Audio::Current(), nullptr);
+    EXPECT_EQ(Audio::Get(), nullptr);
   }
   std::filesystem::remove_all(dir);
 }

@@ -14,14 +14,14 @@ namespace hx::test {
 namespace {
 
 TEST(Audio, OpensADeviceJoinsTheEngineAndCountsPlays) {
-  ASSERT_EQ(Audio::Current(), nullptr);
+  ASSERT_EQ(Audio::Get(), nullptr);
   Engine engine;
   {
     LogCapture log;
     Audio audio(engine);
     ASSERT_TRUE(audio.deviceOpen()) << "SDL_AUDIODRIVER=dummy";
     EXPECT_TRUE(audio.sampleRate() == 48000 || audio.sampleRate() == 44100) << audio.sampleRate();
-    EXPECT_EQ(Audio::Current(), &audio);
+    EXPECT_EQ(Audio::Get(), &audio);
     EXPECT_EQ(engine.GetSystem<Audio>(), &audio);
     EXPECT_TRUE(log.Errors().empty());
 
@@ -44,7 +44,7 @@ TEST(Audio, OpensADeviceJoinsTheEngineAndCountsPlays) {
     Audio::Play(SoundId::Click);
     EXPECT_EQ(audio.playCount(SoundId::Click), 1u) << "a muted play still plays, unheard";
   }
-  EXPECT_EQ(Audio::Current(), nullptr);
+  EXPECT_EQ(Audio::Get(), nullptr);
   EXPECT_EQ(engine.GetSystem<Audio>(), nullptr);
   Audio::Play(SoundId::Gem);  // no Audio: nothing happens
 }

@@ -78,7 +78,7 @@ TEST(Routines, FirstStepRunsInsideStart) {
   EXPECT_EQ(r->steps, (std::vector<std::string>{"frame@0"}));
   for (int i = 0; i < 5; ++i) engine.Frame(0.02f);
   EXPECT_EQ(r->steps, (std::vector<std::string>{"frame@0", "frame@1", "frame@2"}));
-  EXPECT_EQ(RoutineRunner::Instance().Count(), 0u);
+  EXPECT_EQ(RoutineRunner::Get().Count(), 0u);
 }
 
 TEST(Routines, EndOfFrameResumesAfterUpdateInTheSameFrame) {
@@ -103,10 +103,10 @@ TEST(Routines, StopWhenTheComponentIsDestroyed) {
   Runner* r = MakeRunner(engine);
   r->StartRoutine(r->Forever());
   engine.Frame(0.02f);
-  EXPECT_EQ(RoutineRunner::Instance().Count(), 1u);
+  EXPECT_EQ(RoutineRunner::Get().Count(), 1u);
   Destroy(&r->gameObject());
   engine.Frame(0.02f);
-  EXPECT_EQ(RoutineRunner::Instance().Count(), 0u);
+  EXPECT_EQ(RoutineRunner::Get().Count(), 0u);
   engine.Frame(0.02f);  // would touch freed memory under the sanitizer if it still ran
 }
 
@@ -116,10 +116,10 @@ TEST(Routines, StopAllAndStopOne) {
   RoutineHandle a = r->StartRoutine(r->Forever());
   RoutineHandle b = r->StartRoutine(r->Forever());
   r->StopRoutine(a);
-  EXPECT_FALSE(RoutineRunner::Instance().IsRunning(a));
-  EXPECT_TRUE(RoutineRunner::Instance().IsRunning(b));
+  EXPECT_FALSE(RoutineRunner::Get().IsRunning(a));
+  EXPECT_TRUE(RoutineRunner::Get().IsRunning(b));
   r->StopAllRoutines();
-  EXPECT_FALSE(RoutineRunner::Instance().IsRunning(b));
+  EXPECT_FALSE(RoutineRunner::Get().IsRunning(b));
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST(Input, MousePositionFollowsHoverAndThePrimaryTouch) {
 }
 
 TEST(Input, WithoutAnInputSystemNothingIsPressed) {
-  EXPECT_EQ(InputSystem::Current(), nullptr);
+  EXPECT_EQ(InputSystem::Get(), nullptr);
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_FALSE(Input::GetKey(KeyCode::Space));

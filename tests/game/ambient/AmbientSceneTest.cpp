@@ -41,7 +41,7 @@ namespace {
 template <class T>
 std::vector<T*> All() {
   std::vector<T*> out;
-  if (hx::Engine* e = hx::Engine::Current()) e->scene().FindObjectsOfType<T>(out);
+  if (hx::Engine* e = hx::Engine::Get()) e->scene().FindObjectsOfType<T>(out);
   return out;
 }
 
@@ -59,7 +59,7 @@ class AmbientScene : public ::testing::Test {
     o.contentDir = std::string(HX_SOURCE_DIR) + "/content";
     app_.OnSetUp([] { hexpress::RegisterGameTypes(); });
     app_.OnFrame([this] {
-      if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &script_)
+      if (hx::InputSystem* input = hx::InputSystem::Get(); input && input->source() != &script_)
         input->SetSource(&script_);
     });
     ASSERT_TRUE(app_.SetUp());
@@ -72,7 +72,7 @@ class AmbientScene : public ::testing::Test {
     for (int i = 0; i < frames && app_.Tick(); ++i) {
     }
   }
-  hx::GameObject* AmbientRoot() { return hx::Engine::Current()->scene().Find("Ambient"); }
+  hx::GameObject* AmbientRoot() { return hx::Engine::Get()->scene().Find("Ambient"); }
 
   hx::LogCapture log_;  // before the scene loads, so its lines are seen
   std::filesystem::path dir_;
@@ -136,7 +136,7 @@ TEST_F(AmbientScene, SkatersRideAndTrickAndTrainsKeepTheirSpacing) {
 TEST_F(AmbientScene, NothingOfItCanStopTheCourier) {
   Run(2);
   std::vector<hx::Collider*> colliders;
-  hx::Engine::Current()->scene().FindObjectsOfType<hx::Collider>(colliders, true);
+  hx::Engine::Get()->scene().FindObjectsOfType<hx::Collider>(colliders, true);
   int ambient = 0;
   for (hx::Collider* c : colliders) {
     if (!c->transform().IsChildOf(AmbientRoot()->transform())) continue;
@@ -148,7 +148,7 @@ TEST_F(AmbientScene, NothingOfItCanStopTheCourier) {
 }
 
 TEST_F(AmbientScene, TappingASkaterWithASecondFingerWhileSteeringStartsItsBoost) {
-  hx::GameObject* courier = hx::Engine::Current()->scene().Find("Player");
+  hx::GameObject* courier = hx::Engine::Get()->scene().Find("Player");
   ASSERT_NE(courier, nullptr);
   const hx::Vec2 screen(static_cast<float>(hx::Screen::width()), static_cast<float>(hx::Screen::height()));
   // Where a skater shows on screen, when it is well inside the view (clear of the HUD).

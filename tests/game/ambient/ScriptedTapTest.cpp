@@ -27,7 +27,7 @@ TEST(ScriptedAmbient, ATapOnASkaterStartsItsBoostWhileTheCourierIsSteered) {
   ASSERT_TRUE(run.Frames(1));
   Joystick& stick = *hx::FindObjectOfType<PlayerView>()->GetComponent<PlayerMovement>()->joystick;
   std::vector<SkaterController*> skaters;
-  hx::Engine::Current()->scene().FindObjectsOfType<SkaterController>(skaters);
+  hx::Engine::Get()->scene().FindObjectsOfType<SkaterController>(skaters);
   ASSERT_GE(skaters.size(), 2u);
   // Wait until the bot steers and a skater rides well inside the view.
   SkaterController* target = nullptr;
@@ -45,7 +45,7 @@ TEST(ScriptedAmbient, ATapOnASkaterStartsItsBoostWhileTheCourierIsSteered) {
       60 * 120);
   ASSERT_NE(target, nullptr) << "no skater came into view while the bot steered";
   ASSERT_FALSE(target->isSpeeded);
-  hx::GameObject* courier = hx::Engine::Current()->scene().Find("Player");
+  hx::GameObject* courier = hx::Engine::Get()->scene().Find("Player");
   const hx::Vec3 before = courier->transform().position();
 
   hx::LogCapture log;

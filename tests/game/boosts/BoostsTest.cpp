@@ -12,7 +12,6 @@
 #include "engine/core/Api.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/boosts/BoostsController.h"
@@ -40,7 +39,7 @@ class Boosts : public ::testing::Test {
   }
   // Seconds of frames at the run's step.
   void Seconds(float s) { ASSERT_TRUE(run.Frames(static_cast<int>(std::lround(s * 60)))); }
-  static float StoredLeft() { return hx::StoredSettings().GetFloat("BoostTimeLeft", -1.0f); }
+  static float StoredLeft() { return hx::Settings::Get().GetFloat("BoostTimeLeft", -1.0f); }
   void Record() {
     boosts.clear();
     Controller().ON_BOOST.Add([this](bool on) { boosts.push_back(on); });

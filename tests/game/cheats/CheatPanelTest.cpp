@@ -11,7 +11,6 @@
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/city/BuildingView.h"
 #include "game/city/HexagonView.h"
 #include "game/core/ApplicationContext.h"
@@ -161,7 +160,7 @@ TEST_F(CheatPanel, TheGroundButtonAsksTheGroundControllerForTheNextTexture) {
 
 TEST_F(CheatPanel, DeleteAndReloadOnAGameWithProgressStartsAsAFreshInstall) {
   Start(true);
-  hx::Settings& store = hx::StoredSettings();
+  hx::Settings& store = hx::Settings::Get();
   store.SetString("currency_cash", "750");
   store.SetString("currency_gems", "9");
   store.SetString("currency_parcels", "12");

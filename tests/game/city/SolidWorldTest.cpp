@@ -20,7 +20,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/city/AirportView.h"
 #include "game/city/BuildingView.h"
 #include "game/city/CityBounds.h"
@@ -80,7 +79,7 @@ class SolidWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<GameRun>();
-    hx::StoredSettings().SetInt("tutorial_status", 0);
+    hx::Settings::Get().SetInt("tutorial_status", 0);
     hx::ReloadScene();
     ASSERT_TRUE(run->Frames(3));
   }

@@ -16,7 +16,6 @@
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "engine/ui/UiSystem.h"
@@ -44,14 +43,14 @@ class GameContent : public ::testing::Test {
     char pattern[] = "/tmp/hexpress-content-test-XXXXXX";
     dir = mkdtemp(pattern);
     store = std::make_unique<hx::Settings>(dir);
-    hx::SetStoredSettings(store.get());
+    hx::Settings::Use(store.get());
     hx::InstallSceneLoader(engine, assets);
     ASSERT_TRUE(engine.LoadSceneNow("scenes/game.json"));
     ctx = engine.scene().FindObjectOfType<ApplicationContext>();
     ASSERT_NE(ctx, nullptr);
   }
   void TearDown() override {
-    hx::SetStoredSettings(nullptr);
+    hx::Settings::Use(nullptr);
     std::filesystem::remove_all(dir);
   }
 

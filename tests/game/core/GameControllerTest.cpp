@@ -7,7 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
-#include "engine/storage/StoredSettings.h"
+#include "engine/storage/Settings.h"
 #include "game/core/PlayerPrefsKeys.h"
 #include "tests/game/core/GameHarness.h"
 
@@ -194,7 +194,7 @@ TEST(Delivery, StepsRunInOrder) {
   controller.ON_TUTORIAL_CHANGED.Add([](bool v) { hx::Log(std::string("tutorial changed: ") + (v ? "on" : "off")); });
   controller.ON_TUTORIAL_FINISHED.Add([] {
     hx::Log("tutorial finished: status=" +
-            std::to_string(hx::StoredSettings().GetInt(PlayerPrefsKeys::tutorialStatus, -1)));
+            std::to_string(hx::Settings::Get().GetInt(PlayerPrefsKeys::tutorialStatus, -1)));
   });
   hx::LogCapture log;
   game.Deliver({1, 2, 3});

@@ -9,7 +9,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/core/BalanceModel.h"
 #include "game/core/PlayerPrefsKeys.h"
 #include "tests/game/core/GameHarness.h"

@@ -41,7 +41,7 @@ TEST(BotWeapon, EnemiesChasingTheCourierDieByItsBullets) {
   bot.verbose = false;
   app.OnSetUp([] { RegisterGameTypes(); });
   app.OnFrame([&] {
-    if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &bot.input())
+    if (hx::InputSystem* input = hx::InputSystem::Get(); input && input->source() != &bot.input())
       input->SetSource(&bot.input());
     bot.Step();
   });

@@ -11,7 +11,6 @@
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/city/BuildingView.h"
 #include "game/core/ApplicationContext.h"
 #include "game/economy/BalanceController.h"
@@ -43,8 +42,8 @@ class RealScene : public ::testing::Test {
  protected:
   void Start(const char* cash, bool bot = false) {
     run = std::make_unique<GameRun>(GameRunOptions{.bot = bot});
-    hx::StoredSettings().SetInt("tutorial_status", 0);
-    hx::StoredSettings().SetString("currency_cash", cash);
+    hx::Settings::Get().SetInt("tutorial_status", 0);
+    hx::Settings::Get().SetString("currency_cash", cash);
     hx::ReloadScene();
     ASSERT_TRUE(run->Frames(3));
   }
@@ -67,7 +66,7 @@ class RealScene : public ::testing::Test {
   }
   std::string Stored(const char* key) { return run->Stored(key); }
   std::string StoredInt(const char* key) {
-    return hx::StoredSettings().HasKey(key) ? std::to_string(hx::StoredSettings().GetInt(key, -1)) : "(absent)";
+    return hx::Settings::Get().HasKey(key) ? std::to_string(hx::Settings::Get().GetInt(key, -1)) : "(absent)";
   }
   bool Shows(const char* building, const char* skin) {
     BuildingView* b = Building(building);

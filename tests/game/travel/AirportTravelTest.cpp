@@ -14,7 +14,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/city/AirportView.h"
 #include "game/city/HexagonView.h"
 #include "game/core/ApplicationContext.h"
@@ -60,7 +59,7 @@ class Travel : public ::testing::Test {
  protected:
   void Start() {
     run = std::make_unique<GameRun>();
-    hx::StoredSettings().SetInt("tutorial_status", 0);
+    hx::Settings::Get().SetInt("tutorial_status", 0);
     hx::ReloadScene();
     ASSERT_TRUE(run->Frames(3));
   }
@@ -245,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, StickRelease,
 TEST(BotTravel, AfterTwoPurchasesTheBotFliesToTheHillTownAndPlaysThere) {
   GameRun run(GameRunOptions{.seed = 5, .bot = true});
   run.bot().verbose = false;
-  hx::StoredSettings().SetInt("tutorial_status", 0);
-  hx::StoredSettings().SetString("currency_cash", "400");
+  hx::Settings::Get().SetInt("tutorial_status", 0);
+  hx::Settings::Get().SetString("currency_cash", "400");
   hx::ReloadScene();
   ASSERT_TRUE(run.Frames(3));
   run.RunUntil([&] { return run.bot().flights() >= 1; }, 60 * 60 * 4);

@@ -15,7 +15,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/ambient/BuoyAnimation.h"
 #include "game/ambient/FishAnimation.h"
 #include "game/ambient/SkaterController.h"
@@ -81,7 +80,7 @@ class CityLife : public ::testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<GameRun>();
-    hx::StoredSettings().SetInt("tutorial_status", 0);
+    hx::Settings::Get().SetInt("tutorial_status", 0);
     hx::ReloadScene();
     ASSERT_TRUE(run->Frames(3));
   }

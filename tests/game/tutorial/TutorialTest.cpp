@@ -15,7 +15,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "engine/ui/Canvas.h"
 #include "game/city/BuildingView.h"
 #include "game/city/LivingHouseView.h"
@@ -175,7 +174,7 @@ TEST_F(Tutorial_, PickupThenDeliveryWalkTheThreeStagesAndEndTheTutorialForGood) 
   EXPECT_FALSE(Ctx()->controller->IsTutorial());
   EXPECT_FALSE(Shows(Hud().canvasTutorial));
   EXPECT_FALSE(Tutorial()->enabled());
-  EXPECT_EQ(hx::StoredSettings().GetInt("tutorial_status", -1), 0);
+  EXPECT_EQ(hx::Settings::Get().GetInt("tutorial_status", -1), 0);
 
   // The next start shows no tutorial, and the buildings are there.
   hx::ReloadScene();
@@ -237,7 +236,7 @@ TEST(TutorialSwitchedOff, AFinishedTutorialOrOneTheSettingsForbidNeverShows) {
     int status;
   } cases[] = {{"finished earlier", true, 0}, {"not allowed, never finished", false, 1}};
   for (const Case& c : cases) {
-    hx::StoredSettings().SetInt("tutorial_status", c.status);
+    hx::Settings::Get().SetInt("tutorial_status", c.status);
     hx::ReloadScene();
     ASSERT_TRUE(run.Frames(1));
     // The switch is scene data, read at start-up: flip it, then work the flag out again.

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "game/RegisterGameTypes.h"
 #include "game/bot/Bot.h"
 #include "game/core/ApplicationContext.h"
@@ -38,7 +37,7 @@ class BotGame : public ::testing::Test {
     bot_.verbose = false;
     app_.OnSetUp([] { hexpress::RegisterGameTypes(); });
     app_.OnFrame([this] {
-      if (hx::InputSystem* input = hx::InputSystem::Current(); input && input->source() != &bot_.input())
+      if (hx::InputSystem* input = hx::InputSystem::Get(); input && input->source() != &bot_.input())
         input->SetSource(&bot_.input());
       if (botOn_) bot_.Step();
     });
@@ -65,7 +64,7 @@ class BotGame : public ::testing::Test {
     return *label ? (*label)->text : "(no label)";
   }
   GameModel& Model() { return *hx::FindObjectOfType<ApplicationContext>()->model; }
-  std::string Stored(const char* key) { return hx::StoredSettings().GetString(key, "(absent)"); }
+  std::string Stored(const char* key) { return hx::Settings::Get().GetString(key, "(absent)"); }
 
   void ExpectStoredEqualsHud() {
     BalanceModel& money = Model().balanceModel;

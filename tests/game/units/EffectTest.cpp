@@ -10,7 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/Settings.h"
-#include "engine/storage/StoredSettings.h"
 #include "tests/game/units/UnitsFixture.h"
 
 namespace hexpress::test {
@@ -205,7 +204,7 @@ TEST_F(Effect, PiecesInFlightAndStillToComeAreCreditedOnceWhenTheSceneGoes) {
     SCOPED_TRACE(c.name);
     f.Load();
     f.Frame();
-    hx::StoredSettings().DeleteAll();
+    hx::Settings::Get().DeleteAll();
     f.s().model->balanceModel.cashModel.LoadCurrency();
     f.s().model->balanceModel.gemModel.LoadCurrency();
     Courier().SetPosition({40, 0, 40});  // nothing is collected
@@ -215,15 +214,15 @@ TEST_F(Effect, PiecesInFlightAndStillToComeAreCreditedOnceWhenTheSceneGoes) {
     ASSERT_EQ(f.Pieces().size(), 3u) << "two coins and the gem in the air, two coins to come";
     hx::LogCapture log;
     c.end(f);
-    EXPECT_EQ(hx::StoredSettings().GetString("test_cash"), "4");
-    EXPECT_EQ(hx::StoredSettings().GetString("test_gems"), "1");
+    EXPECT_EQ(hx::Settings::Get().GetString("test_cash"), "4");
+    EXPECT_EQ(hx::Settings::Get().GetString("test_gems"), "1");
     EXPECT_EQ(Count(log.Infos(), "ADD MONEY"), 5);
     if (std::string(c.name) == "reload") {
       for (int i = 0; i < 400; ++i) f.Frame();
       EXPECT_EQ(f.s().model->balanceModel.cashModel.Amount(), 4u);
       EXPECT_EQ(f.s().model->balanceModel.gemModel.Amount(), 1u);
     }
-    EXPECT_EQ(hx::StoredSettings().GetString("test_cash"), "4");
+    EXPECT_EQ(hx::Settings::Get().GetString("test_cash"), "4");
   }
 }
 
