@@ -50,7 +50,7 @@ int32_t FastestSlot(const EquipmentShopPopupWindow& shop) {
 }  // namespace
 
 bool Bot::RentCourier(Move& move) {
-  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  auto* ctx = ApplicationContext::In(hx::ActiveScene());
   GameModel* model = ctx ? ctx->model.Get() : nullptr;
   auto* boosts = dynamic_cast<BoostsController*>(controller_->boostsController.Get());
   auto* popups = dynamic_cast<PopupWindowController*>(controller_->popupWindowController.Get());

@@ -18,7 +18,7 @@ constexpr float kWalkCell = 0.3f;
 
 hx::Vec3 Bot::WayTo(hx::Vec3 to) {
   const hx::Vec3 from = courier_->transform().position();
-  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  auto* ctx = ApplicationContext::In(hx::ActiveScene());
   const GameModel* model = ctx ? ctx->model.Get() : nullptr;
   const std::string* city = model ? &model->currentCityModel.GetID() : nullptr;
   hx::PhysicsWorld* world = hx::PhysicsWorld::Get();
