@@ -2,7 +2,8 @@
 # Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) in their own folder and runs each for
 # a bounded time; exits non-zero on any crash, hang, leak or sanitizer report. New inputs go
 # to the build folder, not to the seed corpora. The test command runs every target for a few
-# seconds; a longer run by hand finds more.
+# seconds; a longer run by hand finds more. fuzz_scene builds the whole game under clang and
+# plays each input headless, so it runs a few inputs a second at most.
 #   tools/fuzz/run-fuzz.sh [SECONDS] [TARGET...]   (default 60 seconds each, every target)
 #   HX_FUZZ_BUILD=DIR  build folder (default build-fuzz next to the sources)
 #   HX_FUZZ_JOBS=N     parallel fuzzing jobs per target (default 1)
@@ -23,16 +24,26 @@ declare -A seeds=(
   [fuzz_image]="$root/content/sprites"
   [fuzz_obj]="$here/seeds/obj"
   [fuzz_hexmap]="$root/content/maps"
+  [fuzz_scene]="$here/seeds/scene $root/content/scenes"
 )
 declare -A maxlen=([fuzz_loader]=8192 [fuzz_store]=65536 [fuzz_font]=200000 [fuzz_image]=131072
-                   [fuzz_obj]=16384 [fuzz_hexmap]=16384)
-declare -A extra=([fuzz_loader]="-dict=$here/loader.dict")
+                   [fuzz_obj]=16384 [fuzz_hexmap]=16384 [fuzz_scene]=200000)
+declare -A extra=([fuzz_loader]="-dict=$here/loader.dict" [fuzz_scene]="-dict=$build/scene.dict")
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_loader fuzz_store fuzz_font fuzz_image fuzz_obj fuzz_hexmap); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_loader fuzz_store fuzz_font fuzz_image fuzz_obj fuzz_hexmap fuzz_scene); fi
 
+# The scene target builds the whole game: ccache, as tools/build.sh uses it, makes that cheap.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$root")}" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="${HX_FUZZ_CC:-${cxx/clang++/clang}}" "${launcher[@]}" >/dev/null
 cmake --build "$build" --target "${targets[@]}" -- -j "${HX_JOBS:-4}"
+
+# The scene target's dictionary: every key, type name and asset path the game scene uses.
+grep -ohE '"[A-Za-z0-9_./#-]+"' "$root"/content/scenes/*.json | sort -u | sed 's/"/\\"/g; s/.*/"&"/' >"$build/scene.dict"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
