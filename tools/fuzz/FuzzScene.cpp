@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string content = std::string(HX_SOURCE_DIR) + "/content";
   std::string store = dir.string();
-  std::vector<std::string> args = {"fuzz_scene", "--headless",   "--frames", "4",         "--seed", "1",
-                                   "--content",  content,        "--scene",  "scenes/fuzz.json",
+  std::vector<std::string> args = {"fuzz_scene", "--headless", "--frames", "4",       "--seed",
+                                   "1",          "--content",  content,    "--scene", "scenes/fuzz.json",
                                    "--data-dir", store};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
