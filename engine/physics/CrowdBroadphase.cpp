@@ -1,7 +1,6 @@
-// Crowd members are marked by a stage number past Bullet's own, so the base class never
-// takes them for one of its two trees; their moves follow the base class's padded-box rules
-// (a box re-inserted only once it leaves its padding, padded ahead of its motion), with a
-// wider padding.
+// Crowd members, and objects that meet nothing, are marked by stage numbers past Bullet's
+// own, so the base class never takes them for one of its two trees; their moves follow the base class's padded-box
+// rules (a box re-inserted only once it leaves its padding, padded ahead of its motion), with a wider padding.
 #include "engine/physics/CrowdBroadphase.h"
 
 #include "engine/physics/CollisionFilter.h"
@@ -10,6 +9,7 @@ namespace hx::physics {
 namespace {
 
 constexpr int kCrowdStage = btDbvtBroadphase::STAGECOUNT + 1;
+constexpr int kInertStage = btDbvtBroadphase::STAGECOUNT + 2;
 constexpr size_t kMaxCrowds = 8;
 // Padding of a moving member's box. Far more than Bullet's own 5 cm: members never pair
 // with each other, so a padded box only adds candidates against the few other things
@@ -92,6 +92,13 @@ void CrowdBroadphase::Query(btDbvtProxy* p, const Crowd* own) {
 
 btBroadphaseProxy* CrowdBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                                 void* userPtr, int group, int mask, btDispatcher* dispatcher) {
+  if ((mask & kLayerBits) == 0 || (mask & kKindMask) == 0) {
+    auto* p = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
+    p->stage = kInertStage;
+    p->m_uniqueId = ++m_gid;
+    p->leaf = inert_.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), p);
+    return p;
+  }
   Crowd* crowd = CrowdOf(group, mask, true);
   if (!crowd) {
     auto* p = static_cast<btDbvtProxy*>(
@@ -110,6 +117,11 @@ btBroadphaseProxy* CrowdBroadphase::createProxy(const btVector3& aabbMin, const 
 
 void CrowdBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
   auto* p = static_cast<btDbvtProxy*>(proxy);
+  if (p->stage == kInertStage) {
+    inert_.remove(p->leaf);
+    btAlignedFree(p);
+    return;
+  }
   Crowd* crowd = CrowdOf(p);
   if (!crowd) {
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
@@ -124,6 +136,13 @@ void CrowdBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 void CrowdBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* dispatcher) {
   auto* p = static_cast<btDbvtProxy*>(proxy);
+  if (p->stage == kInertStage) {
+    btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    inert_.update(p->leaf, box);
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    return;
+  }
   Crowd* crowd = CrowdOf(p);
   if (!crowd) {
     // Whenever the base class re-inserted the box it paired it with its own two trees; the
@@ -159,6 +178,8 @@ void CrowdBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
   for (Crowd* c : crowds_)
     c->tree.rayTestInternal(c->tree.m_root, rayFrom, rayTo, callback.m_rayDirectionInverse, callback.m_signs,
                             callback.m_lambda_max, aabbMin, aabbMax, rayStack_, leaves);
+  inert_.rayTestInternal(inert_.m_root, rayFrom, rayTo, callback.m_rayDirectionInverse, callback.m_signs,
+                         callback.m_lambda_max, aabbMin, aabbMax, rayStack_, leaves);
 }
 
 void CrowdBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
@@ -166,6 +187,7 @@ void CrowdBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMa
   BoxLeaves leaves(callback);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
   for (Crowd* c : crowds_) c->tree.collideTV(c->tree.m_root, bounds, leaves);
+  inert_.collideTV(inert_.m_root, bounds, leaves);
 }
 
 void CrowdBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {

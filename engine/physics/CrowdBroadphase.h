@@ -4,8 +4,10 @@
 // each moving member's query walks all the others piled around the courier, only for the
 // filter to throw those pairs away afterwards. Here each crowd has a tree of its own, a
 // moving member queries only the trees of what it can meet, and everything else queries
-// the crowd trees besides Bullet's own two. Pairs, their clean-up and ray casts work as in
-// the base class. Internal to engine/physics (the Bullet side).
+// the crowd trees besides Bullet's own two. Objects whose layer meets no layer (walls that
+// only queries look at) make no pairs at all: they sit in a tree of their own that no pair
+// search walks and that ray casts, sweeps and box queries do. Pairs, their clean-up and
+// ray casts work as in the base class. Internal to engine/physics (the Bullet side).
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -45,6 +47,7 @@ class CrowdBroadphase : public btDbvtBroadphase {
   void Query(btDbvtProxy* p, const Crowd* own);
 
   std::vector<Crowd*> crowds_;
+  btDbvt inert_;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 

@@ -95,6 +95,34 @@ TEST_F(PhysicsTest, CheckSphereFindsOverlapsOnly) {
   EXPECT_TRUE(world.CheckSphere(Vec3(-1.2f, 0, 0), kRadius, PhysicsWorld::kAllLayers, true)) << "a trigger, asked for";
 }
 
+// Walls on a layer that meets no layer make no pairs with anything passing through them,
+// yet every query still finds them; let the layer meet again and contacts come back.
+TEST_F(PhysicsTest, ALayerThatMeetsNothingIsStillSeenByQueries) {
+  constexpr int kWalls = 5;
+  for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) world.IgnoreLayerCollision(kWalls, layer);
+  Box("wall", Vec3(3, 0, 0))->GetComponent<BoxCollider>()->layer = kWalls;
+  GameObject* walker = Walker("walker", Vec3(0, 0, 0), 5);
+  walker->GetComponent<BoxCollider>()->isTrigger = true;
+  RunSeconds(1);  // through the wall and out
+  EXPECT_EQ(walker->GetComponent<Probe>()->enters, 0);
+  walker->GetComponent<Mover>()->velocity = Vec3(0);
+  const uint32_t walls = 1u << kWalls;
+  auto ray = world.Raycast(Vec3(0), kX, 100, false, walls);
+  ASSERT_TRUE(ray.has_value());
+  EXPECT_NEAR(ray->distance, 2.5f, 1e-3f);
+  auto sweep = world.SphereCast(Vec3(0), kRadius, kX, 100, false, walls);
+  ASSERT_TRUE(sweep.has_value());
+  EXPECT_NEAR(sweep->distance, 2.0f, 2e-3f);
+  EXPECT_TRUE(world.CheckSphere(Vec3(2.2f, 0, 0), kRadius, walls));
+  EXPECT_TRUE(Near(world.MoveAndSlide(Vec3(0), kRadius, Vec3(4, 0, 0), walls), Vec3(2 - kSkin, 0, 0), 2e-3f));
+
+  world.IgnoreLayerCollision(kWalls, 0, false);
+  walker->transform().SetPosition(Vec3(0, 0, 0));
+  walker->GetComponent<Mover>()->velocity = Vec3(5, 0, 0);
+  RunSeconds(1);
+  EXPECT_EQ(walker->GetComponent<Probe>()->enters, 1) << "the layer meets the walker's again";
+}
+
 struct SlideCase {
   const char* name;
   std::function<void(PhysicsTest&)> walls;
