@@ -101,7 +101,9 @@ bool WalkGrid::ReachesRect(const std::vector<uint8_t>& reach, hx::Vec2 lo, hx::V
   return false;
 }
 
-void WalkGrid::Distances(int goal) {
+// Breadth first from the goal, only as far as the cell `from` and a little past it: the way
+// down from there never leaves the settled cells.
+void WalkGrid::Distances(int goal, int from) {
   goal_ = goal;
   std::fill(distance_.begin(), distance_.end(), -1);
   queue_.clear();
@@ -109,8 +111,11 @@ void WalkGrid::Distances(int goal) {
   const hx::Vec3 g = Centre(goal, 0);
   distance_[static_cast<size_t>(goal)] = 0;
   queue_.push_back(goal);
+  constexpr int kPast = 2;
   for (size_t head = 0; head < queue_.size(); ++head) {
     const int i = queue_[head];
+    const int reached = from >= 0 ? distance_[static_cast<size_t>(from)] : -1;
+    if (reached >= 0 && distance_[static_cast<size_t>(i)] > reached + kPast) break;
     EachNeighbour(i, [&](int j) {
       if (distance_[static_cast<size_t>(j)] >= 0) return;
       const hx::Vec3 c = Centre(j, 0);
@@ -144,9 +149,10 @@ int WalkGrid::Nearer(int i, bool openOnly) const {
 hx::Vec3 WalkGrid::Waypoint(hx::Vec3 from, hx::Vec3 goal) {
   const int target = Index(goal);
   if (target < 0 || Clear(from, goal)) return goal;
-  if (target != goal_) Distances(target);
   const int at = Index(from);
   if (at < 0) return goal;
+  // A new goal, or a start the last search stopped short of.
+  if (target != goal_ || distance_[static_cast<size_t>(at)] < 0) Distances(target, at);
   // Standing where the grid says the body does not fit (pressed to a wall): start from
   // the nearest neighbour on the way.
   if (distance_[static_cast<size_t>(at)] < 0 || !open_[static_cast<size_t>(at)]) {

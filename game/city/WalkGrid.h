@@ -52,7 +52,7 @@ class WalkGrid {
   hx::Vec3 Centre(int index, float y) const;
   // A straight walk from a to b stays on open cells.
   bool Clear(hx::Vec3 a, hx::Vec3 b) const;
-  void Distances(int goal);
+  void Distances(int goal, int from);
   // Calls f(neighbour, diagonal) for the eight cells around cell i inside the grid; a
   // diagonal one only when both cells beside that step are open.
   template <class F>
