@@ -28,7 +28,7 @@ bool BotHand::Press(const std::string& name) {
 
 bool BotHand::Swipe(hx::Vec2 from, hx::Vec2 to) {
   if (busy()) return false;
-  const hx::Vec2 screen(float(hx::Screen::width()), float(hx::Screen::height()));
+  const hx::Vec2 screen{float(hx::Screen::width()), float(hx::Screen::height())};
   auto at = [&](hx::Vec2 p) {
     const hx::Vec2 f = p / screen;
     return std::to_string(f.x) + " " + std::to_string(f.y);
