@@ -22,7 +22,7 @@ namespace {
 
 // Four couriers in a row below the city, the middle one full size, seen by their own camera.
 bool BuildStage() {
-  auto* ctx = hx::FindObjectOfType<ApplicationContext>();
+  auto* ctx = ApplicationContext::In(hx::ActiveScene());
   const GlobalConfigs* configs = ctx ? ctx->globalConfigs.Get() : nullptr;
   hx::GameObject* canvas = hx::Find("PopupCanvas");
   if (!configs || configs->playerConfigs.empty() || !canvas) return false;
