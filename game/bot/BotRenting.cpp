@@ -4,7 +4,6 @@
 // open, and plays on once the shop has gone. The courier in the centre is the one rented, so
 // the bot first swipes the carousel, a slot at a time, to the fastest courier on offer.
 #include <cmath>
-#include <vector>
 
 #include "engine/core/Api.h"
 #include "engine/core/Time.h"
@@ -25,12 +24,15 @@ constexpr const char* kCloseButton = "CloseButton";
 constexpr double kShopOpensWithin = 1.0;  // seconds from the tap to the shop on show
 
 // The shop, showing or still shrinking away, or nullptr. Until it has gone its blocker
-// takes every new press: a stick finger put down then would land on nothing.
-EquipmentShopPopupWindow* OpenShop() {
-  std::vector<EquipmentShopPopupWindow*> all;
-  hx::FindObjectsOfType(all);
-  for (EquipmentShopPopupWindow* shop : all)
-    if (!shop->gameObject().destroying()) return shop;
+// takes every new press: a stick finger put down then would land on nothing. Popups are made
+// under their controller, so only its few children are looked at, never the whole scene
+// (a scan of every object each step was a quarter of a headless frame).
+EquipmentShopPopupWindow* OpenShop(const PopupWindowController& popups) {
+  for (const hx::Transform* child : popups.transform().children()) {
+    hx::GameObject& made = child->gameObject();
+    if (made.destroying()) continue;
+    if (auto* shop = made.GetComponent<EquipmentShopPopupWindow>()) return shop;
+  }
   return nullptr;
 }
 // The slot of the fastest courier on offer (the first of equals).
@@ -61,7 +63,7 @@ bool Bot::RentCourier(Move& move) {
     rentPressed_ = false;
   }
   const bool affordable = model->balanceModel.gemModel.Amount() >= model->balanceModel.GetEquipmentRentPrice();
-  if (EquipmentShopPopupWindow* shop = OpenShop()) {
+  if (EquipmentShopPopupWindow* shop = OpenShop(*popups)) {
     shopAskedAt_ = -1;
     // Settled: grown in, the carousel resting on a slot.
     const bool settled = shop->IsShown() && !shop->IsHiding() && shop->transform().localScale().x == 1.0f;
