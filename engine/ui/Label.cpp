@@ -12,13 +12,26 @@
 
 namespace hx {
 
-Font* Label::ResolveFont() { return font.empty() ? Font::Default() : Font::FromContent(font); }
+Font* Label::ResolveFont() {
+  if (!resolved_ || resolvedName_ != font) {
+    resolvedFont_ = font.empty() ? Font::Default() : Font::FromContent(font);
+    resolvedName_ = font;
+    resolved_ = true;
+    askedBucket_ = nullptr;
+  }
+  return resolvedFont_;
+}
 
 const TextLayout& Label::Layout(float pixelsPerUnit) {
   Font* f = ResolveFont();
   auto* rt = GetComponent<RectTransform>();
   if (!f || !rt) return layout_;
-  const FontBucket& bucket = f->Bucket(fontSize * pixelsPerUnit);
+  const float pixels = fontSize * pixelsPerUnit;
+  if (!askedBucket_ || askedPixels_ != pixels) {
+    askedBucket_ = &f->Bucket(pixels);  // buckets live as long as their font, which is kept
+    askedPixels_ = pixels;
+  }
+  const FontBucket& bucket = *askedBucket_;
   const SpriteSet* set = spriteSet ? spriteSet : &BuiltinIcons::Set();
   const TextStyle style{fontSize, alignment, wordWrap, lineSpacing};
   const Vec2 size = rt->rect().size;

@@ -76,6 +76,12 @@ class Label : public Graphic {
   Vec2 builtSize_{-1, -1};
   const FontBucket* builtBucket_ = nullptr;
   const SpriteSet* builtSet_ = nullptr;
+  // The font and baked size looked up last: a steady label skips both searches each frame.
+  std::string resolvedName_;
+  Font* resolvedFont_ = nullptr;
+  bool resolved_ = false;
+  float askedPixels_ = -1;
+  const FontBucket* askedBucket_ = nullptr;
   std::string reportedText_;  // the text whose missing sprites were already reported
   bool reported_ = false;
 };
