@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Api.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/testing/RawSql.h"
 #include "game/RegisterGameTypes.h"
@@ -67,6 +68,12 @@ bool GameRun::Frames(int n) {
   for (int i = 0; i < n; ++i)
     if (!app_.Tick()) return false;
   return true;
+}
+
+bool GameRun::PastTutorial() {
+  hx::Settings::Get().SetInt("tutorial_status", 0);
+  hx::ReloadScene();
+  return Frames(3);
 }
 
 int GameRun::RunUntil(const std::function<bool()>& done, int limit) {

@@ -46,6 +46,9 @@ class GameRun {
   bool RunScript(const std::string& text, int limit = 100000, const std::string& name = "test script");
   // Runs frames; false once the app stopped.
   bool Frames(int n);
+  // Marks the first-run tutorial done, reloads the scene as a returning player's and runs
+  // its first frames; false once the app stopped.
+  bool PastTutorial();
   // Runs until `done` or `limit` frames; the frames run.
   int RunUntil(const std::function<bool()>& done, int limit);
 

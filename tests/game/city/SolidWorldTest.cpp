@@ -19,7 +19,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
-#include "engine/storage/Settings.h"
 #include "game/city/AirportView.h"
 #include "game/city/BuildingView.h"
 #include "game/city/CityBounds.h"
@@ -79,9 +78,7 @@ class SolidWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<GameRun>();
-    hx::Settings::Get().SetInt("tutorial_status", 0);
-    hx::ReloadScene();
-    ASSERT_TRUE(run->Frames(3));
+    ASSERT_TRUE(run->PastTutorial());
   }
   void Place(hx::Vec3 p) {
     Courier()->transform().SetPosition(p);

@@ -59,9 +59,7 @@ class Travel : public ::testing::Test {
  protected:
   void Start() {
     run = std::make_unique<GameRun>();
-    hx::Settings::Get().SetInt("tutorial_status", 0);
-    hx::ReloadScene();
-    ASSERT_TRUE(run->Frames(3));
+    ASSERT_TRUE(run->PastTutorial());
   }
   // A finger on the stick pushes toward `target`, aimed again every few frames (the stick
   // turns the courier by screen pixels, so the push is made square on the screen), until

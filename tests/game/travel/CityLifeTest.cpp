@@ -14,7 +14,6 @@
 #include "engine/render/Assets.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/storage/Settings.h"
 #include "game/ambient/BuoyAnimation.h"
 #include "game/ambient/FishAnimation.h"
 #include "game/ambient/SkaterController.h"
@@ -80,9 +79,7 @@ class CityLife : public ::testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<GameRun>();
-    hx::Settings::Get().SetInt("tutorial_status", 0);
-    hx::ReloadScene();
-    ASSERT_TRUE(run->Frames(3));
+    ASSERT_TRUE(run->PastTutorial());
   }
   void FlyTo(const std::string& city) {
     Ctx()->controller->ChangeCurrentCity(City(city));
