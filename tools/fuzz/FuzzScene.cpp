@@ -6,8 +6,6 @@
 // everything torn down; any crash, hang, leak or sanitizer report is a finding. The store
 // is a fresh one in a folder of this process each run, so one input never sees another's
 // progress.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,26 +16,16 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "game/RegisterGameTypes.h"
+#include "tools/fuzz/FuzzFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& Folder() {
-  static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "hx-fuzz-scene-XXXXXX").string();
-    return fs::path(mkdtemp(pattern.data()) ? pattern : "hx-fuzz-scene");
-  }();
-  return dir;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fs::path& dir = Folder();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::create_directories(dir, ec);
+  const fs::path& dir = hx::fuzz::FreshFolder("scene");
 
   std::string content = std::string(HX_SOURCE_DIR) + "/content";
   std::string store = dir.string();

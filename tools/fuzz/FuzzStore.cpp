@@ -2,8 +2,6 @@
 // after a line "=====WAL=====", by its journal), put in a fresh data folder and opened as the
 // game opens its store; then everything is read, a few values are written and deleted, and
 // the store is opened once more. Damaged files must be set aside or refused, never crash.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string_view>
 
 #include "engine/storage/Settings.h"
+#include "tools/fuzz/FuzzFolder.h"
 
 namespace {
 
@@ -22,21 +21,10 @@ void Write(const fs::path& p, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-const fs::path& Folder() {
-  static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "hx-fuzz-store-XXXXXX").string();
-    return fs::path(mkdtemp(pattern.data()) ? pattern : "hx-fuzz-store");
-  }();
-  return dir;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fs::path& dir = Folder();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::create_directories(dir, ec);
+  const fs::path& dir = hx::fuzz::FreshFolder("store");
   std::string_view input(reinterpret_cast<const char*>(data), size);
   constexpr std::string_view kWal = "\n=====WAL=====\n";
   const size_t cut = input.find(kWal);
