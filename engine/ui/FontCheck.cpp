@@ -184,10 +184,11 @@ class Walk {
     const int32_t limit = int32_t(kMaxGlyphEms * unitsPerEm_);
     if (xMin > xMax || yMin > yMax || xMax - xMin > limit || yMax - yMin > limit) return false;
     if (contours > 0) {
-      uint32_t last = 0;
+      uint32_t last = 0, lastStart = 0;
       for (int32_t c = 0; c < contours; ++c) {
         const uint32_t endPoint = b.U16(10 + 2ull * c);
         if (c > 0 && endPoint <= last) return false;
+        lastStart = c > 0 ? last + 1 : 0;
         last = endPoint;
       }
       const uint64_t points = uint64_t(last) + 1;
@@ -201,6 +202,9 @@ class Walk {
         flags.push_back(f);
         while (repeat-- > 0 && flags.size() < points) flags.push_back(f);
       }
+      // A last contour of one off-curve point makes the library look one point past the
+      // outline for the curve's other end.
+      if (b.ok && lastStart == last && !(flags.back() & 1)) return false;
       for (const uint8_t f : flags) p += (f & 2) ? 1 : (f & 16) ? 0 : 2;
       for (const uint8_t f : flags) p += (f & 4) ? 1 : (f & 32) ? 0 : 2;
       return b.ok && b.Fits(0, p);

@@ -80,5 +80,67 @@ TEST(FontCheck, DamagedBytesNeverReachOutsideTheFont) {
   EXPECT_GT(kept, 0);
 }
 
+// Big-endian reads and writes on a font's bytes, for the outline fixtures below.
+uint32_t Read(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int k = 0; k < bytes; ++k) v = (v << 8) | b[at + k];
+  return v;
+}
+void Write16(std::vector<unsigned char>& b, std::size_t at, uint32_t v) {
+  b[at] = uint8_t(v >> 8);
+  b[at + 1] = uint8_t(v);
+}
+
+// Replaces the font's first outline of at least 19 bytes with one contour of a single point,
+// on or off the curve.
+std::vector<unsigned char> WithOnePointOutline(std::vector<unsigned char> font, bool onCurve) {
+  std::size_t loca = 0, glyf = 0, head = 0, maxp = 0;
+  for (uint32_t i = 0, count = Read(font, 4, 2); i < count; ++i) {
+    const std::size_t record = 12 + 16 * i;
+    const std::string tag(font.begin() + long(record), font.begin() + long(record) + 4);
+    const std::size_t offset = Read(font, record + 8, 4);
+    if (tag == "loca") loca = offset;
+    if (tag == "glyf") glyf = offset;
+    if (tag == "head") head = offset;
+    if (tag == "maxp") maxp = offset;
+  }
+  const bool longLoca = Read(font, head + 50, 2) != 0;
+  auto at = [&](uint32_t g) { return longLoca ? Read(font, loca + 4 * g, 4) : 2 * Read(font, loca + 2 * g, 2); };
+  for (uint32_t g = 0, glyphs = Read(font, maxp + 4, 2); g < glyphs; ++g) {
+    if (at(g + 1) - at(g) < 19) continue;
+    const std::size_t o = glyf + at(g);
+    Write16(font, o, 1);             // one contour
+    Write16(font, o + 10, 0);        // ending at point 0
+    Write16(font, o + 12, 0);        // no instructions
+    font[o + 14] = onCurve ? 1 : 0;  // x and y as two-byte deltas
+    Write16(font, o + 15, 0);
+    Write16(font, o + 17, 0);
+    return font;
+  }
+  ADD_FAILURE() << "no outline to replace";
+  return font;
+}
+
+// The font library closes a contour that starts off the curve with the point after it: for
+// the outline's last point there is none, so such an outline refuses the font.
+TEST(FontCheck, ALastContourOfOneOffCurvePointIsRefused) {
+  const std::vector<unsigned char> whole = ReadFile(kGameFont);
+  ASSERT_FALSE(whole.empty());
+  for (const bool onCurve : {false, true}) {
+    SCOPED_TRACE(onCurve ? "on the curve" : "off the curve");
+    LogCapture log;
+    auto font = Font::FromBytes("point.ttf", WithOnePointOutline(whole, onCurve));
+    if (onCurve) {
+      ASSERT_NE(font, nullptr);
+      UseFont(*font);
+      EXPECT_TRUE(log.Errors().empty());
+    } else {
+      EXPECT_EQ(font, nullptr);
+      ASSERT_EQ(log.Errors().size(), 1u);
+      EXPECT_NE(log.Errors()[0].find("does not fit"), std::string::npos) << log.Errors()[0];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hx
