@@ -19,10 +19,12 @@ fi
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 (cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
 # A short fuzzing run of every target (seconds each; tools/fuzz/run-fuzz.sh 600 by hand
-# finds more). It needs clang; HX_FUZZ_SECONDS=0 leaves it out.
+# finds more). It needs clang; HX_FUZZ_SECONDS=0 leaves it out. The seed is fixed here so a
+# finding in a test run is found again by the same command on another machine; the long
+# runs by hand take a new seed each time.
 if [ "${1:-}" = "--asan" ] && [ "${HX_FUZZ_SECONDS:-5}" != "0" ]; then
   if command -v "${HX_FUZZ_CXX:-clang++-14}" >/dev/null; then
-    "$root/tools/fuzz/run-fuzz.sh" "${HX_FUZZ_SECONDS:-5}"
+    HX_FUZZ_SEED="${HX_FUZZ_SEED:-1}" "$root/tools/fuzz/run-fuzz.sh" "${HX_FUZZ_SECONDS:-5}"
   else
     echo "test: no clang, the fuzz targets are left out" >&2
   fi

@@ -7,6 +7,7 @@
 #   tools/fuzz/run-fuzz.sh [SECONDS] [TARGET...]   (default 60 seconds each, every target)
 #   HX_FUZZ_BUILD=DIR  build folder (default build-fuzz next to the sources)
 #   HX_FUZZ_JOBS=N     parallel fuzzing jobs per target (default 1)
+#   HX_FUZZ_SEED=N     the fuzzer's random seed (default: a new one each run)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -49,6 +50,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 parallel=()
 if [ "$jobs" -gt 1 ]; then parallel=(-fork="$jobs"); fi
+if [ -n "${HX_FUZZ_SEED:-}" ]; then parallel+=(-seed="$HX_FUZZ_SEED"); fi
 failed=0
 for target in "${targets[@]}"; do
   work="$build/corpus-$target"
