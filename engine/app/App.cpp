@@ -113,7 +113,8 @@ App::App() : impl_(std::make_unique<Impl>()) {
   CLI::App& c = impl_->cli;
   AppOptions& o = options_;
   c.add_flag("--headless", o.headless, "Run without a window: nothing is drawn, as fast as possible");
-  c.add_option("--frames", o.frames, "Frames to run, then exit (headless default 600; windowed: until quit)")
+  c.add_option("--frames", o.frames,
+               "Frames to run, then exit (headless default 600, or the input script's length; windowed: until quit)")
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   c.add_option("--dt", o.dt, "Frame delta in seconds (headless; in a window too, frame-exact and unpaced)")
       ->check(kSeconds);
@@ -236,9 +237,11 @@ bool App::SetUp() {
   }
   // A run without its scene has nothing to play: the loader's line names the file.
   if (!m.engine->LoadSceneNow(options_.scene)) return false;
+  // Headless without --frames: 600 frames, or as long as the input script when it is longer,
+  // so its last wait is played out.
   m.framesToRun = options_.frames > 0 ? options_.frames
                   : m.run.replaying() ? m.run.ReplayLength()
-                  : options_.headless ? 600
+                  : options_.headless ? std::max(600, m.run.ScriptLength())
                                       : 0;
   m.runStart = m.lastTick = std::chrono::steady_clock::now();
   return true;

@@ -106,6 +106,8 @@ float RunInput::FrameDelta(float fallback) {
 
 int RunInput::ReplayLength() const { return replay_ ? replay_->script().Length() : 0; }
 
+int RunInput::ScriptLength() const { return script_ ? script_->script().Length() : 0; }
+
 void RunInput::Finish() {
   // The mux goes with the services right after this; a second tear-down must not reach it.
   if (inputs_) inputs_->SetRecorder(nullptr);

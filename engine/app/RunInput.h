@@ -40,6 +40,8 @@ class RunInput {
   float FrameDelta(float fallback);
   // Frames a replay spans (0 without one).
   int ReplayLength() const;
+  // Frames the --input-script spans, its trailing waits included (0 without one).
+  int ScriptLength() const;
   bool replaying() const { return replay_ != nullptr; }
   // Ends the recording (the trailing frames) and closes its file.
   void Finish();

@@ -35,8 +35,11 @@ class ScriptPlayer : public InputSource {
   float BeginFrame();
   void Drain(std::vector<InputEvent>& out) override;
 
-  // Every command ran and every event was delivered.
-  bool finished() const { return next_ >= script_.commands.size() && timeline_.finished(); }
+  // Every command ran, every event was delivered and every frame the script spans passed (a
+  // trailing `wait` too).
+  bool finished() const {
+    return next_ >= script_.commands.size() && timeline_.finished() && timeline_.frame() >= cursor_;
+  }
   // The frame the next Drain delivers.
   int frame() const { return timeline_.frame(); }
   const InputScript& script() const { return script_; }

@@ -201,6 +201,31 @@ TEST(ScriptPlayer, NamesAreAimedWhenTheirCommandRunsAndAMissIsOneErrorThatKeepsT
   EXPECT_EQ(Described(frames), Described(Frames(expected, 12)));
 }
 
+TEST(ScriptPlayer, FinishesOnlyOnceEveryFrameItSpansHasPassedTrailingWaitsToo) {
+  struct Case {
+    const char* text;
+    int frames;  // the frames the script spans
+  };
+  const Case cases[] = {
+      {"tap 0.5 0.5\n", 2},
+      {"tap 0.5 0.5\nwait 10\n", 12},
+      {"wait 5\n", 5},
+      {"down 0 0.5 0.5\nup 0\nwait 3\n# the end\n", 3},
+      {"drag 0 0 1 1 4\nwait 1\nwait 2\n", 9},
+      {"hold 1 0.5 0.5 3\nkey Space\nwait 7\n", 13},
+  };
+  for (const Case& c : cases) {
+    ScriptPlayer p = Player(c.text);
+    EXPECT_EQ(p.script().Length(), c.frames) << c.text;
+    for (int f = 0; f < c.frames; ++f) {
+      EXPECT_FALSE(p.finished()) << c.text << "before frame " << f;
+      std::vector<InputEvent> events;
+      p.Drain(events);
+    }
+    EXPECT_TRUE(p.finished()) << c.text;
+  }
+}
+
 TEST(ScriptPlayer, GestureFingerAndFrameDeltas) {
   ScriptPlayer p = Player("tap 0 0\ndown 0 0 0\ndt 0.05\nwait 2\ndt 0.025\n");
   p.SetGestureFinger(1);

@@ -77,6 +77,26 @@ TEST_F(CommandLine, BadScriptLinesGiveOneErrorLineEachAndTheRunGoesOn) {
   EXPECT_EQ(missing.Lines("error "), std::vector<std::string>{"error InputScript: cannot read " + Path("none.txt")});
 }
 
+TEST_F(CommandLine, AHeadlessScriptedRunLastsUntilItsTrailingWaitEnds) {
+  struct Case {
+    std::string script;
+    std::string frames;  // empty: no --frames
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {"tap 0.5 0.5\nwait 700\n", "", "RESULT frames=702 "},
+      {"wait 650\n# done\n", "", "RESULT frames=650 "},
+      {"wait 10\n", "", "RESULT frames=600 "},  // shorter than the default run
+      {"wait 700\n", "--frames 40 ", "RESULT frames=40 "},
+  };
+  for (const Case& c : cases) {
+    const std::string script = Write("script.txt", c.script);
+    const ProgramRun run = Run("--headless --stats " + c.frames + "--input-script " + script + Data("d"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.result), std::string::npos) << c.script << run.out;
+  }
+}
+
 TEST_F(CommandLine, DrivenRunFlagsThatCannotWorkStopTheRunWithOneLine) {
   struct Case {
     std::string args;
