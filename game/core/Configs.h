@@ -84,6 +84,7 @@ class UnitConfig : public hx::Record {
  public:
   const hx::Template* skin = nullptr;
   std::string ID;
+  std::string displayName;  // what a player reads (the shop's label); empty: the ID stands in
   std::string localizationKey;
   bool isAvailableByDefault = false;
   float speed = 0;  // world units per second
@@ -92,6 +93,7 @@ class UnitConfig : public hx::Record {
   static void Describe(auto& t) {
     t.Field("skin", &UnitConfig::skin);
     t.Field("ID", &UnitConfig::ID);
+    t.Field("displayName", &UnitConfig::displayName);
     t.Field("localizationKey", &UnitConfig::localizationKey);
     t.Field("isAvailableByDefault", &UnitConfig::isAvailableByDefault);
     t.Field("speed", &UnitConfig::speed, {0, 100});

@@ -260,7 +260,7 @@ void EquipmentShopPopupWindow::OnCentreEntered(hx::Collider& other) {
   auto* view = other.GetComponent<UnitView>();
   if (!view) return;
   candidatePlayer = view->model;
-  SetUnitNameText(candidatePlayer.GetID());
+  SetUnitNameText(candidatePlayer.GetDisplayName());
 }
 
 void EquipmentShopPopupWindow::CarouselStep(float step) {

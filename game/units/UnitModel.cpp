@@ -25,6 +25,10 @@ void UnitModel::SetConfig(const UnitConfig* config) {
 }
 
 const std::string& UnitModel::GetID() const { return _config ? _config->ID : kEmpty; }
+
+const std::string& UnitModel::GetDisplayName() const {
+  return _config && !_config->displayName.empty() ? _config->displayName : GetID();
+}
 int32_t UnitModel::GetSpriteID() const { return _config ? _config->spriteID : 0; }
 const std::string& UnitModel::GetLocalizationKey() const { return _config ? _config->localizationKey : kEmpty; }
 float UnitModel::GetSpeed() const { return _config ? _config->speed : 0; }

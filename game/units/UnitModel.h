@@ -36,6 +36,8 @@ class UnitModel {
 
   // The record's fields; empty values while the model has no record.
   const std::string& GetID() const;
+  // The name a player reads: the record's display name, else its ID.
+  const std::string& GetDisplayName() const;
   int32_t GetSpriteID() const;
   const std::string& GetLocalizationKey() const;
   float GetSpeed() const;  // world units per second

@@ -121,6 +121,18 @@ TEST_F(GameContent, CitiesHaveAPlayableDefaultAndOneViewEach) {
   EXPECT_EQ(viewed, ids);
 }
 
+TEST_F(GameContent, EveryShopCourierHasAPlayersNameOfItsOwn) {
+  std::set<std::string> names;
+  for (const UnitConfig* c : ctx->globalConfigs->playerConfigs) {
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->displayName.empty()) << c->ID;
+    EXPECT_NE(c->displayName, c->ID);
+    EXPECT_EQ(c->displayName.find('_'), std::string::npos) << c->displayName;
+    names.insert(c->displayName);
+  }
+  EXPECT_EQ(names.size(), ctx->globalConfigs->playerConfigs.size());
+}
+
 TEST_F(GameContent, StartUpShowsTheDefaultCityAndFillsTheCounters) {
   engine.Frame(1.0f / 60);
   EXPECT_EQ(ctx->model->currentCityModel.GetID(), ctx->globalConfigs->defaultCityConfig->ID);

@@ -118,7 +118,9 @@ TEST_F(Shop, OpensWithEveryCourierOnItsSlotTheCentreOneLargestAndNamed) {
   EXPECT_EQ(shop.GetCandidate().Config(), configs[0]);
   const hx::UiElementInfo* name = run.FindUi("UnitName");
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->text, configs[0]->ID);
+  // The courier's own name, as a player reads it, not its record's ID.
+  EXPECT_FALSE(configs[0]->displayName.empty());
+  EXPECT_EQ(name->text, configs[0]->displayName);
   const hx::UiElementInfo* info = run.FindUi("RentInfo");
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->text, "Rent for 2min");
@@ -156,7 +158,7 @@ TEST_F(Shop, ADragMovesTheSlotsAndSnapsToTheNearestWhichIsLargest) {
   for (size_t i = 0; i < shop.Items().size(); ++i)
     EXPECT_NEAR(shop.Items()[i]->transform().localScale().x, i == 1 ? tuning.maxScale : tuning.minScale, 0.01f) << i;
   EXPECT_EQ(shop.GetCandidate().GetID(), App().globalConfigs->playerConfigs[1]->ID);
-  EXPECT_EQ(run.FindUi("UnitName")->text, App().globalConfigs->playerConfigs[1]->ID);
+  EXPECT_EQ(run.FindUi("UnitName")->text, App().globalConfigs->playerConfigs[1]->displayName);
 }
 
 TEST_F(Shop, AFastFlingCoastsUnsnappedUntilItSlowsThenSettlesOnASlot) {

@@ -56,6 +56,25 @@ TEST(Health, DeathTestReadsTheHealthAfterTheAnnouncement) {
   EXPECT_FALSE(model.GetIsDead());
 }
 
+TEST(UnitRecord, TheDisplayNameFallsBackToTheID) {
+  struct Case {
+    const char* id;
+    const char* displayName;
+    const char* shown;
+  };
+  for (const Case c : {Case{"courier_runner", "Swift Runner", "Swift Runner"},
+                       Case{"courier_runner", "", "courier_runner"}, Case{"", "", ""}}) {
+    UnitConfig config;
+    config.ID = c.id;
+    config.displayName = c.displayName;
+    UnitModel model;
+    model.SetConfig(&config);
+    EXPECT_EQ(model.GetDisplayName(), c.shown) << c.id << " / " << c.displayName;
+    EXPECT_EQ(model.GetID(), c.id);
+  }
+  EXPECT_EQ(UnitModel().GetDisplayName(), "") << "no record, no name";
+}
+
 TEST(UnitRecord, OnlyADifferentRecordIsAnnounced) {
   UnitConfig a, b;
   a.speed = 4;
