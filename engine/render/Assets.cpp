@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/render/ImageDecode.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ObjReader.h"
 #include "engine/render/Texture.h"
@@ -60,13 +59,9 @@ std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path) {
   std::string bytes;
   std::shared_ptr<Texture> t;
   if (ReadAsset(key, inside, why, "texture", bytes)) {
-    DecodedImage image;
     std::string problem;
-    if (!DecodeImage(bytes.data(), bytes.size(), image, problem)) {
-      LogError("Assets: " + AssetDatabase::Default().content().DisplayPath(key) + " is not an image: " + problem);
-    } else {
-      t = Texture::FromPixels(image.width, image.height, std::move(image.rgba));
-    }
+    t = Texture::FromEncoded(std::move(bytes), problem);
+    if (!t) LogError("Assets: " + AssetDatabase::Default().content().DisplayPath(key) + " is not an image: " + problem);
   }
   textures.emplace(key, t);
   return t;

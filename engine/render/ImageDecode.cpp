@@ -14,16 +14,14 @@ std::string Reason() {
 }
 }  // namespace
 
-bool DecodeImage(const void* bytes, std::size_t size, DecodedImage& out, std::string& why) {
-  out = DecodedImage{};
+bool ReadImageSize(const void* bytes, std::size_t size, int& width, int& height, std::string& why) {
+  width = height = 0;
   if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     why = "empty or too large a file";
     return false;
   }
-  const auto* data = static_cast<const stbi_uc*>(bytes);
-  const int length = static_cast<int>(size);
   int w = 0, h = 0, n = 0;
-  if (!stbi_info_from_memory(data, length, &w, &h, &n)) {
+  if (!stbi_info_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &w, &h, &n)) {
     why = Reason();
     return false;
   }
@@ -32,6 +30,17 @@ bool DecodeImage(const void* bytes, std::size_t size, DecodedImage& out, std::st
           " pixels a side";
     return false;
   }
+  width = w;
+  height = h;
+  return true;
+}
+
+bool DecodeImage(const void* bytes, std::size_t size, DecodedImage& out, std::string& why) {
+  out = DecodedImage{};
+  int w = 0, h = 0, n = 0;
+  if (!ReadImageSize(bytes, size, w, h, why)) return false;
+  const auto* data = static_cast<const stbi_uc*>(bytes);
+  const int length = static_cast<int>(size);
   stbi_uc* px = stbi_load_from_memory(data, length, &w, &h, &n, 4);
   if (!px) {
     why = Reason();

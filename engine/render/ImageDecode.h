@@ -18,6 +18,10 @@ struct DecodedImage {
   std::vector<uint8_t> rgba;
 };
 
+// The size an image file claims, from its header alone; false with `why` when the bytes are
+// not an image or claim more than kMaxImageSide a side.
+bool ReadImageSize(const void* bytes, std::size_t size, int& width, int& height, std::string& why);
+
 // False with `why` when the bytes are not an image or claim more than kMaxImageSide a side.
 bool DecodeImage(const void* bytes, std::size_t size, DecodedImage& out, std::string& why);
 

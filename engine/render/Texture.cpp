@@ -2,7 +2,7 @@
 // image files and UI code think in); the upload flips them into GL's bottom-up order so a
 // texture coordinate (0,0) is the bottom-left of the picture. A run with one window for its
 // whole life lets the CPU copy go once the GL one exists (a texture from a file can be read
-// again should a new context need it).
+// again should a new context need it). Files are decoded at their first draw, not at load.
 #include "engine/render/Texture.h"
 
 #include <epoxy/gl.h>
@@ -70,15 +70,48 @@ void Texture::UploadLevels(const uint8_t* bottomUp) {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& filePath) {
-  DecodedImage image;
-  std::string why;
-  if (!DecodeFile(filePath, image, why)) {
+  std::ifstream in(filePath, std::ios::binary);
+  std::string why = "no such file";
+  std::shared_ptr<Texture> t;
+  if (in) t = FromEncoded(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), why);
+  if (!t) {
     LogError("Texture: cannot read image " + filePath + ": " + why);
     return nullptr;
   }
-  std::shared_ptr<Texture> t = FromPixels(image.width, image.height, std::move(image.rgba), false);
   t->path_ = filePath;
   return t;
+}
+
+std::shared_ptr<Texture> Texture::FromEncoded(std::string bytes, std::string& why) {
+  int width = 0, height = 0;
+  if (!ReadImageSize(bytes.data(), bytes.size(), width, height, why)) return nullptr;
+  std::shared_ptr<Texture> t(new Texture());
+  t->width_ = width;
+  t->height_ = height;
+  t->encoded_ = std::move(bytes);
+  return t;
+}
+
+void Texture::Decode() const {
+  if (encoded_.empty()) return;
+  DecodedImage image;
+  std::string why;
+  const bool ok = DecodeImage(encoded_.data(), encoded_.size(), image, why);
+  std::string().swap(encoded_);
+  if (ok && image.width == width_ && image.height == height_) {
+    pixels_ = std::move(image.rgba);
+    return;
+  }
+  unreadable_ = true;
+  if (ok)
+    why = "its pixels are not the " + std::to_string(width_) + "x" + std::to_string(height_) + " its header claims";
+  LogError("Texture: cannot decode image" + (path_.empty() ? std::string() : " " + path_) + ": " + why +
+           "; drawing it blank");
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+  Decode();
+  return pixels_;
 }
 
 void Texture::DropPixelsAfterUpload(bool drop) { dropAfterUpload_ = drop; }
@@ -137,6 +170,7 @@ void Texture::Update(const std::vector<uint8_t>& rgba) {
              std::to_string(width_) + "x" + std::to_string(height_) + " texture; ignored");
     return;
   }
+  std::string().swap(encoded_);
   pixels_ = rgba;
   dirty_ = true;
 }
@@ -156,6 +190,7 @@ uint32_t Texture::GlName() {
     generation_ = RenderContext::generation();
   }
   glBindTexture(GL_TEXTURE_2D, gl_);
+  Decode();
   const size_t bytes = size_t(width_) * size_t(height_) * size_t(channels_);
   // Levels below the first come from the CPU pixels: turning smoothing on later uploads them
   // again where they can still be had.
@@ -169,7 +204,8 @@ uint32_t Texture::GlName() {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (pixels_.size() != bytes) {
-      LogError("Texture: its pixels were let go after an earlier upload; drawing it blank");
+      // An unreadable file said so when it was decoded.
+      if (!unreadable_) LogError("Texture: its pixels were let go after an earlier upload; drawing it blank");
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     } else if (dropAfterUpload_) {
       FlipRows(pixels_, width_, height_, channels_);

@@ -1,7 +1,9 @@
 // Texture: an RGBA image the renderer can sample, or a one-channel coverage mask (a font's
 // glyphs) that samples as white with that coverage as alpha, at a quarter of the memory. Pixels are kept on the CPU
 // until a GL context exists, so content loads the same headless as in a window; the GL upload happens lazily on first
-// draw.
+// draw. An image file is only checked and sized when it loads and decoded when it is first drawn (or its pixels are
+// asked for): a pool of pictures of which one shows costs its compressed bytes, not every picture's pixels, and a
+// headless run never decodes at all.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,9 @@ class Texture {
   static std::shared_ptr<Texture> Load(const std::string& filePath);
   // From 8-bit RGBA pixels, rows bottom to top (GL order) when bottomUp, else top to bottom.
   static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba, bool bottomUp = false);
+  // From the bytes of an image file, decoded on first use; nullptr with `why` when the header
+  // is not an image's (or claims more than kMaxImageSide a side).
+  static std::shared_ptr<Texture> FromEncoded(std::string bytes, std::string& why);
   // From one byte of coverage a pixel, top row first: white, the coverage its alpha.
   static std::shared_ptr<Texture> FromAlpha(int width, int height, std::vector<uint8_t> alpha);
   ~Texture();
@@ -25,9 +30,12 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // Top row first, RGBA (one byte a pixel when alphaOnly); empty once uploaded when pixels
-  // are dropped after upload.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Top row first, RGBA (one byte a pixel when alphaOnly), decoding an image file not yet
+  // decoded; empty once uploaded when pixels are dropped after upload, or when the file's
+  // body turns out unreadable.
+  const std::vector<uint8_t>& pixels() const;
+  // An image file's bytes are held, not yet decoded.
+  bool encoded() const { return !encoded_.empty(); }
   // A coverage mask: GL holds one red channel, which the 2D pass reads as alpha.
   bool alphaOnly() const { return channels_ == 1; }
   // For a run with one GL context for its whole life (the game's window): each texture's
@@ -49,10 +57,14 @@ class Texture {
   Texture() = default;
   // Level 0 from `bottomUp`, then the levels below it when smooth (bound texture).
   void UploadLevels(const uint8_t* bottomUp);
+  // Turns held file bytes into pixels (once; an error line when the body cannot be read).
+  void Decode() const;
   int width_ = 0;
   int height_ = 0;
   int channels_ = 4;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::string encoded_;      // an image file's bytes until decoded
+  mutable bool unreadable_ = false;  // the bytes' body did not decode
   uint32_t gl_ = 0;
   bool dirty_ = true;
   bool owned_ = true;

@@ -4,6 +4,7 @@
 // whose corners keep their size.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
@@ -192,6 +193,65 @@ TEST(Image, SpritesFromContentFilesAndAtlases) {
   EXPECT_FALSE(SpriteLibrary::Find("icons:no-such-icon", s));
   EXPECT_FALSE(SpriteLibrary::Find("atlas-nobody-made:x", s));
   EXPECT_EQ(log.Errors().size(), 1u) << "the refused path says why; lookups that name nothing are for the caller";
+}
+
+// A PNG signature and header chunk claiming `w` x `h` RGBA pixels, and no pixel data.
+std::string PngHeaderOnly(uint32_t w, uint32_t h) {
+  std::string b("\x89PNG\r\n\x1a\n", 8);
+  b += std::string("\0\0\0\x0dIHDR", 8);
+  for (uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
+  b += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+  return b;
+}
+
+// An image file is checked and sized from its header when it loads, and decoded only when its
+// pixels are first wanted (a draw, or a read): a ground pool of which one picture shows keeps
+// the others compressed. A header that is no image's, or claims too much, is refused at load;
+// a body that does not decode says so once, when it is first wanted, and draws blank.
+TEST(Image, ImageFilesAreSizedAtLoadAndDecodedAtFirstUse) {
+  ContentRoot& root = AssetDatabase::Default().content();
+  const uint8_t px[16] = {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 128, 100, 110, 120, 0};
+  struct Case {
+    const char* path;
+    std::string bytes;
+    bool loads;
+    int width, height;
+    bool decodes;
+    const char* error;  // the one error line's telling part, at load or at decode
+  };
+  const Case cases[] = {
+      {"lazy_test/good.png", PngBytes(2, 2, px), true, 2, 2, true, nullptr},
+      {"lazy_test/body_missing.png", PngHeaderOnly(16, 8), true, 16, 8, false, "cannot decode image"},
+      {"lazy_test/text.png", "not an image at all", false, 0, 0, false, "is not an image"},
+      {"lazy_test/huge.png", PngHeaderOnly(9000, 100), false, 0, 0, false, "larger than 8192"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    root.AddFile(c.path, c.bytes);
+    LogCapture log;
+    const std::shared_ptr<Texture> t = Assets::LoadTexture(c.path);
+    ASSERT_EQ(t != nullptr, c.loads);
+    if (t) {
+      EXPECT_EQ(t->width(), c.width);
+      EXPECT_EQ(t->height(), c.height);
+      EXPECT_TRUE(t->encoded()) << "nothing decoded before the pixels are wanted";
+      EXPECT_TRUE(log.Errors().empty()) << "a readable header loads quietly";
+      EXPECT_EQ(t->pixels().size(), c.decodes ? size_t(c.width) * size_t(c.height) * 4 : 0u);
+      EXPECT_FALSE(t->encoded()) << "the file's bytes go once decoded";
+      if (c.decodes) {
+        EXPECT_EQ(std::vector<uint8_t>(px, px + 16), t->pixels());
+      }
+      t->pixels();  // asking again neither decodes nor complains again
+    }
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), c.error ? 1u : 0u);
+    if (c.error) {
+      EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+  }
+  root.ClearFiles();
+  Assets::Clear();
 }
 
 // Textures, sprites and raw images share the one image cache: a file named by each route is
