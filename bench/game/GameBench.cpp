@@ -5,6 +5,7 @@
 //
 //   hexpress-bench-game [--frames N] [--warmup N] [--enemies N] [--seed S] [--window WxH]
 //                       [--no-ambient] [--no-weapon] [--no-bot] [--shop] [--screenshot PNG]
+//                       [--quality low|medium|high|auto]
 //
 // --no-ambient switches the city's ambient life off after loading (skaters, trains, props
 // and their animations, and the objects of the city's ambient layout), for the cost beside
@@ -14,10 +15,13 @@
 // then stands still, so compare it with --no-bot.
 //
 // Headless unless --window is given (then it draws into a window, unpaced, for the frame
-// rate it could reach; run it under xvfb-run without a display). Ends with one line:
+// rate it could reach; run it under xvfb-run without a display; --quality as the game's, auto
+// by default). Ends with one line:
 //   RESULT mode=... ambient=0|1 weapon=0|1 enemies=N frames=F ms_per_frame=M p50_ms=.. p99_ms=.. fps=..
 //          quiet_frames=Q allocs_per_quiet_frame=A max_allocs_quiet_frame=X
 //          allocs_per_frame=B deliveries=D enemies_alive_end=E bot=0|1 shop=off|popup|stage|none
+//          quality=... scale=S msaa=M shadows=none|hard|soft draw_calls=C triangles=T
+//          (with --window: the renderer's options, and the last measured frame's counts)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +43,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "game/RegisterGameTypes.h"
 #include "game/ambient/BuoyAnimation.h"
 #include "game/ambient/FishAnimation.h"
@@ -83,7 +88,7 @@ void SwitchOffAmbient() {
 int main(int argc, char** argv) {
   int frames = 3600, warmup = 300, enemies = 0;
   unsigned long seed = 1;
-  std::string window, screenshot;
+  std::string window, screenshot, quality = "auto";
   bool ambient = true, weapon = true, botOn = true, shop = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--no-ambient")) ambient = false;
@@ -99,6 +104,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--seed")) seed = std::strtoul(argv[i + 1], nullptr, 10);
     if (!std::strcmp(argv[i], "--window")) window = argv[i + 1];
     if (!std::strcmp(argv[i], "--screenshot")) screenshot = argv[i + 1];
+    if (!std::strcmp(argv[i], "--quality")) quality = argv[i + 1];
   }
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "hexpress-bench-game";
   std::filesystem::remove_all(data);
@@ -111,6 +117,7 @@ int main(int argc, char** argv) {
   o.screenshot = screenshot;  // the last frame, with --window
   o.seed = seed;
   o.seedSet = true;
+  o.quality = quality;
   o.dataDir = data.string();
   if (const char* content = std::getenv("HEXPRESS_CONTENT")) o.contentDir = content;
   hexpress::Bot bot;
@@ -139,6 +146,7 @@ int main(int argc, char** argv) {
   uint64_t allocs = 0, quietAllocs = 0, maxQuiet = 0;
   int quiet = 0;
   int frame = 0;
+  hx::Renderer::Stats drawn;
   // Every spawn and every game event writes a log line; lines are kept here, off stderr.
   hx::LogCapture log(false);
   bool lastQuiet = false;
@@ -157,6 +165,7 @@ int main(int argc, char** argv) {
     if (measure && frame < warmup + frames) {
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       allocs += spent;
+      if (const hx::Renderer* r = hx::Renderer::Get()) drawn = r->stats();
       // Quiet: nothing came or went, no event was told, in this frame or the one before (a
       // new object's first frame still sets itself up).
       const bool calm = hx::Object::LiveCount() == liveBefore && log.Lines().size() == linesBefore;
@@ -173,6 +182,8 @@ int main(int argc, char** argv) {
     ++frame;
     if (!more) break;
   }
+  hx::Renderer::Options options;
+  if (hx::Renderer* r = hx::Renderer::Get()) options = r->options();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - measuredStart).count();
   double total = 0;
   for (double m : ms) total += m;
@@ -182,12 +193,18 @@ int main(int argc, char** argv) {
       "RESULT mode=%s ambient=%d weapon=%d enemies=%d frames=%zu ms_per_frame=%.4f p50_ms=%.4f p99_ms=%.4f fps=%.1f "
       "quiet_frames=%d "
       "allocs_per_quiet_frame=%.3f max_allocs_quiet_frame=%llu allocs_per_frame=%.2f deliveries=%d "
-      "enemies_alive_end=%d bot=%d shop=%s\n",
+      "enemies_alive_end=%d bot=%d shop=%s quality=%s scale=%.2f msaa=%d shadows=%s "
+      "draw_calls=%d triangles=%lld\n",
       window.empty() ? "headless" : "window", ambient ? 1 : 0, weapon ? 1 : 0, enemies, n,
       n ? total / static_cast<double>(n) : 0.0, Percentile(ms, 0.5), Percentile(ms, 0.99),
       wall > 0 ? static_cast<double>(n) / wall : 0.0, quiet, quiet ? static_cast<double>(quietAllocs) / quiet : 0.0,
       static_cast<unsigned long long>(maxQuiet), n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0,
-      bot.deliveries(), bot.enemies(), botOn ? 1 : 0, shopMode);
+      bot.deliveries(), bot.enemies(), botOn ? 1 : 0, shopMode, quality.c_str(), options.resolutionScale,
+      options.msaaSamples,
+      !options.shadows      ? "none"
+      : options.softShadows ? "soft"
+                            : "hard",
+      drawn.drawCalls, static_cast<long long>(drawn.triangles));
   std::fflush(stdout);
   app.TearDown();
   std::filesystem::remove_all(data);

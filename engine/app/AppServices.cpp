@@ -81,6 +81,7 @@ bool AppServices::OpenWindow() {
   const std::optional<QualityLevel> fixed = QualityLadder::Parse(m.options->quality);
   const bool software = QualityLadder::IsSoftwareRenderer(m.window->renderer());
   m.quality = std::make_unique<QualityLadder>(fixed.value_or(QualityLadder::StartFor(software)), !fixed);
+  m.renderer.options().particlesWithoutInstancing = software;
   m.renderer.ApplyQuality(QualityLadder::Settings(m.quality->level()));
   Log(std::string("Renderer: quality ") + QualityLadder::Name(m.quality->level()) +
       (fixed      ? ""

@@ -68,19 +68,27 @@ void ParticlePass::Pack(std::vector<Instance>& instances, std::vector<Run>& runs
   }
 }
 
-size_t ParticlePass::Prepare() {
+void ParticlePass::PerCorner(const std::vector<Instance>& instances, std::vector<Instance>& corners) {
+  corners.clear();
+  for (const Instance& i : instances) corners.insert(corners.end(), kCorners, i);
+}
+
+size_t ParticlePass::Prepare(bool perCorner) {
   // Built on the first frame even with nothing to draw: the first burst must not stall
   // on compiling its program.
   if (!Ensure()) return 0;
   Pack(instances_, runs_);
   if (runs_.empty()) return 0;
+  perCorner_ = perCorner;
+  if (perCorner) PerCorner(instances_, corners_);
+  const std::vector<Instance>& sent = perCorner ? corners_ : instances_;
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  const size_t bytes = instances_.size() * sizeof(Instance);
+  const size_t bytes = sent.size() * sizeof(Instance);
   if (bytes > capacity_) {  // grows only, so bursts after the first re-use it
     capacity_ = std::max(bytes * 2, size_t(16 * 1024));
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sent.data());
   return runs_.size();
 }
 
@@ -93,9 +101,10 @@ void ParticlePass::Draw(const Frustum& frustum, uint32_t cullingMask, const Mat4
   glUniform3fv(uCameraUp_, 1, glm::value_ptr(cameraUp));
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const GLuint divisor = perCorner_ ? 0 : 1;
   for (GLuint i = 0; i < 3; ++i) {
     glEnableVertexAttribArray(i);
-    glVertexAttribDivisor(i, 1);
+    glVertexAttribDivisor(i, divisor);
   }
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -112,11 +121,18 @@ void ParticlePass::Draw(const Frustum& frustum, uint32_t cullingMask, const Mat4
       else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     glUniform1i(uShape_, run.shape);
-    const size_t base = size_t(run.first) * sizeof(Instance);
     const GLsizei stride = sizeof(Instance);
-    for (GLuint i = 0; i < 3; ++i)
-      glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * sizeof(Vec4)));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(run.count));
+    if (perCorner_) {
+      // The corner is gl_VertexID modulo six: every run starts at a whole quad.
+      for (GLuint i = 0; i < 3; ++i)
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * sizeof(Vec4)));
+      glDrawArrays(GL_TRIANGLES, GLint(run.first * kCorners), GLsizei(run.count * kCorners));
+    } else {
+      const size_t base = size_t(run.first) * sizeof(Instance);
+      for (GLuint i = 0; i < 3; ++i)
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * sizeof(Vec4)));
+      glDrawArraysInstanced(GL_TRIANGLES, 0, GLsizei(kCorners), GLsizei(run.count));
+    }
     ++drawCalls;
     triangles += int64_t(run.count) * 2;
   }

@@ -3,7 +3,9 @@
 // screen camera then draws each system whose bounds it sees in one instanced call of
 // camera-facing quads, after the scene's transparent objects, depth-tested but not writing
 // depth. The shapes (soft disc, paper confetti, star, ring) are drawn by the fragment
-// program, so no texture is needed. Renderer-internal.
+// program, so no texture is needed. For a software rasteriser, which runs its vertex
+// pipeline once per instance, each particle's data is written once per corner instead and
+// a system is one plain draw. Renderer-internal.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +27,9 @@ class ParticlePass {
   ParticlePass(const ParticlePass&) = delete;
   ParticlePass& operator=(const ParticlePass&) = delete;
 
-  // Packs and uploads this frame's particles; returns the systems with any.
-  size_t Prepare();
+  // Packs and uploads this frame's particles; returns the systems with any. perCorner: each
+  // particle once per corner, drawn without instancing.
+  size_t Prepare(bool perCorner = false);
   // Draws the prepared systems the frustum sees on the layers in cullingMask; adds to the
   // counters.
   void Draw(const Frustum& frustum, uint32_t cullingMask, const Mat4& viewProjection, Vec3 cameraRight, Vec3 cameraUp,
@@ -46,6 +49,9 @@ class ParticlePass {
     int32_t shape, blend;
   };
   static void Pack(std::vector<Instance>& instances, std::vector<Run>& runs);
+  // Six copies of each instance, one per corner of its quad (two triangles).
+  static constexpr uint32_t kCorners = 6;
+  static void PerCorner(const std::vector<Instance>& instances, std::vector<Instance>& corners);
 
  private:
   bool Ensure();
@@ -54,8 +60,9 @@ class ParticlePass {
   uint32_t vao_ = 0, buffer_ = 0;
   size_t capacity_ = 0;
   uint32_t generation_ = 0;
-  std::vector<Instance> instances_;  // keep their capacity from frame to frame
+  std::vector<Instance> instances_, corners_;  // keep their capacity from frame to frame
   std::vector<Run> runs_;
+  bool perCorner_ = false;
 };
 
 }  // namespace hx

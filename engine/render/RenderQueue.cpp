@@ -43,7 +43,7 @@ void RenderQueue::Refresh() {
   if (version_ != MeshRenderer::RegistryVersion()) {
     version_ = MeshRenderer::RegistryVersion();
     items_.clear();
-    for (MeshRenderer* r : all) items_.push_back(Item{nullptr, nullptr, r, false, false, false, 0, {}, 0});
+    for (MeshRenderer* r : all) items_.push_back(Item{nullptr, nullptr, r, false, false, false, 0, {}, 0, 0});
   }
   bool sorted = true;
   for (Vec2& h : layerHeights_) h = Vec2(1e30f, -1e30f);
@@ -66,7 +66,12 @@ void RenderQueue::Refresh() {
     range.y = std::max(range.y, it.center.y + it.radius);
     if (i > 0 && Before(it, items_[i - 1])) sorted = false;
   }
-  if (!sorted) std::stable_sort(items_.begin(), items_.end(), Before);
+  if (!sorted) {
+    // Stable by the order they had, without the scratch buffer std::stable_sort allocates.
+    for (uint32_t i = 0; i < items_.size(); ++i) items_[i].order = i;
+    std::sort(items_.begin(), items_.end(),
+              [](const Item& a, const Item& b) { return Before(a, b) || (!Before(b, a) && a.order < b.order); });
+  }
 }
 
 Vec2 RenderQueue::heightRange(uint32_t cullingMask) const {

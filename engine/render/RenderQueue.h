@@ -72,6 +72,7 @@ class RenderQueue {
     uint32_t layerBit;
     Vec3 center;  // world bounds
     float radius;
+    uint32_t order;  // place before a sort: keeps equal items in their order
   };
   static bool Before(const Item& a, const Item& b);
   // Appends one instance, extending the last batch from firstBatch on when it can.

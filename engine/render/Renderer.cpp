@@ -176,7 +176,7 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
     g.views.push_back(v);
   }
   g.scene.Upload(g.instances);
-  const bool particlesOn = g.particles.Prepare() > 0;
+  const bool particlesOn = g.particles.Prepare(options_.particlesWithoutInstancing) > 0;
 
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);

@@ -244,7 +244,9 @@ uniform int uShape;
 out vec2 vLocal;
 out vec4 vColor;
 void main() {
-  int corner = gl_VertexID;
+  // Instanced, gl_VertexID counts a quad's corners; drawn as one list of quads, every
+  // quad's six vertices follow each other.
+  int corner = gl_VertexID % 6;
   float cx = (corner == 1 || corner == 2 || corner == 4) ? 1.0 : -1.0;
   float cy = (corner == 2 || corner == 4 || corner == 5) ? 1.0 : -1.0;
   vLocal = vec2(cx, cy);

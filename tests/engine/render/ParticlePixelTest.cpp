@@ -1,8 +1,12 @@
 // Particles drawn in a real frame (offscreen driver, software GL): a burst shows its colour
 // where the camera sees it, each system is one draw call whatever its particle count, a
 // system out of view costs none, and the drawn shapes have soft edges (a disc's rim blends
-// into the background), and a camera draws only the systems on the layers it sees.
+// into the background), a camera draws only the systems on the layers it sees, and drawn as
+// one list of quads (software rasterisers) the particles make the same picture as instanced.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "engine/app/Window.h"
 #include "engine/core/Engine.h"
@@ -74,6 +78,33 @@ TEST_F(ParticleFrame, ACameraDrawsOnlyTheBurstsOnItsLayers) {
     Draw();
     EXPECT_EQ(AtWorld({0, 2, 0}).r > 0.4f, seen) << (seen ? "in the mask" : "left out");
   }
+}
+
+TEST_F(ParticleFrame, WithoutInstancingTheParticlesDrawTheSamePicture) {
+  // Every shape, a few systems and sizes, so that each run starts past the first quad.
+  Burst({-2, 2, 0}, {1, 0, 0, 1}, 7, ParticleShape::Confetti);
+  Burst({2, 2, 0}, {0, 1, 0, 1}, 3, ParticleShape::Disc);
+  Burst({-2, -2, 0}, {0, 0, 1, 1}, 5, ParticleShape::Star);
+  Burst({2, -2, 0}, {1, 1, 0, 1}, 4, ParticleShape::Ring);
+  std::vector<std::vector<uint8_t>> frames;
+  std::vector<int> calls;
+  Draw();
+  for (bool instanced : {true, false}) {
+    renderer.options().particlesWithoutInstancing = !instanced;
+    engine.Frame(0);  // confetti flips and everything fades with time: the same moment twice
+    ASSERT_TRUE(renderer.ReadPixels(pixels, width, height));
+    frames.push_back(pixels);
+    calls.push_back(renderer.stats().drawCalls);
+  }
+  EXPECT_EQ(calls[0], calls[1]) << "one call per system either way";
+  ASSERT_EQ(frames[0].size(), frames[1].size());
+  int differ = 0, lit = 0;
+  for (size_t i = 0; i < frames[0].size(); i += 4) {
+    lit += frames[0][i] + frames[0][i + 1] + frames[0][i + 2] > 60 ? 1 : 0;
+    for (size_t c = 0; c < 3; ++c) differ += std::abs(int(frames[0][i + c]) - int(frames[1][i + c])) > 2 ? 1 : 0;
+  }
+  EXPECT_GT(lit, 500) << "the bursts are on screen";
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace
