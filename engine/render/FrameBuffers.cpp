@@ -52,6 +52,10 @@ void FrameBuffers::Release() {
   width_ = height_ = sceneWidth_ = sceneHeight_ = 0;
 }
 
+int FrameBuffers::Scaled(int size, float scale) {
+  return std::max(1, int(float(size) * std::clamp(scale, 0.25f, 1.0f) + 0.5f));
+}
+
 void FrameBuffers::Ensure(int width, int height, int samples, float scale) {
   scale = std::clamp(scale, 0.25f, 1.0f);
   if (sceneFbo_ && generation_ == RenderContext::generation() && width == width_ && height == height_ &&
@@ -64,8 +68,8 @@ void FrameBuffers::Ensure(int width, int height, int samples, float scale) {
   width_ = width;
   height_ = height;
   scale_ = scale;
-  sceneWidth_ = std::max(1, int(float(width) * scale + 0.5f));
-  sceneHeight_ = std::max(1, int(float(height) * scale + 0.5f));
+  sceneWidth_ = Scaled(width, scale);
+  sceneHeight_ = Scaled(height, scale);
   requestedSamples_ = samples;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);

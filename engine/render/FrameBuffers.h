@@ -19,6 +19,9 @@ class FrameBuffers {
   FrameBuffers(const FrameBuffers&) = delete;
   FrameBuffers& operator=(const FrameBuffers&) = delete;
 
+  // A side of the scene at this scale of the window's, as the screen frame draws it (and the
+  // targets that follow the screen): the scale clamped to [0.25, 1], at least one pixel.
+  static int Scaled(int size, float scale);
   // (Re)creates for this window size, sample count and scene scale ((0, 1]) when they or
   // the context changed.
   void Ensure(int width, int height, int samples, float scale = 1);

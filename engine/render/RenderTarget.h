@@ -15,8 +15,9 @@ class Texture;
 class RenderTarget {
  public:
   static std::shared_ptr<RenderTarget> Create(int width, int height);
-  // The screen's size in pixels, following it: the renderer resizes the target whenever the
-  // screen changes, before the camera drawing into it is drawn.
+  // The screen's size in pixels times the renderer's resolution scale, following both: the
+  // renderer resizes the target whenever either changes, before the camera drawing into it
+  // is drawn. Shown stretched over the screen, it costs what the 3D scene costs.
   static std::shared_ptr<RenderTarget> ScreenSized();
   // Targets alive now (each frees its GL objects as it goes); leak checks compare this.
   static int LiveCount();

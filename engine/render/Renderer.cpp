@@ -166,8 +166,11 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
   }
   const int sw = std::max(Screen::width(), 1), sh = std::max(Screen::height(), 1);
   for (Camera* cam : g.cameras) {
-    // Before the frustum: a target's size is the camera's aspect.
-    if (RenderTarget* t = cam->targetTexture(); t && t->followsScreen()) t->Resize(sw, sh);
+    // Before the frustum: a target's size is the camera's aspect. One that follows the screen
+    // is a 3D view of it (the shop's carousel) and is drawn at the scene's scale, as the
+    // screen frame is.
+    if (RenderTarget* t = cam->targetTexture(); t && t->followsScreen())
+      t->Resize(FrameBuffers::Scaled(sw, options_.resolutionScale), FrameBuffers::Scaled(sh, options_.resolutionScale));
     Gpu::View v{cam, g.opaque.size(), 0, g.transparent.size(), 0};
     g.queue.CollectView(Frustum::FromViewProjection(cam->viewProjectionMatrix()), cam->transform().position(),
                         cam->cullingBits(), g.instances, g.opaque, g.transparent);

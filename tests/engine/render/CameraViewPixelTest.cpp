@@ -197,5 +197,26 @@ TEST_F(CameraView, ScreenSizedTargetsFollowTheScreenAndGoWithTheirCamera) {
   EXPECT_TRUE(IsRed(AtWorld({0, 1, -0.5f})));
 }
 
+// A screen-sized target is drawn at the scene's resolution scale (the shop's carousel costs
+// what the scene costs at the level in use), and shown over the whole screen it still shows
+// the box where the main camera would.
+TEST_F(CameraView, ScreenSizedTargetsFollowTheResolutionScale) {
+  BuildFixture();
+  AddShownCamera();
+  struct Case {
+    float scale;
+    int width, height;
+  };
+  // The window is 270x480.
+  for (const Case& c : {Case{0.5f, 135, 240}, Case{0.75f, 203, 360}, Case{0.1f, 68, 120} /* no lower than a quarter */,
+                        Case{1.0f, kWidth, kHeight}}) {
+    renderer.options().resolutionScale = c.scale;
+    DrawShown();
+    EXPECT_EQ(shown->width(), c.width) << c.scale;
+    EXPECT_EQ(shown->height(), c.height) << c.scale;
+    EXPECT_TRUE(IsRed(AtWorld({0, 1, -0.5f}))) << c.scale;
+  }
+}
+
 }  // namespace
 }  // namespace hx
