@@ -1,8 +1,9 @@
 // Button: a press-and-release control. A click is a press and a release over the same
 // button while it is interactable (its own flag and every canvas group above it); it then
 // raises onClick. Pressed and released events fire for any press on it, and the target
-// graphic is tinted while pressed (or greyed while not interactable) through the graphic's
-// tint, so the colour the game gave it is kept. A press that turns into a drag of a scroll
+// graphic is tinted while pressed (or dimmed while not interactable) through the graphic's
+// tint, so the colour the game gave it is kept. While not interactable, the button and
+// everything drawn on it (edges, prices, icons' colours) are also drawn grey (UiTree). A press that turns into a drag of a scroll
 // view around the button is no click.
 #pragma once
 

@@ -14,7 +14,9 @@ void UiDrawContext::SetMatrix(const Mat4& m) {
 }
 
 Color Graphic::FinalColor(const UiDrawContext& ctx) const {
-  return Color{color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * ctx.alpha};
+  Color c{color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * ctx.alpha};
+  if (ctx.greyed) c.r = c.g = c.b = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+  return c;
 }
 
 void Graphic::EmitQuad(const UiDrawContext& ctx, const Texture* texture, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,

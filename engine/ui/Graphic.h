@@ -24,6 +24,7 @@ struct UiDrawContext {
   bool axisAligned = true;  // neither turned nor skewed: quads stay quads
   ClipRect clip;
   float alpha = 1;          // from the canvas groups above
+  bool greyed = false;      // on or under a disabled button: colours drawn as their grey
   float pixelsPerUnit = 1;  // screen pixels per local unit, for choosing font sizes
 
   Vec2 ToScreen(Vec2 local) const { return origin + axisX * local.x + axisY * local.y; }
@@ -51,7 +52,8 @@ class Graphic : public Component {
   virtual void Draw(const UiDrawContext& /*ctx*/) {}
 
  protected:
-  // colour * tint * the context's alpha.
+  // colour * tint * the context's alpha; under a disabled button the colour's grey (its
+  // luminance) instead of the colour.
   Color FinalColor(const UiDrawContext& ctx) const;
   // A quad given in local units; turned elements become two triangles.
   static void EmitQuad(const UiDrawContext& ctx, const Texture* texture, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -16,7 +17,7 @@ namespace hx {
 
 namespace {
 
-enum class Role { Other, Rect, Graphic, Group, Layout, Mask };
+enum class Role { Other, Rect, Graphic, Group, Layout, Mask, Button };
 
 Role RoleOf(const Component& c) {
   static const TypeInfo* const rect = &RectTransform::StaticType();
@@ -24,12 +25,14 @@ Role RoleOf(const Component& c) {
   static const TypeInfo* const group = &CanvasGroup::StaticType();
   static const TypeInfo* const layout = &LayoutGroup::StaticType();
   static const TypeInfo* const mask = &RectMask::StaticType();
+  static const TypeInfo* const button = &Button::StaticType();
   for (const TypeInfo* t = &c.GetType(); t; t = t->base) {
     if (t == graphic) return Role::Graphic;
     if (t == rect) return Role::Rect;
     if (t == layout) return Role::Layout;
     if (t == group) return Role::Group;
     if (t == mask) return Role::Mask;
+    if (t == button) return Role::Button;
   }
   return Role::Other;
 }
@@ -63,6 +66,7 @@ void UiTree::Visit(Transform& t, const State& s, bool root) {
   RectTransform* rt = nullptr;
   LayoutGroup* layout = nullptr;
   const CanvasGroup* group = nullptr;
+  const Button* button = nullptr;
   bool mask = false;
   for (const auto& c : go.components()) {
     if (c->destroying()) continue;
@@ -79,6 +83,9 @@ void UiTree::Visit(Transform& t, const State& s, bool root) {
       case Role::Mask:
         mask = mask || c->isActiveAndEnabled();
         break;
+      case Role::Button:
+        if (!button && c->isActiveAndEnabled()) button = static_cast<const Button*>(c.get());
+        break;
       default:
         break;
     }
@@ -92,6 +99,8 @@ void UiTree::Visit(Transform& t, const State& s, bool root) {
     child.alpha *= group->alpha;
     child.blocks = child.blocks && group->blocksRaycasts;
   }
+  // A button that cannot be pressed shows it: its face and everything on it drawn grey.
+  if (button && !button->IsInteractable()) child.greyed = true;
   if (mask) {
     const Rect r = rt->worldRect();
     if (child.clipping) {
@@ -113,7 +122,7 @@ void UiTree::Visit(Transform& t, const State& s, bool root) {
     for (const auto& c : go.components()) {
       if (c->destroying() || !c->isActiveAndEnabled() || RoleOf(*c) != Role::Graphic) continue;
       auto* g = static_cast<Graphic*>(c.get());
-      nodes_.push_back({g, rt, clip, child.alpha, child.blocks && g->raycastTarget});
+      nodes_.push_back({g, rt, clip, child.alpha, child.blocks && g->raycastTarget, child.greyed});
     }
   }
   for (Transform* kid : t.children()) Visit(*kid, child, false);
@@ -138,6 +147,7 @@ void UiTree::Draw() const {
     ctx.SetMatrix(n.rect->transform().localToWorldMatrix());
     ctx.clip = n.clip;
     ctx.alpha = n.alpha;
+    ctx.greyed = n.greyed;
     n.graphic->Draw(ctx);
   }
 }

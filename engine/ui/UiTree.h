@@ -24,6 +24,7 @@ struct UiNode {
   ClipRect clip;
   float alpha;
   bool hittable;  // a raycast target not blocked by a canvas group
+  bool greyed;    // on or under a button that is not interactable
 };
 
 class UiTree {
@@ -45,6 +46,7 @@ class UiTree {
     bool hidden = false;  // clipped away entirely
     float alpha = 1;
     bool blocks = true;
+    bool greyed = false;
   };
   void Visit(Transform& t, const State& state, bool root);
 

@@ -76,6 +76,53 @@ TEST(Pointer, NonInteractableButtonLetsNoClickThroughAndClicksOnceEnabled) {
   EXPECT_EQ(img->color, (Color{1, 1, 1, 1})) << "the game's own colour is left alone";
 }
 
+// A button that cannot be pressed is drawn grey, its face and what stands on it (the price,
+// an edge), whatever colours they have; a graphic beside it keeps its colour.
+TEST(Pointer, AButtonThatCannotBePressedIsDrawnGreyWithEverythingOnIt) {
+  struct Case {
+    const char* name;
+    bool interactable;
+    bool groupInteractable;
+    bool greyed;
+  };
+  for (const Case c : {Case{"enabled", true, true, false}, Case{"disabled", false, true, true},
+                       Case{"in a locked group", true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    UiBench ui;
+    RectTransform* panel = ui.Element("Panel", nullptr, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    panel->gameObject().AddComponent<CanvasGroup>()->interactable = c.groupInteractable;
+    Image* face = ui.Panel("Rent", &panel->transform(), {300, 300}, {200, 100});
+    face->color = Color{0.2f, 0.75f, 0.4f, 1};  // green
+    auto* button = face->gameObject().AddComponent<Button>();
+    button->interactable = c.interactable;
+    button->disabledTint = Color{1, 1, 1, 1};  // the grey alone
+    Image* edge = ui.Panel("Edge", &face->transform(), {0, 0}, {200, 10});
+    edge->color = Color{0.1f, 0.4f, 0.2f, 1};
+    Image* beside = ui.Panel("Beside", &panel->transform(), {700, 300}, {100, 100});
+    beside->color = Color{0.9f, 0.2f, 0.1f, 1};
+    ui.Frame();
+    Draw2D::Clear();
+    ui.ui.LayoutNow();
+    ui.ui.OnDraw();
+    // Each image is one flat quad, queued in tree order: face, edge, beside.
+    const auto& nodes = ui.ui.tree().nodes();
+    ASSERT_EQ(nodes.size(), 3u);
+    ASSERT_EQ(Draw2D::QueuedVertices() % 3, 0u);
+    const size_t perQuad = Draw2D::QueuedVertices() / 3;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const bool grey = c.greyed && nodes[i].graphic != beside;
+      EXPECT_EQ(nodes[i].greyed, grey) << nodes[i].graphic->name();
+      const Color own = nodes[i].graphic->color;
+      const Color got = Draw2D::Vertices()[i * perQuad].color;
+      const float luminance = 0.2126f * own.r + 0.7152f * own.g + 0.0722f * own.b;
+      EXPECT_NEAR(got.r, grey ? luminance : own.r, 1e-4f) << nodes[i].graphic->name();
+      EXPECT_NEAR(got.g, grey ? luminance : own.g, 1e-4f) << nodes[i].graphic->name();
+      EXPECT_NEAR(got.b, grey ? luminance : own.b, 1e-4f) << nodes[i].graphic->name();
+    }
+    Draw2D::Clear();
+  }
+}
+
 TEST(Pointer, PressedElementCapturesDragsAndRelease) {
   UiBench ui;
   std::vector<std::string> journal;

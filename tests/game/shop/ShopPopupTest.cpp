@@ -19,6 +19,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiSystem.h"
 #include "game/boosts/BoostsController.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/HudRecords.h"
@@ -246,20 +247,38 @@ TEST_F(Shop, RentingWithExactlyThePriceTakesTheGemsClosesAndDressesTheCourierAft
   EXPECT_LT(Boosts().BoostTimeLeft(), 120.0f);
 }
 
+// Whether the rent button and everything drawn on it (its edge, the price) is drawn grey;
+// fails when none of them is on show.
+::testing::AssertionResult RentButtonGreyed(bool greyed) {
+  int seen = 0;
+  for (const hx::UiNode& n : hx::UiSystem::Get()->tree().nodes()) {
+    bool onButton = false;
+    for (hx::Transform* t = &n.graphic->transform(); t && !onButton; t = t->parent())
+      onButton = t->gameObject().name() == "RentButton";
+    if (!onButton) continue;
+    ++seen;
+    if (n.greyed != greyed) return ::testing::AssertionFailure() << n.graphic->name() << " greyed " << n.greyed;
+  }
+  if (seen < 3) return ::testing::AssertionFailure() << "only " << seen << " graphics on the rent button";
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(Shop, TheRentButtonFollowsTheGemsWhileTheShopIsOpen) {
   Gems().SetAmount(2);
   OpenShop();
   EXPECT_FALSE(run.FindUi("RentButton")->interactable);
-  ASSERT_TRUE(run.RunScript("tap @RentButton\n"));
-  ASSERT_TRUE(run.Frames(5));
+  EXPECT_TRUE(RentButtonGreyed(true)) << "looks disabled";
+  ASSERT_TRUE(run.RunScript("tap @RentButton\nwait 5\n"));
   EXPECT_EQ(Gems().Amount(), 2u) << "a disabled button rents nothing";
   EXPECT_FALSE(Boosts().isBoostNow);
   Gems().SetAmount(3);
   ASSERT_TRUE(run.Frames(1));
   EXPECT_TRUE(run.FindUi("RentButton")->interactable);
+  EXPECT_TRUE(RentButtonGreyed(false)) << "looks enabled";
   Gems().SetAmount(1);
   ASSERT_TRUE(run.Frames(1));
   EXPECT_FALSE(run.FindUi("RentButton")->interactable);
+  EXPECT_TRUE(RentButtonGreyed(true));
 }
 
 TEST_F(Shop, AnAdRewardForTheCandidateRentsFreeAndAnyOtherDoesNothing) {
