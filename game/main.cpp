@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
                 kMaxBenchEnemies);
   app.AddFlag("--cheats", &cheats,
               "Allow the testers' cheat panel (three fingers held for 3 s; T and the mouse on a desktop)");
+  // The bot never plays on the player's own progress, and one seed gives one run.
+  app.OnParsed([&] { app.options().freshStore = botOn; });
   app.OnSetUp([&] {
     hexpress::RegisterGameTypes();
     hexpress::GameSettings::SetCheatPanelFromCommandLine(cheats);

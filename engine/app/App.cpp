@@ -85,12 +85,35 @@ double PeakResidentMb() {
   return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// A fresh store only where no data folder was named: one given by --data-dir or the
+// environment is the player's choice and is used as it is.
+bool UseFreshStore(const AppOptions& o) {
+#ifdef __EMSCRIPTEN__
+  (void)o;
+  return false;  // the page's one store (IndexedDB) is the only one there is
+#else
+  const char* env = std::getenv("HEXPRESS_DATA_DIR");
+  return o.freshStore && o.dataDir.empty() && !(env && *env);
+#endif
+}
+
+// A new empty folder under the system's temporary folder; "" (the named store is used) when
+// none can be made.
+std::string MakeFreshStoreFolder() {
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  if (error) return {};
+  std::string pattern = (base / "hexpress-run-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 }  // namespace
 
 struct App::Impl {
   CLI::App cli{"Hexpress: deliver parcels across a little hexagon city."};
   RunInput run;  // outlives the services: their input mux plays its scripts
   std::unique_ptr<Settings> settings;
+  std::string freshStoreDir;  // the temporary folder of a fresh store, removed at exit
   std::unique_ptr<Engine> engine;
   // Systems of the frame; each orders itself within the frame's moments (System::Order).
   std::unique_ptr<PhysicsWorld> physics;
@@ -210,6 +233,13 @@ bool App::SetUp() {
   if (!m.run.Prepare(options_)) return false;
   if (options_.seedSet) Random::Seed(options_.seed);
   std::string dataDir = ResolveDataDir(options_.dataDir);
+  if (UseFreshStore(options_)) {
+    m.freshStoreDir = MakeFreshStoreFolder();
+    if (!m.freshStoreDir.empty()) {
+      dataDir = m.freshStoreDir;
+      Log("App: this run plays on a fresh store that goes at exit (--data-dir keeps one)");
+    }
+  }
   m.settings = std::make_unique<Settings>(
       dataDir, [](const std::string& text) { LogError(text); }, [](const std::string& text) { Log(text); });
   Settings::Use(m.settings.get());
@@ -302,11 +332,17 @@ void App::TearDown() {
   }
   Settings::Use(nullptr);
   m.settings.reset();
+  if (!m.freshStoreDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(m.freshStoreDir, ignored);
+    m.freshStoreDir.clear();
+  }
 }
 
 int App::Run(int argc, char** argv) {
   int code = Parse(argc, argv);
   if (code >= 0) return code;
+  for (auto& fn : parsed_) fn();
   if (!SetUp()) {
     TearDown();
     return 1;

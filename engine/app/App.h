@@ -28,6 +28,10 @@ struct AppOptions {
   uint64_t seed = 0;
   bool seedSet = false;
   std::string dataDir;
+  // A run that must not start from or change the player's progress (the automatic player):
+  // without --data-dir or $HEXPRESS_DATA_DIR it plays on a fresh store in a temporary folder
+  // that goes at exit, so one seed gives one run every time. The browser keeps its one store.
+  bool freshStore = false;
   std::string contentDir;  // empty: found next to the program or installed (ContentLocation.h)
   std::string scene = "scenes/game.json";
   bool stats = false;
@@ -63,6 +67,9 @@ class App {
   void AddOption(const std::string& name, int* target, const std::string& help,
                  int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
   void AddOption(const std::string& name, std::string* target, const std::string& help);
+  // Called once the command line is read, before anything is set up: the program's own
+  // flags may change the options there.
+  void OnParsed(std::function<void()> fn) { parsed_.push_back(std::move(fn)); }
   // Called once the engine exists, before the first scene loads (register types, systems).
   void OnSetUp(std::function<void()> fn) { setUp_.push_back(std::move(fn)); }
   // Called after each frame's engine work (a bot steering, a recorder).
@@ -93,6 +100,7 @@ class App {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   AppOptions options_;
+  std::vector<std::function<void()>> parsed_;
   std::vector<std::function<void()>> setUp_;
   std::vector<std::function<void()>> onFrame_;
   std::vector<std::pair<std::string, std::function<std::string()>>> stats_;

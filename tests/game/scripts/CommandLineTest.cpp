@@ -97,6 +97,38 @@ TEST_F(CommandLine, AHeadlessScriptedRunLastsUntilItsTrailingWaitEnds) {
   }
 }
 
+// The bot on a machine whose player has progress of their own: without a named data folder
+// it plays on a fresh store every time, so one seed gives one run (the same log, the same
+// deliveries as on a new folder), and the player's store is left as it was.
+TEST_F(CommandLine, ABotRunWithoutADataFolderIsTheSameEveryTimeAndLeavesThePlayersStoreAlone) {
+  const std::string bot = "--headless --bot --seed 3 --frames 1500 --dt 0.0166667 --stats";
+  auto deliveries = [](const ProgramRun& run) {
+    const size_t at = run.out.find(" deliveries=");
+    return at == std::string::npos ? std::string("(none)") : run.out.substr(at, run.out.find(' ', at + 1) - at);
+  };
+  // The player's own store, where the game looks without --data-dir: a bot run's progress.
+  const std::string players = Path("home/.local/share/hexpress");
+  const ProgramRun named = Run(bot + " --data-dir " + players);
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_TRUE(named.Lines("info App: this run plays on a fresh store").empty()) << "a named folder is used";
+  const std::vector<std::string> progress = StoreRows(players);
+  ASSERT_GT(Delivered(progress), 0) << ::testing::PrintToString(progress);
+
+  fs::create_directories(Path("tmp"));
+  const std::string env = "env -u HEXPRESS_DATA_DIR -u XDG_DATA_HOME HOME=" + Path("home") + " TMPDIR=" + Path("tmp") +
+                          " " + HEXPRESS_PROGRAM + " --content " + std::string(HX_SOURCE_DIR) + "/content ";
+  const ProgramRun first = RunHexpress(env, bot);
+  const ProgramRun second = RunHexpress(env, bot);
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(first.Lines("info App: this run plays on a fresh store").size(), 1u) << first.err;
+  EXPECT_EQ(first.err, second.err);
+  EXPECT_EQ(deliveries(first), deliveries(second));
+  EXPECT_EQ(deliveries(first), deliveries(named)) << "started as on a new folder, not from the player's progress";
+  EXPECT_EQ(StoreRows(players), progress) << "the player's store is untouched";
+  EXPECT_TRUE(fs::is_empty(Path("tmp"))) << "the fresh store went with its run";
+}
+
 TEST_F(CommandLine, DrivenRunFlagsThatCannotWorkStopTheRunWithOneLine) {
   struct Case {
     std::string args;
