@@ -3,8 +3,9 @@
 // raises onClick. Pressed and released events fire for any press on it, and the target
 // graphic is tinted while pressed (or dimmed while not interactable) through the graphic's
 // tint, so the colour the game gave it is kept. While not interactable, the button and
-// everything drawn on it (edges, prices, icons' colours) are also drawn grey (UiTree). A press that turns into a drag of a scroll
-// view around the button is no click.
+// everything drawn on it (edges, prices) are also drawn grey (UiTree); a picture's own
+// colours stay. A press that turns into a drag of a scroll view around the button is no
+// click.
 #pragma once
 
 #include "engine/core/Component.h"
