@@ -4,7 +4,9 @@
 #include "engine/ui/FontCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace hx {
@@ -34,9 +36,31 @@ struct Table {
   bool present = false;
 };
 
+// The span of a glyph's points as the library holds them, two-byte coordinates each.
+struct Box {
+  bool any = false;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+
+  void Add(double x, double y) {
+    xMin = any ? std::min(xMin, x) : x;
+    xMax = any ? std::max(xMax, x) : x;
+    yMin = any ? std::min(yMin, y) : y;
+    yMax = any ? std::max(yMax, y) : y;
+    any = true;
+  }
+};
+
+// One part of a composite glyph: which glyph, and the library's placement of its points
+// (2x2 matrix by columns, then the offset).
+struct Part {
+  uint32_t glyph = 0;
+  float m[6] = {1, 0, 0, 1, 0, 0};
+};
+
 constexpr int kMaxCompositeDepth = 8;
 constexpr uint64_t kMaxMappedCodepoints = 1u << 18;
-constexpr uint32_t kMaxGlyphEms = 4;  // a glyph's box, in ems, each way
+constexpr uint32_t kMaxGlyphEms = 4;   // a glyph's box, in ems, each way
+constexpr double kPointRange = 32767;  // a placed point's coordinates, each way (with a margin)
 
 class Walk {
  public:
@@ -144,6 +168,7 @@ class Walk {
     if ((uint64_t(glyphCount_) + 1) * (longLoca_ ? 4 : 2) > loca_.length)
       return Fail("its 'loca' table is shorter than its glyphs need");
     composite_.assign(glyphCount_, {});
+    boxes_.assign(glyphCount_, {});
     for (uint32_t g = 0; g < glyphCount_; ++g) {
       uint64_t start = 0, end = 0;
       if (!Location(g, start, end)) return Fail("glyph " + std::to_string(g) + " lies outside the 'glyf' table");
@@ -156,7 +181,39 @@ class Walk {
     for (uint32_t g = 0; g < glyphCount_; ++g)
       if (Height(g, height, onPath, 0) > kMaxCompositeDepth)
         return Fail("glyph " + std::to_string(g) + " nests too deep");
+    std::vector<char> placed(glyphCount_, 0);
+    for (uint32_t g = 0; g < glyphCount_; ++g)
+      if (!Place(g, placed)) return Fail("glyph " + std::to_string(g) + " places a part out of range");
     return file_.ok;
+  }
+
+  // The library moves a composite's part points by the part's matrix and stores each result
+  // in two bytes again; a result outside that range is undefined in the conversion. Every
+  // point lies in the part's box, and the moves are linear, so the box's corners are the
+  // extremes. Called only once the parts are known to be acyclic.
+  bool Place(uint32_t g, std::vector<char>& placed) {
+    if (placed[g] || composite_[g].empty()) return true;
+    Box out;
+    for (const Part& part : composite_[g]) {
+      if (!Place(part.glyph, placed)) return false;
+      const Box& in = boxes_[part.glyph];
+      if (!in.any) continue;  // an empty part adds no points
+      const float* m = part.m;
+      // As the library scales them (its own rule): each axis by its column's length.
+      const double sx = float(std::sqrt(m[0] * m[0] + m[1] * m[1]));
+      const double sy = float(std::sqrt(m[2] * m[2] + m[3] * m[3]));
+      for (const double x : {in.xMin, in.xMax}) {
+        for (const double y : {in.yMin, in.yMax}) {
+          const double px = sx * (m[0] * x + m[2] * y + m[4]);
+          const double py = sy * (m[1] * x + m[3] * y + m[5]);
+          if (!(std::abs(px) < kPointRange && std::abs(py) < kPointRange)) return false;
+          out.Add(std::trunc(px), std::trunc(py));
+        }
+      }
+    }
+    boxes_[g] = out;
+    placed[g] = 1;
+    return true;
   }
 
   // How many levels of parts glyph `g` has; past the limit on a cycle or a deep chain (the
@@ -166,8 +223,8 @@ class Walk {
     if (height[g] >= 0) return height[g];
     onPath[g] = 1;
     int h = 0;
-    for (uint32_t part : composite_[g]) {
-      h = std::max(h, 1 + Height(part, height, onPath, level + 1));
+    for (const Part& part : composite_[g]) {
+      h = std::max(h, 1 + Height(part.glyph, height, onPath, level + 1));
       if (h > kMaxCompositeDepth) break;
     }
     onPath[g] = 0;
@@ -205,21 +262,57 @@ class Walk {
       // A last contour of one off-curve point makes the library look one point past the
       // outline for the curve's other end.
       if (b.ok && lastStart == last && !(flags.back() & 1)) return false;
-      for (const uint8_t f : flags) p += (f & 2) ? 1 : (f & 16) ? 0 : 2;
-      for (const uint8_t f : flags) p += (f & 4) ? 1 : (f & 32) ? 0 : 2;
+      // The coordinates, summed from their deltas as the library sums them (and kept, as it
+      // keeps them, in two bytes).
+      std::vector<int16_t> xs(flags.size());
+      for (auto [axis, shortBit, sameBit] : {std::tuple{0, 2, 16}, std::tuple{1, 4, 32}}) {
+        int32_t v = 0;
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+          const uint8_t f = flags[i];
+          if (f & shortBit) {
+            const int32_t d = int32_t(b.U8(p++));
+            v += (f & sameBit) ? d : -d;
+          } else if (!(f & sameBit)) {
+            v += b.S16(p);
+            p += 2;
+          }
+          if (axis == 0) xs[i] = int16_t(v);
+          else boxes_[g].Add(xs[i], int16_t(v));
+        }
+      }
+      boxes_[g].Add(0, 0);  // the library's lines carry the origin as their control point
       return b.ok && b.Fits(0, p);
     }
     if (contours < 0) {
       uint64_t p = 10;
       for (bool more = true; more && b.ok;) {
         const uint32_t flags = b.U16(p);
-        const uint32_t part = b.U16(p + 2);
+        Part part;
+        part.glyph = b.U16(p + 2);
         p += 4;
         if (!(flags & 2)) return false;  // point-matched parts are not drawn by the library
-        if (part >= glyphCount_) return false;
+        if (part.glyph >= glyphCount_) return false;
+        if (flags & 1) {
+          part.m[4] = float(b.S16(p));
+          part.m[5] = float(b.S16(p + 2));
+          p += 4;
+        } else {
+          part.m[4] = float(int8_t(b.U8(p)));
+          part.m[5] = float(int8_t(b.U8(p + 1)));
+          p += 2;
+        }
+        // Scales are 2.14 fixed point: one for both axes, one each, or a whole matrix.
+        const int scales = (flags & 8) ? 1 : (flags & 64) ? 2 : (flags & 128) ? 4 : 0;
+        float s[4] = {};
+        for (int k = 0; k < scales; ++k) s[k] = float(b.S16(p + 2ull * k)) / 16384.0f;
+        p += 2ull * scales;
+        if (scales == 4) {
+          std::copy(s, s + 4, part.m);
+        } else if (scales > 0) {
+          part.m[0] = s[0];
+          part.m[3] = s[scales - 1];
+        }
         composite_[g].push_back(part);
-        p += (flags & 1) ? 4 : 2;
-        p += (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
         b.Fits(0, p);
         more = flags & 32;
       }
@@ -395,7 +488,8 @@ class Walk {
   uint32_t glyphCount_ = 0;
   uint32_t unitsPerEm_ = 0;
   bool longLoca_ = false;
-  std::vector<std::vector<uint32_t>> composite_;  // the parts of each composite glyph
+  std::vector<std::vector<Part>> composite_;  // the parts of each composite glyph
+  std::vector<Box> boxes_;                    // each glyph's points, once known
 };
 
 }  // namespace
