@@ -51,6 +51,41 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 parallel=()
 if [ "$jobs" -gt 1 ]; then parallel=(-fork="$jobs"); fi
 if [ -n "${HX_FUZZ_SEED:-}" ]; then parallel+=(-seed="$HX_FUZZ_SEED"); fi
+# A finding, told so that a CI log alone reproduces it (the machine and its folders are gone
+# afterwards): the sanitizer's report, then each input that failed, in base64 (gzipped first
+# when that is shorter), with the commands that rebuild the file and replay it.
+report() {
+  local target="$1" status="$2" artifacts="$3" log="$4"
+  echo "run-fuzz: $target: FINDING (exit $status); inputs in $artifacts, whole log $log"
+  local first
+  first="$(grep -nE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|ABORTING|==ERROR' "$log" |
+    head -1 | cut -d: -f1 || true)"
+  if [ -n "$first" ]; then sed -n "$((first > 5 ? first - 5 : 1)),$((first + 60))p" "$log"; else tail -40 "$log"; fi
+  local input name size plain packed
+  for input in "$artifacts"/*; do
+    [ -f "$input" ] || continue
+    name="$(basename "$input")"
+    size="$(stat -c %s "$input")"
+    echo "run-fuzz: $target: input $name ($size bytes, sha256 $(sha256sum "$input" | cut -d' ' -f1))"
+    plain="$(base64 -w 0 <"$input")"
+    packed="$(gzip -9n <"$input" | base64 -w 0)"
+    if [ "${#packed}" -lt "${#plain}" ]; then
+      plain="$packed"
+      echo "  rebuild it: the lines between the markers into $name.b64, then base64 -d $name.b64 | gunzip > $name"
+    else
+      echo "  rebuild it: the lines between the markers into $name.b64, then base64 -d $name.b64 > $name"
+    fi
+    if [ "${#plain}" -le 65536 ]; then
+      echo "-----BEGIN $name-----"
+      printf '%s\n' "$plain" | fold -w 120
+      echo "-----END $name-----"
+    else
+      echo "  (not printed: ${#plain} characters of base64)"
+    fi
+    echo "  replay it: $build/$target $name   (tools/fuzz/run-fuzz.sh builds $target)"
+  done
+}
+
 failed=0
 for target in "${targets[@]}"; do
   work="$build/corpus-$target"
@@ -64,8 +99,7 @@ for target in "${targets[@]}"; do
     -print_final_stats=1 -artifact_prefix="$artifacts/" 2>"$build/$target.log") || status=$?
   runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' || echo '?')"
   if [ "$status" -ne 0 ] || [ -n "$(ls -A "$artifacts")" ]; then
-    echo "run-fuzz: $target: findings in $artifacts (exit $status); log $build/$target.log" >&2
-    tail -40 "$build/$target.log" >&2 || true
+    report "$target" "$status" "$artifacts" "$build/$target.log" >&2
     failed=1
   else
     echo "run-fuzz: $target: nothing found in $runs runs (${seconds} s)"
