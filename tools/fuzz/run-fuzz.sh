@@ -97,7 +97,9 @@ for target in "${targets[@]}"; do
   (cd "$build" && "$build/$target" "$work" ${seeds[$target]} "${parallel[@]}" ${extra[$target]:-} \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${maxlen[$target]}" \
     -print_final_stats=1 -artifact_prefix="$artifacts/" 2>"$build/$target.log") || status=$?
-  runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' || echo '?')"
+  # One process prints its count at the end; forked jobs' totals are on the parent's status lines.
+  runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' ||
+    grep -oE '^#[0-9]+: cov' "$build/$target.log" | tail -1 | grep -oE '[0-9]+' || echo '?')"
   if [ "$status" -ne 0 ] || [ -n "$(ls -A "$artifacts")" ]; then
     report "$target" "$status" "$artifacts" "$build/$target.log" >&2
     failed=1
