@@ -58,4 +58,11 @@ uint64_t BalanceModel::GetEquipmentRentPrice() const {
   return static_cast<uint64_t>(equipmentRentPrice);
 }
 
+CurrencyModel* BalanceModel::FindCurrencyModel(const CurrencyConfig* config) {
+  if (!config) return nullptr;
+  for (CurrencyModel* m : {&cashModel, &gemModel, &parcelsModel})
+    if (m->Config() == config) return m;
+  return nullptr;
+}
+
 }  // namespace hexpress

@@ -32,6 +32,8 @@ class BalanceModel {
   // Counts one more building bought.
   void SetBuildingUnlockedNumber();
   uint64_t GetEquipmentRentPrice() const;
+  // The counter whose record is `config` (cash, gems or parcels), or nullptr.
+  CurrencyModel* FindCurrencyModel(const CurrencyConfig* config);
   float GetEquipmentRentDuration() const { return equipmentRentDuration; }
 
   static void Describe(auto& t) {

@@ -57,9 +57,7 @@ void BalanceController::CreditPiecesInFlight() {
   for (const auto& c : controller->gameObject().components())
     if (auto* launcher = dynamic_cast<CurrencyEffectLauncher*>(c.get())) launcher->TakeUnlaunchedPieces(unlaunched);
   for (const auto& [config, count] : unlaunched) {
-    CurrencyModel* model = nullptr;
-    for (CurrencyModel* m : {&balance->cashModel, &balance->gemModel, &balance->parcelsModel})
-      if (config && m->Config() == config) model = m;
+    CurrencyModel* model = balance->FindCurrencyModel(config);
     if (!model) continue;
     for (int32_t i = 0; i < count; ++i) controller->OnCurrencyDestroyedFireEvent(model);
   }
@@ -71,6 +69,12 @@ void BalanceController::LoadBalance() {
   balance->cashModel.LoadCurrency();
   balance->gemModel.LoadCurrency();
   balance->parcelsModel.LoadCurrency();
+  // Deliveries pay cash and gems in flying pieces; a currency without a piece template is
+  // paid at once instead (GameController::FireEffect), said here once rather than per piece.
+  for (const CurrencyModel* m : {&balance->cashModel, &balance->gemModel})
+    if (const CurrencyConfig* config = m->Config(); config && !config->skin)
+      hx::LogError("BalanceController. Currency " + config->ID +
+                   " has no piece template; its pieces are credited at once.");
 }
 
 void BalanceController::OnParcelDelivered(ParcelModel* /*parcel*/, hx::Vec3 /*position*/) {
