@@ -188,14 +188,7 @@ void GameController::FireEffect(const CurrencyConfig* config, int32_t pieces, hx
                                 hx::Ref<hx::Transform> objectToLookAt) {
   auto* launcher = GetComponent<CurrencyEffectLauncher>();
   auto* owner = dynamic_cast<hx::Component*>(launcher);
-  // Nothing to fly (no piece template, no launcher): the pieces are credited at once, so a
-  // delivery never loses its pay.
-  if (!owner || (config && !config->skin)) {
-    GameModel* model = app() ? app()->model.Get() : nullptr;
-    CurrencyModel* currency = model ? model->balanceModel.FindCurrencyModel(config) : nullptr;
-    for (int32_t i = 0; currency && i < pieces; ++i) OnCurrencyDestroyedFireEvent(currency);
-    return;
-  }
+  if (!owner) return;
   effectPosition.y += kEffectHeight;
   owner->StartRoutine(launcher->CoroutineInstantiateEffect(config, pieces, effectPosition, objectToLookAt));
 }

@@ -69,12 +69,6 @@ void BalanceController::LoadBalance() {
   balance->cashModel.LoadCurrency();
   balance->gemModel.LoadCurrency();
   balance->parcelsModel.LoadCurrency();
-  // Deliveries pay cash and gems in flying pieces; a currency without a piece template is
-  // paid at once instead (GameController::FireEffect), said here once rather than per piece.
-  for (const CurrencyModel* m : {&balance->cashModel, &balance->gemModel})
-    if (const CurrencyConfig* config = m->Config(); config && !config->skin)
-      hx::LogError("BalanceController. Currency " + config->ID +
-                   " has no piece template; its pieces are credited at once.");
 }
 
 void BalanceController::OnParcelDelivered(ParcelModel* /*parcel*/, hx::Vec3 /*position*/) {

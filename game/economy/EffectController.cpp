@@ -8,10 +8,39 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/ApplicationContext.h"
+#include "game/core/BalanceModel.h"
+#include "game/core/GameController.h"
 
 namespace hexpress {
 
-void EffectController::Start() { Helper(); }
+void EffectController::Start() {
+  Helper();
+  // A currency that cannot make a piece is said at load, once, rather than at a delivery.
+  if (BalanceModel* balance = Balance())
+    for (const CurrencyModel* m : {&balance->cashModel, &balance->gemModel})
+      if (const CurrencyConfig* config = m->Config(); config && !config->skin && FirstTold(config, Fault::NoTemplate))
+        TellNoTemplate(config);
+}
+
+BalanceModel* EffectController::Balance() const {
+  auto* controller = GetComponent<GameController>();
+  ApplicationContext* ctx = controller ? controller->app() : nullptr;
+  GameModel* model = ctx ? ctx->model.Get() : nullptr;
+  return model ? &model->balanceModel : nullptr;
+}
+
+void EffectController::TellNoTemplate(const CurrencyConfig* config) {
+  hx::LogError("EffectController. Currency " + (config ? config->ID : std::string("(none)")) +
+               " has no piece template; its pieces are credited at once.");
+}
+
+void EffectController::CreditAtOnce(const CurrencyConfig* config) {
+  BalanceModel* balance = Balance();
+  CurrencyModel* model = balance ? balance->FindCurrencyModel(config) : nullptr;
+  if (auto* controller = GetComponent<GameController>(); controller && model)
+    controller->OnCurrencyDestroyedFireEvent(model);
+}
 
 // Made on the first frame; a run started before that (or after something destroyed the
 // object) makes it then, so pieces always have somewhere to leave from.
@@ -67,9 +96,9 @@ hx::GameObject* EffectController::SpawnPiece(const CurrencyConfig* _config) {
   hx::Transform& aim = Helper();
   hx::GameObject* piece = hx::Instantiate(_config ? _config->skin : nullptr, aim.position(), hx::math::Identity());
   if (!piece) {
-    if (FirstTold(_config, Fault::NoTemplate))
-      hx::LogError("EffectController. Currency " + (_config ? _config->ID : std::string("(none)")) +
-                   " has no piece template.");
+    // Nothing to fly: the piece's pay is not lost for it.
+    if (FirstTold(_config, Fault::NoTemplate)) TellNoTemplate(_config);
+    CreditAtOnce(_config);
     return nullptr;
   }
   piece->transform().SetEulerAngles(

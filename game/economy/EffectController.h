@@ -17,6 +17,8 @@
 
 namespace hexpress {
 
+class BalanceModel;
+
 class EffectController : public hx::Component, public CurrencyEffectLauncher {
   HX_TYPE(EffectController, hx::Component)
 
@@ -32,7 +34,8 @@ class EffectController : public hx::Component, public CurrencyEffectLauncher {
                   hx::Ref<hx::Transform> _objectToLookAt);
   hx::Routine CoroutineInstantiateEffect(const CurrencyConfig* _config, int32_t _pieces, hx::Vec3 _effectPosition,
                                          hx::Ref<hx::Transform> _objectToLookAt) override;
-  // Launches one piece from the aiming object; nullptr (logged) without a template.
+  // Launches one piece from the aiming object; without a template, nullptr (said once per
+  // currency) and the piece is credited at once.
   hx::GameObject* SpawnPiece(const CurrencyConfig* _config);
   void TakeUnlaunchedPieces(Unlaunched& out) override;
 
@@ -40,6 +43,10 @@ class EffectController : public hx::Component, public CurrencyEffectLauncher {
 
  private:
   hx::Transform& Helper();
+  // The balance of the game controller on this object, or nullptr.
+  BalanceModel* Balance() const;
+  static void TellNoTemplate(const CurrencyConfig* config);
+  void CreditAtOnce(const CurrencyConfig* config);
   // Counts one launch of `run` off; false once the run's pieces were taken for crediting.
   bool TakeLaunch(uint32_t run);
 

@@ -167,7 +167,8 @@ TEST_F(Effect, ACurrencyThatCannotMakeAPieceIsToldOncePerFault) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {"no_skin", nullptr, "EffectController. Currency no_skin has no piece template."},
+      {"no_skin", nullptr,
+       "EffectController. Currency no_skin has no piece template; its pieces are credited at once."},
       {"no_body", &bare, "EffectController. Currency no_body piece has no Rigidbody."},
   };
   for (const Case& c : cases) {
@@ -184,15 +185,15 @@ TEST_F(Effect, ACurrencyThatCannotMakeAPieceIsToldOncePerFault) {
   }
 }
 
-// A currency whose record has no piece template: said once at load, and each delivery pays
-// its pieces at once (nothing flies, nothing is lost, nothing is paid twice).
+// A currency whose record has no piece template: said once at load, and each piece of a
+// delivery is paid when it would have flown (nothing is lost, nothing is paid twice).
 TEST_F(Effect, ACurrencyWithoutAPieceTemplateIsToldAtLoadAndPaidAtOnce) {
   f.content.cash.skin = nullptr;
   hx::LogCapture log;
   f.Load();
   f.Frame();
   const std::string told =
-      "BalanceController. Currency " + f.content.cash.ID + " has no piece template; its pieces are credited at once.";
+      "EffectController. Currency " + f.content.cash.ID + " has no piece template; its pieces are credited at once.";
   EXPECT_EQ(Count(log.Errors(), told), 1);
   CurrencyModel& cash = f.s().model->balanceModel.cashModel;
   CurrencyModel& gems = f.s().model->balanceModel.gemModel;
@@ -201,8 +202,8 @@ TEST_F(Effect, ACurrencyWithoutAPieceTemplateIsToldAtLoadAndPaidAtOnce) {
   ParcelModel parcel(&f.content.box);  // costs 3; the very first delivery also pays a gem
   for (int delivery = 1; delivery <= 2; ++delivery) {
     f.s().controller->OnParcelDeliveredFireEvent(&parcel, {0, 0, 10});
-    EXPECT_EQ(cash.Amount(), cashBefore + 3u * uint64_t(delivery)) << "paid with the delivery";
-    SpawnTimes(0.5);
+    SpawnTimes(0.7);  // the run's launches: each coin is paid when it would have flown
+    EXPECT_EQ(cash.Amount(), cashBefore + 3u * uint64_t(delivery));
     for (hx::GameObject* p : f.Pieces()) EXPECT_EQ(p->name(), "Gem");
   }
   SpawnTimes(6);
@@ -210,7 +211,6 @@ TEST_F(Effect, ACurrencyWithoutAPieceTemplateIsToldAtLoadAndPaidAtOnce) {
   EXPECT_EQ(gems.Amount(), gemsBefore + 1u) << "the gem still flies and is credited";
   EXPECT_EQ(hx::Settings::Get().GetString("test_cash"), std::to_string(cashBefore + 6u));
   EXPECT_EQ(Count(log.Errors(), told), 1) << "told once, not per piece";
-  for (const std::string& line : log.Errors()) EXPECT_EQ(line.find("EffectController"), std::string::npos) << line;
 }
 
 // A delivery's money is earned when the delivery is made: pieces still flying when the
