@@ -1,7 +1,8 @@
 // The rungs and their adjustment. Figures behind the table (540x960, llvmpipe on two
 // cores): 4x multisampling roughly doubles a frame and four filtered shadow lookups cost a
 // third again over one; drawing the scene at three quarters of the resolution saves close to
-// half of what is left.
+// half of what is left, and at two thirds (360x640, every two scene pixels stretched over
+// three) 1.2-1.9 ms more; one mip level read instead of two saves 0.5-1 ms more.
 #include "engine/render/QualityLadder.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace hx {
 QualitySettings QualityLadder::Settings(QualityLevel level) {
   switch (level) {
     case QualityLevel::Low:
-      return {0, ShadowKind::None, 0.75f, 1024};
+      return {0, ShadowKind::None, 2.0f / 3.0f, 1024, false};
     case QualityLevel::Medium:
       return {0, ShadowKind::Hard, 1.0f, 1024};
     case QualityLevel::High:

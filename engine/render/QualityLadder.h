@@ -1,6 +1,6 @@
 // QualityLadder: how much the renderer spends per pixel. Three rungs trade anti-aliasing,
-// the kind of shadow and the resolution the 3D scene is drawn at (the HUD always stays at
-// the window's full resolution). The start rung follows the renderer: a software rasteriser
+// the kind of shadow, texture filtering and the resolution the 3D scene is drawn at (the
+// HUD always stays at the window's full resolution). The start rung follows the renderer: a software rasteriser
 // (llvmpipe, SwiftShader) pays for every sample and shadow lookup on the CPU, so it starts
 // low. In auto mode the measured frame time then moves the rung: down when frames keep
 // missing the budget, up when they keep finishing in well under half of it. The two
@@ -22,6 +22,8 @@ struct QualitySettings {
   ShadowKind shadows = ShadowKind::Hard;
   float resolutionScale = 1;  // of the 3D scene; the HUD is drawn at full size
   int shadowMapSize = 1024;
+  // Mip-mapped scene textures blended between two levels (false: from the nearest level).
+  bool trilinear = true;
 };
 
 class QualityLadder {

@@ -96,6 +96,7 @@ void Renderer::ApplyQuality(const QualitySettings& q) {
   options_.softShadows = q.shadows == ShadowKind::Soft;
   options_.resolutionScale = q.resolutionScale;
   options_.shadowMapSize = q.shadowMapSize;
+  options_.trilinear = q.trilinear;
 }
 
 int Renderer::litProgramsBuilt() const { return gpu_->scene.litProgramsBuilt(); }
@@ -204,6 +205,7 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
   const int fw = g.frame.sceneWidth(), fh = g.frame.sceneHeight();
 
   g.scene.SetFrame(env, sun, shadowMatrix, normalOffset, g.shadow.texture(), shadowsOn ? g.shadow.size() : 0);
+  g.scene.SetTrilinear(options_.trilinear);
 
   bool screenCleared = false;
   for (const Gpu::View& v : g.views) {

@@ -33,6 +33,9 @@ class Renderer : public System {
     bool softShadows = true;   // four filtered shadow lookups per pixel instead of one
     // The 3D scene's resolution against the window's, (0, 1]; the 2D queue stays at full size.
     float resolutionScale = 1;
+    // Mip-mapped scene textures blended between two mip levels; false: bilinear from the
+    // nearest level, half the texel reads (a software rasteriser pays each).
+    bool trilinear = true;
     // Particles drawn as one list of quads per system rather than instanced: for software
     // rasterisers, which run their whole vertex pipeline (and allocate) once per instance.
     bool particlesWithoutInstancing = false;

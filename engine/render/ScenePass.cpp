@@ -58,12 +58,13 @@ void ScenePass::Release() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (white_) glDeleteTextures(1, &white_);
+    if (bilinear_) glDeleteSamplers(1, &bilinear_);
     for (auto& kind : lit_)
       for (Lit& l : kind) l.shader.Release();
     depth_.Release();
     sky_.Release();
   }
-  instanceBuffer_ = emptyVao_ = white_ = 0;
+  instanceBuffer_ = emptyVao_ = white_ = bilinear_ = 0;
   instanceCapacity_ = 0;
   generation_ = 0;
 }
@@ -95,7 +96,7 @@ bool ScenePass::Ensure(ShadowKind shadows) {
     return ok();
   }
   // Names of an older context are dead.
-  instanceBuffer_ = emptyVao_ = white_ = 0;
+  instanceBuffer_ = emptyVao_ = white_ = bilinear_ = 0;
   instanceCapacity_ = 0;
   for (auto& kind : lit_)
     for (Lit& l : kind) l.shader.Forget();
@@ -118,6 +119,11 @@ bool ScenePass::Ensure(ShadowKind shadows) {
   }
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
+  glGenSamplers(1, &bilinear_);
+  glSamplerParameteri(bilinear_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glSamplerParameteri(bilinear_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(bilinear_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(bilinear_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   const uint8_t px[4] = {255, 255, 255, 255};
@@ -197,6 +203,7 @@ void ScenePass::BindBatch(const DrawBatch& b) {
 void ScenePass::DrawLit(const std::vector<DrawBatch>& batches, size_t first, size_t count, ShadowKind shadows,
                         int& drawCalls, int64_t& triangles) {
   const Lit* inUse = nullptr;
+  uint32_t sampler = 0;
   for (size_t i = first; i < first + count; ++i) {
     const DrawBatch& b = batches[i];
     const uint32_t tex = b.texture ? b.texture->GlName() : 0;
@@ -208,12 +215,16 @@ void ScenePass::DrawLit(const std::vector<DrawBatch>& batches, size_t first, siz
     if (tex) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex);
+      // Only a texture with mip levels: the sampler's filter would leave another incomplete.
+      const uint32_t wantSampler = !trilinear_ && b.texture->mipmapped() ? bilinear_ : 0;
+      if (wantSampler != sampler) glBindSampler(0, sampler = wantSampler);
     }
     BindBatch(b);
     glDrawArraysInstanced(GL_TRIANGLES, 0, GLsizei(b.mesh->vertices().size()), GLsizei(b.count));
     ++drawCalls;
     triangles += int64_t(b.mesh->triangleCount()) * b.count;
   }
+  if (sampler) glBindSampler(0, 0);
 }
 
 void ScenePass::DrawCasters(const std::vector<DrawBatch>& batches, const Mat4& lightViewProjection, int& drawCalls,

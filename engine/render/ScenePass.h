@@ -43,6 +43,9 @@ class ScenePass {
   // Frame constants: light, ambient, fog and the shadow map (0 size: no shadows).
   void SetFrame(const Environment& env, const SunLight& sun, const Mat4& shadowMatrix, float normalOffset,
                 uint32_t shadowTexture, int shadowSize);
+  // Whether mip-mapped textures blend two mip levels (their own sampling) or read one
+  // (a sampler object of the pass's, bound for them while they draw).
+  void SetTrilinear(bool trilinear) { trilinear_ = trilinear; }
   // fog false: this view draws without the frame's fog.
   void SetView(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward, bool fog = true);
 
@@ -86,6 +89,8 @@ class ScenePass {
   size_t instanceCapacity_ = 0;
   uint32_t emptyVao_ = 0;
   uint32_t white_ = 0;
+  uint32_t bilinear_ = 0;  // sampler: linear within the nearest mip level
+  bool trilinear_ = true;
 };
 
 }  // namespace hx

@@ -46,6 +46,8 @@ class Texture {
   // Linear filtering with mipmaps (default) or nearest.
   void SetSmooth(bool smooth) { smooth_ = smooth; }
   bool smooth() const { return smooth_; }
+  // Whether GL samples it through mip levels (smooth and made here, not a render target's).
+  bool mipmapped() const { return smooth_ && owned_; }
 
   // The GL texture name, uploading first if needed; 0 without a GL context. Renderer use.
   uint32_t GlName();

@@ -22,6 +22,9 @@ TEST(QualityLadder, RungsCostLessFromHighToLowAndOnlyLowHasNoShadows) {
   EXPECT_LT(low.resolutionScale, medium.resolutionScale);
   EXPECT_GE(low.resolutionScale, 0.5f) << "the lowest rung must still look like the game";
   EXPECT_EQ(high.resolutionScale, 1.0f);
+  EXPECT_FALSE(low.trilinear) << "one mip level read per texel on the lowest rung";
+  EXPECT_TRUE(medium.trilinear);
+  EXPECT_TRUE(high.trilinear);
 }
 
 TEST(QualityLadder, NamesParseBackAndAutoIsNoFixedLevel) {

@@ -189,6 +189,51 @@ TEST_F(Frame, ASmoothTextureDrawnSmallShowsTheMeanOfItsPixels) {
   }
 }
 
+// Scene textures read one mip level on the rungs without trilinear filtering: the ground's
+// checkerboard, seen ever smaller towards the horizon, then shows a different picture where
+// trilinear filtering blends two levels, yet both average it to grey far off; and a texture
+// without mip levels (a render target's) still draws on a mesh, where the one-level filter
+// would leave it incomplete (black).
+TEST_F(Frame, BilinearRungsReadOneMipLevelAndSpareTexturesWithoutLevels) {
+  BuildFixture();
+  renderer.options().shadows = false;
+  constexpr int kSide = 64;
+  std::vector<uint8_t> checker;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      for (int c = 0; c < 4; ++c) checker.push_back(c == 3 || (x + y) % 2 ? 255 : 0);
+  auto tex = Texture::FromPixels(kSide, kSide, std::move(checker));
+  MeshRenderer* ground = MeshRenderer::All()[0];
+  ground->color = {1, 1, 1, 1};
+  ground->SetTexture(tex);
+  GameObject* o = engine.scene().CreateObject("Target camera");
+  o->transform().SetPosition({0, 50, 0});
+  o->transform().SetEulerAngles({-90, 0, 0});  // nothing but its clear
+  auto* targetCamera = o->AddComponent<Camera>();
+  targetCamera->clearFlags = CameraClear::SolidColor;
+  targetCamera->backgroundColor = {1, 0, 1, 1};
+  targetCamera->SetTargetTexture(RenderTarget::Create(16, 16));
+  Add("Box", {2, 1, 0}, {1, 2, 1}, {1, 1, 1, 1})->SetTexture(targetCamera->targetTexture()->texture());
+  std::vector<std::vector<uint8_t>> frames;
+  for (bool trilinear : {true, false}) {
+    SCOPED_TRACE(trilinear ? "trilinear" : "bilinear");
+    renderer.options().trilinear = trilinear;
+    Draw();
+    frames.push_back(pixels);
+    const Rgb far = AtWorld({-3, 0, 28});
+    EXPECT_NEAR(far.r, far.g, 0.02f);
+    EXPECT_GT(far.r, 0.25f) << "the far ground averages the checkerboard";
+    EXPECT_LT(far.r, 0.75f);
+    const Rgb shown = AtWorld({2, 1, -0.5f});
+    EXPECT_GT(shown.r, 0.3f) << "the render target's texture draws";
+    EXPECT_LT(shown.g, shown.r * 0.25f);
+    EXPECT_GT(shown.b, 0.3f);
+  }
+  int differ = 0;
+  for (size_t i = 0; i < frames[0].size(); i += 4) differ += std::abs(int(frames[0][i]) - int(frames[1][i])) > 24;
+  EXPECT_GT(differ, 100) << "bilinear rungs read one level where trilinear blends two";
+}
+
 TEST_F(Frame, ACameraDrawsIntoARenderTargetTheUiCanShow) {
   BuildFixture();
   GameObject* o = engine.scene().CreateObject("Minimap camera");
