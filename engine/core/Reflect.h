@@ -88,6 +88,7 @@ struct FieldInfo {
   std::function<void*(void*)> address;  // owner (exact type, as void*) -> field
   bool hasRange = false;
   FieldRange range{0, 0};
+  bool layerMask = false;  // a list of layer names (Layers): a name the content did not declare is reported
 };
 
 enum class TypeCategory { Component, Record, Model };
@@ -129,6 +130,9 @@ class TypeBuilder {
   // A numeric field (or a vector or list of numbers) with the values it may take.
   template <class M, class C>
   TypeBuilder& Field(std::string name, M C::*member, FieldRange range);
+  // A list of layer names that picks layers (a camera's culling mask).
+  template <class C>
+  TypeBuilder& LayerMask(std::string name, std::vector<std::string> C::*member);
 
  private:
   TypeInfo& info_;
@@ -236,6 +240,14 @@ TypeBuilder<Owner>& TypeBuilder<Owner>::Field(std::string name, M C::*member, Fi
   Field(std::move(name), member);
   info_.fields.back().hasRange = true;
   info_.fields.back().range = range;
+  return *this;
+}
+
+template <class Owner>
+template <class C>
+TypeBuilder<Owner>& TypeBuilder<Owner>::LayerMask(std::string name, std::vector<std::string> C::*member) {
+  Field(std::move(name), member);
+  info_.fields.back().layerMask = true;
   return *this;
 }
 

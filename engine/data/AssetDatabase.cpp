@@ -12,6 +12,7 @@
 #include <iterator>
 #include <unordered_set>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/DataPath.h"
@@ -71,6 +72,7 @@ struct AssetDatabase::TemplateEntry {
 
 AssetDatabase::AssetDatabase(std::string contentDirectory) : content_(std::move(contentDirectory)) {
   LiveDatabases().push_back(this);
+  ReadLayerNames();
 }
 
 AssetDatabase::~AssetDatabase() {
@@ -86,6 +88,31 @@ AssetDatabase& AssetDatabase::Default() {
 void AssetDatabase::SetContentDirectory(std::string directory) {
   Retire();
   content_.SetDirectory(std::move(directory));
+  ReadLayerNames();
+}
+
+// The content's layer names, {"layers": ["Default", ...]}: scene data naming another layer is
+// then reported at load. Content without the file names layers freely.
+void AssetDatabase::ReadLayerNames() {
+  static const std::string key = "layers.json";
+  std::vector<std::string> names;
+  std::string text, error;
+  if (content_.Has(key) && content_.Read(key, text, error)) {
+    Json doc;
+    const Json* list = nullptr;
+    if (ParseJson(text, doc, error) && doc.is_object() && doc.contains("layers")) list = &doc["layers"];
+    bool ok = list && list->is_array() && !list->empty() && list->size() <= size_t(Layers::kCount);
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+      ok = (*list)[i].is_string() && !(*list)[i].get_ref<const std::string&>().empty();
+      if (ok) names.push_back((*list)[i].get<std::string>());
+    }
+    if (!ok) {
+      ReportAt(nullptr, key,
+               error.empty() ? "expected {\"layers\": [names]} with 1 to 32 names; layer names go unchecked" : error);
+      names.clear();
+    }
+  }
+  Layers::Declare(names);
 }
 
 void AssetDatabase::Retire() {

@@ -78,6 +78,7 @@ class AssetDatabase {
   void ReportMissing(const DataPath* site, const std::string& key, std::string_view why);
   void ForgetMissingReports(const std::string& file);
   void Retire();
+  void ReadLayerNames();
 
   ContentRoot content_;
   std::unordered_map<std::string, std::unique_ptr<RecordFile>> records_;

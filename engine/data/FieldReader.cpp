@@ -12,11 +12,18 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Record.h"
 #include "engine/data/AssetDatabase.h"
 
 namespace hx {
 namespace {
+
+// A mask naming a layer that no object can be on matches nothing, silently: said here.
+void CheckLayerNames(const std::vector<std::string>& names, const DataPath& at) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (!Layers::IsKnown(names[i], true)) at.Index(i).Error("no layer is called \"" + names[i] + "\" (layers.json)");
+}
 
 using Json = nlohmann::ordered_json;
 const Json& J(const JsonValue& v) { return reinterpret_cast<const Json&>(v); }
@@ -171,8 +178,9 @@ void FieldReader::ReadFields(const TypeInfo& type, void* owner, const JsonValue&
       continue;
     }
     void* dst = field->address(owner);
-    if (ReadValue(*field->type, dst, V(it.value()), at) && field->hasRange)
-      KeepInRange(*field->type, dst, field->range, at);
+    if (!ReadValue(*field->type, dst, V(it.value()), at)) continue;
+    if (field->hasRange) KeepInRange(*field->type, dst, field->range, at);
+    if (field->layerMask) CheckLayerNames(*static_cast<const std::vector<std::string>*>(dst), at);
   }
 }
 

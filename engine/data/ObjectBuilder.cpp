@@ -116,11 +116,20 @@ GameObject* ObjectBuilder::BuildAt(const JsonValue& entry, Transform* parent, co
   }
   if (const Json* v = at[kLayer]) {
     int layer = -1;
-    if (v->is_string()) layer = Layers::NameToLayer(v->get_ref<const std::string&>());
-    else if (v->is_number_integer() && v->get<int64_t>() >= 0 && v->get<int64_t>() < Layers::kCount)
+    if (v->is_string()) {
+      const std::string& name = v->get_ref<const std::string&>();
+      // A mistyped name would make a layer of its own that no camera draws.
+      if (!Layers::IsKnown(name, false)) {
+        path.Key("layer").Error("no layer is called \"" + name + "\" (layers.json); the object keeps its parent's");
+        layer = -2;
+      } else {
+        layer = Layers::NameToLayer(name);
+      }
+    } else if (v->is_number_integer() && v->get<int64_t>() >= 0 && v->get<int64_t>() < Layers::kCount)
       layer = int(v->get<int64_t>());
     if (layer >= 0) go->SetLayer(layer);
-    else path.Key("layer").Error("expected a layer name (at most 32 names in all) or a number 0 to 31");
+    else if (layer == -1)
+      path.Key("layer").Error("expected a layer name (at most 32 names in all) or a number 0 to 31");
   }
   if (const Json* v = at[kActive]) {
     if (v->is_boolean()) go->SetActive(v->get<bool>());

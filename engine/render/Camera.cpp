@@ -34,7 +34,7 @@ Camera* Camera::main() {
 uint32_t Camera::cullingBits() const {
   uint32_t bits = 0;
   for (const std::string& name : cullingMask) {
-    if (name == "Everything") return Layers::kEverything;
+    if (name == Layers::kEverythingName) return Layers::kEverything;
     bits |= Layers::Bit(Layers::Find(name));
   }
   return bits;

@@ -56,7 +56,7 @@ class Camera : public Component {
     t.Field("depth", &Camera::depth);
     t.Field("orthographic", &Camera::orthographic);
     t.Field("orthographicSize", &Camera::orthographicSize, {0.001, 100000});
-    t.Field("cullingMask", &Camera::cullingMask);
+    t.LayerMask("cullingMask", &Camera::cullingMask);
     t.Field("fog", &Camera::fog);
     t.Field("shadows", &Camera::shadows);
     t.Field("waitForTarget", &Camera::waitForTarget);
