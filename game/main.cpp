@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   bool enemiesCalled = false;
   std::string enemiesFailure;
   bool cheats = false;
-  app.AddFlag("--bot", &botOn, "Let the automatic player steer the courier");
+  app.AddFlag("--bot", &botOn, "Let the automatic player steer the courier (on a fresh store unless --data-dir)");
   app.AddOption("--bench-enemies", &benchEnemies, "Call up this many enemies at start (a benchmark crowd)", 0,
                 kMaxBenchEnemies);
   app.AddFlag("--cheats", &cheats,
