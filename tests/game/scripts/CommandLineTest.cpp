@@ -113,6 +113,11 @@ TEST_F(CommandLine, ABotRunWithoutADataFolderIsTheSameEveryTimeAndLeavesThePlaye
   EXPECT_TRUE(named.Lines("info App: this run plays on a fresh store").empty()) << "a named folder is used";
   const std::vector<std::string> progress = StoreRows(players);
   ASSERT_GT(Delivered(progress), 0) << ::testing::PrintToString(progress);
+  // The same seed on another new folder: the same log and the same stored values.
+  const ProgramRun again = Run(bot + " --data-dir " + Path("again"));
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, named.err);
+  EXPECT_EQ(StoreRows(Path("again")), progress);
 
   fs::create_directories(Path("tmp"));
   const std::string env = "env -u HEXPRESS_DATA_DIR -u XDG_DATA_HOME HOME=" + Path("home") + " TMPDIR=" + Path("tmp") +
