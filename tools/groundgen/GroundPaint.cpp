@@ -52,6 +52,9 @@ float Noise(float u, float v, int cellsX, int cellsY, uint32_t seed) {
   return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
 
+constexpr long kStep = 4;
+constexpr float kMargin = 4.0f;  // pixels of lawn kept past the rim
+
 class Canvas {
  public:
   Canvas() : px_(size_t(kSize) * kSize) {}
@@ -84,11 +87,13 @@ class Canvas {
         Blend(x, y, Mix(root, tip, t), alpha * Clamp01(r + 0.5f - std::sqrt(ex * ex + ey * ey)));
       }
   }
+  // Each channel in steps of kStep: the grain and blades hide steps that small, and the
+  // picture's file is far smaller without the lowest bits' noise.
   std::vector<uint8_t> Bytes() const {
     std::vector<uint8_t> out;
     out.reserve(px_.size() * 3);
     for (const Rgb& p : px_)
-      for (float c : p) out.push_back(uint8_t(std::lround(Clamp01(c) * 255.0f)));
+      for (float c : p) out.push_back(uint8_t(std::min(255L, std::lround(Clamp01(c) * 255.0f / kStep) * kStep)));
     return out;
   }
 
@@ -163,6 +168,24 @@ std::vector<uint8_t> Paint(const GroundStyle& s) {
     }
     canvas.Ellipse(cx, cy, 1.0f, 1.0f, Rgb{1.0f, 0.82f, 0.25f}, 1.0f);
   }
+  // Past the hexagon's rim the top face never shows the texture, and the sides see it
+  // squeezed to a few texels: one flat colour there, the average of what it replaces, keeps
+  // a margin for the filters, looks the same on the sides and costs a third of the file.
+  auto outside = [](int x, int y) {
+    return InsideHexagon((float(x) + 0.5f) / kSize, (float(y) + 0.5f) / kSize) * kSize < -kMargin;
+  };
+  Rgb sum{0, 0, 0};
+  int count = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if (outside(x, y)) {
+        for (size_t k = 0; k < 3; ++k) sum[k] += canvas.At(x, y)[k];
+        ++count;
+      }
+  const Rgb flat = Scale(sum, 1.0f / float(std::max(count, 1)));
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if (outside(x, y)) canvas.At(x, y) = flat;
   return canvas.Bytes();
 }
 

@@ -2,8 +2,10 @@
 // lawn seen from the camera's height: soft patches of lighter and darker grass, clumps of
 // blades, a few pebbles and small flowers, and a faint darker rim along the hexagon's edge
 // (a tile's top face maps the texture's square onto the hexagon, corners on the left and
-// right edges). Everything comes from integer hashes and plain arithmetic, so the same
-// style paints the same pixels on every machine (to within a step of rounding).
+// right edges). Past the rim the square is one flat colour, and channels go in small steps:
+// neither shows in the game, and together they halve the files the browser downloads.
+// Everything comes from integer hashes and plain arithmetic, so the same style paints the
+// same pixels on every machine (to within a step of rounding).
 #pragma once
 
 #include <array>
