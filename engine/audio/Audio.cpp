@@ -43,12 +43,25 @@ struct Audio::Impl {
   float master = 1;
   bool muted = false;
   float effects = 1, music = 1;
-  std::thread musicMaker;  // makes the music loop at start (not in the browser, which has no threads)
+  std::thread musicMaker;  // makes the music loop at start (making on threads)
   std::thread soundMaker;  // makes the effects at start, joined before the first play
+  // Making per frame: the effects made, the music under way, the frames seen.
+  bool perFrame = false;
+  std::array<bool, kSoundCount> made{};
+  int madeCount = 0;
+  std::unique_ptr<MusicMaker> musicSteps;
+  int frames = 0;
 
-  // The effects are complete from here on.
+  // The effects are complete from here on (making on threads).
   void AwaitSounds() {
     if (soundMaker.joinable()) soundMaker.join();
+  }
+  // Making per frame: effect `i`, unless it is made already.
+  void MakeSound(size_t i) {
+    if (made[i]) return;
+    mixer->SetClip(static_cast<int>(i), SynthesizeSound(static_cast<SoundId>(i), mixer->sampleRate()));
+    made[i] = true;
+    ++madeCount;
   }
 
   static void SDLCALL Callback(void* user, Uint8* stream, int bytes) {
@@ -57,7 +70,8 @@ struct Audio::Impl {
   }
 };
 
-Audio::Audio(Engine& engine) : previous_(current_), engine_(engine), impl_(std::make_unique<Impl>()) {
+Audio::Audio(Engine& engine, SoundMaking making)
+    : previous_(current_), engine_(engine), impl_(std::make_unique<Impl>()) {
   current_ = this;
   engine_.AddSystem(this);
   Impl& m = *impl_;
@@ -83,20 +97,23 @@ Audio::Audio(Engine& engine) : previous_(current_), engine_(engine), impl_(std::
   }
   // The device starts paused: the callback cannot run before the mixer is complete.
   m.mixer = std::make_unique<Mixer>(have.freq);
-#ifdef __EMSCRIPTEN__
-  for (int i = 0; i < kSoundCount; ++i) m.mixer->SetClip(i, SynthesizeSound(static_cast<SoundId>(i), have.freq));
-  m.mixer->SetMusic(SynthesizeMusic(have.freq));
-#else
-  // The effects too are made beside the window's opening: nothing plays one before the
-  // first frames, and the first play waits for them (the audio thread reads a clip only
-  // once a play of it is queued).
-  m.soundMaker = std::thread([mixer = m.mixer.get(), rate = have.freq] {
-    for (int i = 0; i < kSoundCount; ++i) mixer->SetClip(i, SynthesizeSound(static_cast<SoundId>(i), rate));
-  });
-  // The loop takes a few hundred milliseconds to make: it is made beside the first frames
-  // and joins the effects when done, instead of holding the window's first picture back.
-  m.musicMaker = std::thread([mixer = m.mixer.get(), rate = have.freq] { mixer->PublishMusic(SynthesizeMusic(rate)); });
-#endif
+  if (making == SoundMaking::PerFrame) {
+    // Made in OnLateFrame from the second frame on; the audio callback runs on this same
+    // thread between frames, so a clip set here is never read half made.
+    m.perFrame = true;
+    m.musicSteps = std::make_unique<MusicMaker>(have.freq);
+  } else {
+    // The effects too are made beside the window's opening: nothing plays one before the
+    // first frames, and the first play waits for them (the audio thread reads a clip only
+    // once a play of it is queued).
+    m.soundMaker = std::thread([mixer = m.mixer.get(), rate = have.freq] {
+      for (int i = 0; i < kSoundCount; ++i) mixer->SetClip(i, SynthesizeSound(static_cast<SoundId>(i), rate));
+    });
+    // The loop takes some milliseconds to make: it is made beside the first frames and
+    // joins the effects when done, instead of holding the window's first picture back.
+    m.musicMaker =
+        std::thread([mixer = m.mixer.get(), rate = have.freq] { mixer->PublishMusic(SynthesizeMusic(rate)); });
+  }
   SDL_PauseAudioDevice(m.device, 0);
   const char* driver = SDL_GetCurrentAudioDriver();
   Log(std::string("Audio: ") + (driver ? driver : "?") + " output at " + std::to_string(have.freq) + " Hz");
@@ -120,9 +137,30 @@ void Audio::Play(SoundId id, float volume, float pitch) {
   m.AwaitSounds();
   const auto index = static_cast<size_t>(id);
   if (index >= m.plays.size()) return;
+  if (m.perFrame) m.MakeSound(index);  // not made yet: this one now
   if (m.mixer->Queue(static_cast<int>(index), volume, VariedPitch(id, pitch, m.pitchState), SDL_GetTicks()))
     ++m.plays[index];
 }
+
+void Audio::OnLateFrame(float) {
+  Impl& m = *impl_;
+  // The first frame goes on screen before anything is made.
+  if (!m.perFrame || (m.madeCount == kSoundCount && !m.musicSteps) || ++m.frames < 2) return;
+  if (m.madeCount < kSoundCount) {
+    for (size_t i = 0; i < m.made.size(); ++i)
+      if (!m.made[i]) {
+        m.MakeSound(i);
+        return;
+      }
+  }
+  if (m.musicSteps && m.musicSteps->Step()) {
+    m.mixer->PublishMusic(m.musicSteps->Take());
+    m.musicSteps.reset();
+  }
+}
+
+int Audio::soundsMade() const { return impl_->madeCount; }
+bool Audio::musicMade() const { return impl_->mixer && impl_->mixer->MusicFrames() > 0; }
 
 bool Audio::deviceOpen() const { return impl_->mixer != nullptr; }
 int Audio::sampleRate() const { return impl_->mixer ? impl_->mixer->sampleRate() : 0; }

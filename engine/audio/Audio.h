@@ -3,7 +3,9 @@
 // sixteen voices (Mixer.h) in the device's callback, with the music loop (MusicSynth.h)
 // playing underneath (made on a thread of its own at start, so it joins a moment later).
 // The app creates it only when there is a window; a headless run has none and never
-// touches the platform's audio.
+// touches the platform's audio. A browser page has one thread and hears nothing before the
+// first touch: there the sounds are made a piece a frame once the first frame is on
+// screen (SoundMaking::PerFrame), and a play of an effect not made yet makes it first.
 //
 // Play is static and safe to call from anywhere on the game thread: with no Audio, or an
 // Audio whose device did not open, it does nothing. Game code names sounds by SoundId and
@@ -23,11 +25,22 @@ namespace hx {
 
 class Engine;
 
+// How the effects and the music are made once the device is open.
+enum class SoundMaking {
+  Threads,   // beside the first frames, on threads of their own
+  PerFrame,  // on the game thread, one effect or one piece of the music a frame from the second
+};
+
 class Audio : public System {
  public:
+#ifdef __EMSCRIPTEN__
+  static constexpr SoundMaking kDefaultMaking = SoundMaking::PerFrame;
+#else
+  static constexpr SoundMaking kDefaultMaking = SoundMaking::Threads;
+#endif
   // Opens the default output device and joins `engine`'s systems. A device that cannot be
   // opened is logged once and the Audio stays silent.
-  explicit Audio(Engine& engine);
+  explicit Audio(Engine& engine, SoundMaking making = kDefaultMaking);
   ~Audio() override;
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
@@ -53,6 +66,11 @@ class Audio : public System {
   float effectsGain() const;
   void SetMusicGain(float gain);
   float musicGain() const;
+
+  // Making per frame: the effects made so far, and whether the music is playing yet.
+  int soundsMade() const;
+  bool musicMade() const;
+  void OnLateFrame(float dt) override;
 
   // Plays handed to the device so far, per sound: what the game asked to hear.
   uint32_t playCount(SoundId id) const;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "engine/audio/SynthParts.h"
 
@@ -112,11 +113,13 @@ constexpr std::array<int, 4> kRoots{48, 45, 41, 43};
 
 double MusicLoopSeconds() { return kBars * 8 * kEighth; }
 
-std::vector<float> SynthesizeMusic(int sampleRate) {
-  const int rate = sampleRate < 8000 ? 8000 : (sampleRate > 192000 ? 192000 : sampleRate);
-  Loop loop{std::vector<float>(Frames(MusicLoopSeconds(), rate), 0.0f), rate, {}};
-  Noise noise(0x6d75736bu);
-  for (int bar = 0; bar < kBars; ++bar) {
+struct MusicMaker::State {
+  int rate;
+  Loop loop;
+  Noise noise{0x6d75736bu};
+  explicit State(int r) : rate(r), loop{std::vector<float>(Frames(MusicLoopSeconds(), r), 0.0f), r, {}} {}
+
+  void Bar(int bar) {
     const double t0 = bar * 8 * kEighth;
     const auto& chord = kChords[static_cast<size_t>(bar % 4)];
     const int root = kRoots[static_cast<size_t>(bar % 4)];
@@ -151,18 +154,48 @@ std::vector<float> SynthesizeMusic(int sampleRate) {
                [&](double dt) { return 0.07 * std::exp(-dt / 0.018) * high.Step(noise.Next(), 7500, 0.8, rate).high; });
     }
   }
-  for (const Note& n : kTune) {
-    const double hz = Hz(n.midi);
-    const double start = (n.bar * 8 + n.eighth) * kEighth;
-    const double tau = 0.1 + 0.06 * n.eighths;
-    loop.Add(Key(kTuneNote, n.midi, n.eighths), start, tau * 4.5, Bell(hz, tau, 0.32, rate));
+
+  void Tune() {
+    for (const Note& n : kTune) {
+      const double hz = Hz(n.midi);
+      const double start = (n.bar * 8 + n.eighth) * kEighth;
+      const double tau = 0.1 + 0.06 * n.eighths;
+      loop.Add(Key(kTuneNote, n.midi, n.eighths), start, tau * 4.5, Bell(hz, tau, 0.32, rate));
+    }
   }
-  loop.made.clear();
-  float top = 0;
-  for (float v : loop.s) top = std::max(top, std::abs(v));
-  const float scale = top > 0 ? static_cast<float>(kPeak) / top : 0.0f;
-  for (float& v : loop.s) v *= scale;
-  return std::move(loop.s);
+
+  void Level() {
+    loop.made.clear();
+    float top = 0;
+    for (float v : loop.s) top = std::max(top, std::abs(v));
+    const float scale = top > 0 ? static_cast<float>(kPeak) / top : 0.0f;
+    for (float& v : loop.s) v *= scale;
+  }
+};
+
+MusicMaker::MusicMaker(int sampleRate)
+    : state_(std::make_unique<State>(sampleRate < 8000 ? 8000 : (sampleRate > 192000 ? 192000 : sampleRate))) {}
+
+MusicMaker::~MusicMaker() = default;
+
+bool MusicMaker::done() const { return step_ > kBars + 1; }
+
+bool MusicMaker::Step() {
+  if (done()) return true;
+  if (step_ < kBars) state_->Bar(step_);
+  else if (step_ == kBars) state_->Tune();
+  else state_->Level();
+  ++step_;
+  return done();
+}
+
+std::vector<float> MusicMaker::Take() { return done() ? std::exchange(state_->loop.s, {}) : std::vector<float>(); }
+
+std::vector<float> SynthesizeMusic(int sampleRate) {
+  MusicMaker maker(sampleRate);
+  while (!maker.Step()) {
+  }
+  return maker.Take();
 }
 
 }  // namespace hx

@@ -6,12 +6,34 @@
 // samples.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace hx {
 
 // Mono samples of the whole loop at `sampleRate` (8,000 to 192,000 Hz), in [-1, 1].
 std::vector<float> SynthesizeMusic(int sampleRate);
+
+// The same loop made a piece at a time (a bar, then the tune, then the level), for a page
+// that has one thread and must not hold a frame back: the same samples as SynthesizeMusic.
+class MusicMaker {
+ public:
+  explicit MusicMaker(int sampleRate);
+  ~MusicMaker();
+  MusicMaker(const MusicMaker&) = delete;
+  MusicMaker& operator=(const MusicMaker&) = delete;
+
+  // Makes the next piece; true once the loop is complete (and from then on).
+  bool Step();
+  bool done() const;
+  // The finished loop, handed over once; empty before it is done.
+  std::vector<float> Take();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  int step_ = 0;
+};
 
 // Seconds the loop lasts.
 double MusicLoopSeconds();

@@ -49,6 +49,44 @@ TEST(Audio, OpensADeviceJoinsTheEngineAndCountsPlays) {
   Audio::Play(SoundId::Gem);  // no Audio: nothing happens
 }
 
+// A browser page makes its sounds on the game thread: nothing before the first frame is on
+// screen, then one effect a frame and the music a piece a frame; a play of an effect not made
+// yet makes it there and then, so no play is lost to the making.
+TEST(Audio, MakingPerFrameLeavesTheFirstFrameAloneAndLosesNoPlay) {
+  Engine engine;
+  Audio audio(engine, SoundMaking::PerFrame);
+  ASSERT_TRUE(audio.deviceOpen()) << "SDL_AUDIODRIVER=dummy";
+  EXPECT_EQ(audio.soundsMade(), 0);
+  audio.OnLateFrame(1 / 60.0f);
+  EXPECT_EQ(audio.soundsMade(), 0) << "the first frame waits for nothing";
+  EXPECT_FALSE(audio.musicMade());
+  audio.OnLateFrame(1 / 60.0f);
+  EXPECT_EQ(audio.soundsMade(), 1) << "one effect a frame";
+  Audio::Play(SoundId::Click);
+  EXPECT_EQ(audio.playCount(SoundId::Click), 1u) << "made for its play";
+  EXPECT_EQ(audio.soundsMade(), 2);
+  int frames = 2;
+  while (!audio.musicMade() && frames < 100) {
+    audio.OnLateFrame(1 / 60.0f);
+    ++frames;
+  }
+  EXPECT_EQ(audio.soundsMade(), kSoundCount);
+  EXPECT_EQ(frames, 1 + (kSoundCount - 2) + 1 + 10) << "the rest of the effects, then ten pieces of music";
+  Audio::Play(SoundId::Gem);
+  EXPECT_EQ(audio.playCount(SoundId::Gem), 1u);
+  EXPECT_EQ(audio.droppedCount(), 0u);
+}
+
+TEST(Audio, MakingOnThreadsLeavesTheFramesAlone) {
+  Engine engine;
+  Audio audio(engine, SoundMaking::Threads);
+  ASSERT_TRUE(audio.deviceOpen());
+  for (int i = 0; i < 20; ++i) audio.OnLateFrame(1 / 60.0f);
+  EXPECT_EQ(audio.soundsMade(), 0) << "the threads make them, not the frames";
+  Audio::Play(SoundId::Coin);
+  EXPECT_EQ(audio.playCount(SoundId::Coin), 1u);
+}
+
 TEST(Audio, WithoutADeviceStaysSilentAndSaysSoOnce) {
   const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -56,6 +56,22 @@ TEST(Music, TheLoopIsEightBarsQuietSeamlessAndBusyThroughout) {
   test::WriteWav((std::filesystem::temp_directory_path() / "hexpress-music.wav").string(), loop, kRate);
 }
 
+// Made a piece at a time (a page with one thread makes one piece a frame): the same samples
+// as made at once, in a bar a step and two more steps, and nothing to take before the end.
+TEST(Music, MadeAPieceAtATimeItIsTheSameLoop) {
+  MusicMaker maker(22050);
+  int steps = 0;
+  while (!maker.done()) {
+    EXPECT_TRUE(maker.Take().empty()) << "taken half made at step " << steps;
+    maker.Step();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 8 + 2) << "a bar a step, then the tune, then the level";
+  EXPECT_TRUE(maker.Step()) << "done stays done";
+  EXPECT_EQ(maker.Take(), SynthesizeMusic(22050));
+  EXPECT_TRUE(maker.Take().empty()) << "handed over once";
+}
+
 TEST(Music, TheMixerPlaysItRoundAndRoundUnderTheEffects) {
   Mixer m(kRate);
   std::vector<float> loop(1000);
