@@ -274,11 +274,21 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   if (c0 && c1) static_cast<Dispatcher&>(dispatcher).pairs.Touching(c0, c1);
 }
 
+// Bullet's pools are made and walked whole when the world is (4,096 of each by default, some
+// 4 MB resident). Box triggers take no manifold and few pairs need one: a quarter of that
+// serves a crowd, and a pool that runs out hands out from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 }  // namespace
 
 struct BulletSpace::Impl {
   explicit Impl(TriggerPairs& pairs) : dispatcher(&config, pairs) { dispatcher.setNearCallback(&NearCallback); }
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   Dispatcher dispatcher;
   CrowdBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
