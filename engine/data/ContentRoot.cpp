@@ -4,10 +4,10 @@
 #include "engine/data/ContentRoot.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "engine/core/FileBytes.h"
 
 namespace hx {
 namespace fs = std::filesystem;
@@ -32,14 +32,15 @@ bool IsInside(const fs::path& root, const fs::path& full) {
   return f != full.end();
 }
 
-// The file of `key` under `directory`, refused when it resolves outside or is no file.
-bool Locate(const std::string& directory, const std::string& key, fs::path& full, std::string& why) {
-  std::error_code ec;
-  fs::path root = fs::canonical(directory.empty() ? fs::path(".") : fs::path(directory), ec);
-  if (ec) {
+// The file of `key` under the folder whose real location is `realRoot` (nullptr: none),
+// refused when it resolves outside or is no file.
+bool Locate(const std::string* realRoot, const std::string& key, fs::path& full, std::string& why) {
+  if (!realRoot) {
     why = "no such file";
     return false;
   }
+  std::error_code ec;
+  const fs::path root(*realRoot);
   full = fs::canonical(root / key, ec);
   if (ec) {
     why = "no such file";
@@ -63,6 +64,17 @@ ContentRoot::ContentRoot(std::string directory) { SetDirectory(std::move(directo
 void ContentRoot::SetDirectory(std::string directory) {
   directory_ = std::move(directory);
   displayName_ = FolderName(directory_);
+  realRoot_.clear();
+}
+
+const std::string* ContentRoot::RealRoot() const {
+  if (realRoot_.empty()) {
+    std::error_code ec;
+    const fs::path root = fs::canonical(directory_.empty() ? fs::path(".") : fs::path(directory_), ec);
+    if (ec) return nullptr;
+    realRoot_ = root.string();
+  }
+  return &realRoot_;
 }
 
 bool ContentRoot::Normalize(std::string_view assetPath, std::string& key, std::string& why) const {
@@ -120,7 +132,7 @@ bool ContentRoot::Has(const std::string& key) const {
   if (memory_.count(key)) return true;
   fs::path full;
   std::string why;
-  return Locate(directory_, key, full, why);
+  return Locate(RealRoot(), key, full, why);
 }
 
 bool ContentRoot::Read(const std::string& key, std::string& text, std::string& why) const {
@@ -130,15 +142,11 @@ bool ContentRoot::Read(const std::string& key, std::string& text, std::string& w
     return true;
   }
   fs::path full;
-  if (!Locate(directory_, key, full, why)) return false;
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
+  if (!Locate(RealRoot(), key, full, why)) return false;
+  if (!ReadFileBytes(full.string(), text)) {
     why = "cannot be read";
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = std::move(buffer).str();
   return true;
 }
 

@@ -42,7 +42,11 @@ class ContentRoot {
   void ClearFiles() { memory_.clear(); }
 
  private:
+  // The folder's real location (links resolved), worked out at its first use and kept: every
+  // read checks its file against it. nullptr while the folder cannot be found.
+  const std::string* RealRoot() const;
   std::string directory_;
+  mutable std::string realRoot_;
   std::string displayName_;
   std::unordered_map<std::string, std::string> memory_;
 };

@@ -7,9 +7,8 @@
 
 #include <epoxy/gl.h>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlSampling.h"
 #include "engine/render/ImageDecode.h"
@@ -34,12 +33,11 @@ void FlipRows(std::vector<uint8_t>& rgba, int width, int height, int channels = 
 
 // The picture of an image file, through the one decoder; false with the reason in `why`.
 bool DecodeFile(const std::string& filePath, DecodedImage& image, std::string& why) {
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!ReadFileBytes(filePath, bytes)) {
     why = "no such file";
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return DecodeImage(bytes.data(), bytes.size(), image, why);
 }
 
@@ -70,10 +68,9 @@ void Texture::UploadLevels(const uint8_t* bottomUp) {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& filePath) {
-  std::ifstream in(filePath, std::ios::binary);
-  std::string why = "no such file";
+  std::string bytes, why = "no such file";
   std::shared_ptr<Texture> t;
-  if (in) t = FromEncoded(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), why);
+  if (ReadFileBytes(filePath, bytes)) t = FromEncoded(std::move(bytes), why);
   if (!t) {
     LogError("Texture: cannot read image " + filePath + ": " + why);
     return nullptr;

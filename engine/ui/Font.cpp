@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/render/Texture.h"
@@ -44,13 +45,12 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) {
     LogError("Font: cannot read " + path);
     return nullptr;
   }
-  return FromBytes(path,
-                   std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  return FromBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
 std::shared_ptr<Font> Font::FromBytes(const std::string& name, std::vector<unsigned char> bytes) {
