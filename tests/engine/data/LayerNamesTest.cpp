@@ -93,8 +93,8 @@ TEST_P(LayerNames, AMistypedNameIsOneLineAtLoad) {
   fs::remove_all(root.parent_path());
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, LayerNames, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Data, LayerNames, ::testing::ValuesIn(kCases), [](const auto& param) {
+  std::string name = param.param.name;
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
