@@ -3,6 +3,8 @@
 
 #include <stb/stb_image.h>
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace hx {
@@ -11,6 +13,23 @@ namespace {
 std::string Reason() {
   const char* r = stbi_failure_reason();
   return r != nullptr && r[0] != '\0' ? r : "not an image";
+}
+
+// A PNG whose first image data chunk is empty has the image library copy those no bytes into
+// a buffer it has not made yet (undefined behaviour, however harmless it looks), so such a
+// file is refused. The walk goes over the chunks as the library does, up to the first image
+// data or the end.
+bool FirstPngDataIsEmpty(const unsigned char* b, std::size_t size) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || std::memcmp(b, kSignature, 8) != 0) return false;
+  for (uint64_t at = 8; at <= size && size - at >= 8;) {
+    const uint64_t length =
+        (uint64_t(b[at]) << 24) | (uint64_t(b[at + 1]) << 16) | (uint64_t(b[at + 2]) << 8) | b[at + 3];
+    if (std::memcmp(b + at + 4, "IDAT", 4) == 0) return length == 0;
+    if (std::memcmp(b + at + 4, "IEND", 4) == 0) return false;
+    at += 12 + length;  // length, type, data, checksum
+  }
+  return false;
 }
 }  // namespace
 
@@ -23,6 +42,10 @@ bool ReadImageSize(const void* bytes, std::size_t size, int& width, int& height,
   int w = 0, h = 0, n = 0;
   if (!stbi_info_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &w, &h, &n)) {
     why = Reason();
+    return false;
+  }
+  if (FirstPngDataIsEmpty(static_cast<const unsigned char*>(bytes), size)) {
+    why = "its first image data chunk is empty";
     return false;
   }
   if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
