@@ -99,11 +99,9 @@ class Component : public Object {
     ListenId id;
     Connection connection;
   };
-  std::vector<Listening> listening_;
-  ListenId nextListenId_ = 0;
 
-  GameObject* gameObject_ = nullptr;
-  Transform* transform_ = nullptr;
+  // What the frame loop reads of every component comes first, beside the vtable pointer,
+  // so that calling a crowd's Update touches one cache line of each.
   bool enabled_ = true;
   bool awake_ = false;
   bool holdEnable_ = false;    // awake, waiting for its batch's enable pass
@@ -113,9 +111,13 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool noUpdate_ = false;       // Update is not overridden
   bool noFixedUpdate_ = false;  // FixedUpdate is not overridden
+  GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;
   uint64_t enabledFrame_ = 0;
   int32_t updateIndex_ = -1;  // slot in the scene's list of enabled components taking Update
   int32_t fixedIndex_ = -1;   // the same for FixedUpdate
+  std::vector<Listening> listening_;
+  ListenId nextListenId_ = 0;
 };
 
 template <class C, class... Args>

@@ -7,10 +7,7 @@
 namespace hx {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using detail::Slot;
 
 struct SlotTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty forever
@@ -34,6 +31,8 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    detail::gSlots = t.slots.data();
+    detail::gSlotCount = static_cast<uint32_t>(t.slots.size());
   }
   t.slots[index].object = this;
   handle_ = Handle{index, t.slots[index].generation};
@@ -47,14 +46,6 @@ Object::~Object() {
   ++s.generation;
   t.free.push_back(handle_.index);
   --t.live;
-}
-
-Object* Object::Resolve(Handle h) {
-  if (h.index == 0) return nullptr;
-  const SlotTable& t = Table();
-  if (h.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[h.index];
-  return s.generation == h.generation ? s.object : nullptr;
 }
 
 uint32_t Object::LiveCount() { return Table().live; }

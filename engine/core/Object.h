@@ -13,6 +13,18 @@ struct Handle {
   bool operator==(const Handle&) const = default;
 };
 
+class Object;
+
+namespace detail {
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// The slot table's array and length as they stand (updated whenever the table grows).
+inline constinit const Slot* gSlots = nullptr;
+inline constinit uint32_t gSlotCount = 0;
+}  // namespace detail
+
 class Object {
  public:
   Object();
@@ -21,7 +33,8 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   Handle GetHandle() const { return handle_; }
-  // The live object behind a handle, or nullptr once it has been deleted.
+  // The live object behind a handle, or nullptr once it has been deleted. Inline: every
+  // reference read in every hot loop comes through here.
   static Object* Resolve(Handle h);
   // Live objects right now (for leak checks in tests).
   static uint32_t LiveCount();
@@ -29,5 +42,11 @@ class Object {
  private:
   Handle handle_;
 };
+
+inline Object* Object::Resolve(Handle h) {
+  if (h.index == 0 || h.index >= detail::gSlotCount) return nullptr;
+  const detail::Slot& s = detail::gSlots[h.index];
+  return s.generation == h.generation ? s.object : nullptr;
+}
 
 }  // namespace hx

@@ -73,6 +73,9 @@ class Transform : public Component {
   void Recompute() const;
   void DetachFromParent();
 
+  // The flag beside the local values: a write of a local value reads it, so the two share
+  // a cache line (a crowd's animation writes thousands of them a frame).
+  mutable bool dirty_ = true;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
@@ -80,7 +83,6 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
-  mutable bool dirty_ = true;
 };
 
 }  // namespace hx
