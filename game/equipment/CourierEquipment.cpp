@@ -113,6 +113,7 @@ void CourierEquipment::ListGear() {
     animation->vehicleNodes.emplace_back(gear);
     _listedGear.emplace_back(gear);
   }
+  animation->OnGearListed();
 }
 
 bool CourierEquipment::EnemyInRange() const {
@@ -122,11 +123,18 @@ bool CourierEquipment::EnemyInRange() const {
   const float range = view->weaponModel.GetRangeOfFire();
   const hx::Transform& courier = player->transform();
   const hx::Vec3 at = courier.position();
-  for (const EnemyView* enemy : EnemyView::Enabled()) {
-    if (!enemy->IsChasing(courier)) continue;
-    const hx::Vec3 d = enemy->transform().position() - at;
-    if (hx::math::Dot(d, d) <= range * range) return true;
-  }
+  auto inRange = [&](const EnemyView& enemy) {
+    if (!enemy.IsChasing(courier) || !enemy.isActiveAndEnabled()) return false;
+    const hx::Vec3 d = enemy.transform().position() - at;
+    return hx::math::Dot(d, d) <= range * range;
+  };
+  if (const EnemyView* last = _lastInRange.Get(); last && inRange(*last)) return true;
+  for (EnemyView* enemy : EnemyView::Enabled())
+    if (inRange(*enemy)) {
+      _lastInRange = enemy;
+      return true;
+    }
+  _lastInRange = nullptr;
   return false;
 }
 

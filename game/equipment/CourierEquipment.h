@@ -26,6 +26,7 @@
 
 namespace hexpress {
 
+class EnemyView;
 class GameView;
 class PlayerView;
 
@@ -67,6 +68,9 @@ class CourierEquipment : public GameElement {
   std::vector<hx::Ref<VehicleAnimation>> _listedGear;
   std::vector<VehicleAnimation*> _gearScratch;
   bool _choosingRide = false;
+  // The enemy last found in range, asked first: a crowd closing in stays in range for many
+  // steps, and the answer then costs one enemy instead of a walk through the crowd.
+  mutable hx::Ref<EnemyView> _lastInRange;
 };
 
 }  // namespace hexpress

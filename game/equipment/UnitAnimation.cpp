@@ -141,39 +141,50 @@ void UnitAnimation::Update() {
   if (_isWaving) WaveHand();
 }
 
-void UnitAnimation::Walk(float t, bool seen) {
+// The gear is told only when the walk starts or stops (or the list changed): the crowd's
+// gear is not looked up every frame to learn that nothing changed.
+void UnitAnimation::RollGear(bool rolling) {
+  if (_gearKnown && _gearRolling == rolling) return;
   for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes)
-    if (VehicleAnimation* g = gear.Get(); g && !g->PlayVehicleAnimation()) g->SetPlayVehicleAnimation(true);
+    if (VehicleAnimation* g = gear.Get()) g->SetPlayVehicleAnimation(rolling);
+  _gearRolling = rolling;
+  _gearKnown = true;
+}
+
+void UnitAnimation::Walk(float t, bool seen) {
+  RollGear(true);
   _koefGlobal = 1;
   _koefSpeedGlobal = 1;
   if (!seen) return;
+  // One look-up of the node table for the whole pose.
+  const UnitSkinSettings* skin = unitSkinSettings.Get();
+  if (!skin) return;
   const float c = std::cos(t), s = std::sin(t);
-  if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyAnimationNode)) {
+  if (hx::Transform* body = skin->GetBodyAnimationNode()) {
     body->SetLocalPosition(_startBodyPosition + hx::Vec3(amplPosX * c, std::abs(amplPosY * s), 0));
     body->SetLocalEulerAngles(_startBodyRotation + hx::Vec3(0, 0, _amplRotZ * c));
     body->SetLocalScale(hx::Vec3(1));
   }
   if (animateHands && !_hasParcel) {
-    if (hx::Transform* right = Node(&UnitSkinSettings::GetRightHandNode))
-      right->SetLocalEulerAngles({-_amplRotXHand * c, 0, 0});
-    if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode))
-      left->SetLocalEulerAngles({_amplRotXHand * c, 0, 0});
+    if (hx::Transform* right = skin->GetRightHandNode()) right->SetLocalEulerAngles({-_amplRotXHand * c, 0, 0});
+    if (hx::Transform* left = skin->GetLeftHandNode()) left->SetLocalEulerAngles({_amplRotXHand * c, 0, 0});
   }
-  if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode)) {
+  if (hx::Transform* parcel = skin->GetParcelNode()) {
     parcel->SetLocalPosition(_startParcelPosition + hx::Vec3(0.5f * amplPosX * c, 0.5f * std::abs(amplPosY * c), 0));
     parcel->SetLocalEulerAngles({0, 0, -_amplRotZ * c});
   }
 }
 
 void UnitAnimation::Stand(bool seen) {
-  for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes)
-    if (VehicleAnimation* g = gear.Get(); g && g->PlayVehicleAnimation()) g->SetPlayVehicleAnimation(false);
+  RollGear(false);
   _koefGlobal = _dividerGlobal;
   _koefSpeedGlobal = _dividerSpeedGlobal;
   if (_isInShop || !seen) return;
-  if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyAnimationNode))
+  const UnitSkinSettings* skin = unitSkinSettings.Get();
+  if (!skin) return;
+  if (hx::Transform* body = skin->GetBodyAnimationNode())
     body->SetLocalScale(hx::Vec3(1 + std::abs(_amplScale * std::cos(scaleSpeed * index))));
-  if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode))
+  if (hx::Transform* parcel = skin->GetParcelNode())
     parcel->SetLocalScale(hx::Vec3(1 + std::abs(_amplScale * std::sin(scaleSpeedParcel * index))));
 }
 

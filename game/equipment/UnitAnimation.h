@@ -80,6 +80,10 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl {
   hx::Vec3 GetStartBodyRotation() const { return _startBodyRotation; }
   hx::Vec3 GetStartParcelPosition() const { return _startParcelPosition; }
 
+  // The gear list changed (a vehicle skin came or went): the next frame tells every piece
+  // whether to roll.
+  void OnGearListed() { _gearKnown = false; }
+
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
@@ -92,6 +96,7 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl {
   bool Seen();
   void Walk(float t, bool seen);
   void Stand(bool seen);
+  void RollGear(bool rolling);
   hx::Transform* Node(hx::Transform* (UnitSkinSettings::*get)() const) const;
 
   float _dividerGlobal = 0.5f;
@@ -118,6 +123,8 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl {
   float _handAmplRotZ = 45;
   float _handSpeedRotZ = 12;
   bool _seen = true;
+  bool _gearRolling = false;
+  bool _gearKnown = false;  // every listed piece was last told _gearRolling
 };
 
 }  // namespace hexpress

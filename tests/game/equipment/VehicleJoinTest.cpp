@@ -30,6 +30,15 @@ UnitAnimation* BodyAnimation(EquipmentFixture& f) {
   return dynamic_cast<UnitAnimation*>(f.courier->unitAnimation.Get());
 }
 
+// The gun and a scooter straight from the models, with no rides table to change them.
+void LoadOnScooter(EquipmentFixture& f) {
+  f.options.weapon = &f.content.gun;
+  f.options.vehicle = &f.content.scooter;
+  f.options.withRides = false;
+  f.Load();
+  f.Frame();
+}
+
 TEST(VehicleView, SitsExactlyOnItsNodeAndTwoAttachmentsLeaveOneSkin) {
   EquipmentFixture f;
   f.options.withEquipment = false;
@@ -126,13 +135,33 @@ TEST(CourierEquipment, RentedCourierRidesItsVehicleWhoseWheelsTurnWhileItWalks) 
   EXPECT_TRUE(BodyAnimation(f)->vehicleNodes.empty());
 }
 
+// The body animation tells its gear only when the walk starts or stops: gear listed while
+// the courier is already walking must still be set rolling, and stopped with the walk.
+TEST(CourierEquipment, GearListedMidWalkRollsAtOnceAndStopsWithTheWalk) {
+  EquipmentFixture f;
+  LoadOnScooter(f);
+  f.courier->SetWalkingAnimation(true);
+  f.Frames(2);
+  UnitAnimation* animation = BodyAnimation(f);
+  f.view->vehicleModel.SetConfig(&f.content.bike);
+  f.Frames(2);
+  ASSERT_EQ(BodyAnimation(f), animation) << "the same body animation, told of new gear";
+  VehicleView* vehicle = f.equipment->GetVehicleView();
+  ASSERT_NE(vehicle, nullptr);
+  auto* bike = vehicle->skin->GetComponent<BikeAnimation>();
+  ASSERT_NE(bike, nullptr);
+  EXPECT_TRUE(bike->PlayVehicleAnimation());
+  f.courier->SetWalkingAnimation(false);
+  f.Frame();
+  EXPECT_FALSE(bike->PlayVehicleAnimation());
+  f.courier->SetWalkingAnimation(true);
+  f.Frame();
+  EXPECT_TRUE(bike->PlayVehicleAnimation());
+}
+
 TEST(CourierEquipment, FollowsTheModelsAndWithoutARidesTableTheSceneVehicleStands) {
   EquipmentFixture f;
-  f.options.weapon = &f.content.gun;
-  f.options.vehicle = &f.content.scooter;
-  f.options.withRides = false;
-  f.Load();
-  f.Frame();
+  LoadOnScooter(f);
   VehicleView* vehicle = f.equipment->GetVehicleView();
   ASSERT_NE(vehicle, nullptr);
   EXPECT_EQ(vehicle->model.Config(), &f.content.scooter);
@@ -157,6 +186,15 @@ TEST(CourierEquipment, FollowsTheModelsAndWithoutARidesTableTheSceneVehicleStand
   EXPECT_TRUE(Vehicles(f).empty());
 }
 
+// The gun, and enemies that stand where they are called up (at `spawnAt`), one step in.
+void LoadWithStandingEnemies(EquipmentFixture& f, hx::Vec3 spawnAt) {
+  f.content.enemy.speed = 0;
+  f.options.weapon = &f.content.gun;
+  f.options.spawnAt = spawnAt;
+  f.Load();
+  f.Frame(kStep);
+}
+
 // When the courier may attack: every physics step in which a chasing enemy is in range.
 struct SignalRow {
   const char* what;
@@ -176,11 +214,7 @@ TEST(CourierEquipment, AttackSignalEveryStepWhileAChasingEnemyIsInRange) {
   for (const SignalRow& r : rows) {
     SCOPED_TRACE(r.what);
     EquipmentFixture f;
-    f.content.enemy.speed = 0;
-    f.options.weapon = &f.content.gun;
-    f.options.spawnAt = r.enemyAt;
-    f.Load();
-    f.Frame(kStep);
+    LoadWithStandingEnemies(f, r.enemyAt);
     EnemyView* enemy = f.CallUpEnemy();
     ASSERT_NE(enemy, nullptr);
     f.Frame(kStep);  // its first frame: at the spawn point, after the courier
@@ -193,15 +227,43 @@ TEST(CourierEquipment, AttackSignalEveryStepWhileAChasingEnemyIsInRange) {
   }
 }
 
+// The weapon asks first for the enemy it found in range last: once that one stops
+// counting (dead, walking off, switched off), the others must still be found, and with
+// none left the signal stops.
+TEST(CourierEquipment, AttackSignalOutlivesTheEnemyFoundLast) {
+  enum class Goes { Dies, WalksOff, SwitchedOff };
+  for (Goes goes : {Goes::Dies, Goes::WalksOff, Goes::SwitchedOff}) {
+    SCOPED_TRACE(static_cast<int>(goes));
+    EquipmentFixture f;
+    LoadWithStandingEnemies(f, {0, 0, 5});
+    EnemyView* first = f.CallUpEnemy();
+    EnemyView* second = f.CallUpEnemy();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    f.Frame(kStep);
+    int signals = 0;
+    f.courier->ON_CAN_ATTACK.Add([&] { ++signals; });
+    auto away = [&](EnemyView* e) {
+      if (goes == Goes::Dies) e->model.SetHealth(0);
+      if (goes == Goes::WalksOff) e->SetTarget(f.spawn);
+      if (goes == Goes::SwitchedOff) e->gameObject().SetActive(false);
+    };
+    f.Frames(3, kStep);
+    EXPECT_EQ(signals, 3);
+    away(first);
+    f.Frames(3, kStep);
+    EXPECT_EQ(signals, 6);
+    away(second);
+    f.Frames(3, kStep);
+    EXPECT_EQ(signals, 6);
+  }
+}
+
 TEST(CourierEquipment, BulletsKillTheEnemyAheadAndMissTheOneBehind) {
   for (float heading : {0.0f, 180.0f}) {
     SCOPED_TRACE(heading);
     EquipmentFixture f;
-    f.content.enemy.speed = 0;
-    f.options.weapon = &f.content.gun;
-    f.options.spawnAt = {0.5f, 0, 4};
-    f.Load();
-    f.Frame(kStep);
+    LoadWithStandingEnemies(f, {0.5f, 0, 4});
     f.courier->GetBody()->SetEulerAngles({0, heading, 0});
     hx::Ref<EnemyView> enemy = f.CallUpEnemy();
     hx::LogCapture log(false);
