@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "game/core/ApplicationContext.h"
+#include "game/economy/EffectController.h"
 #include "game/ui/PopupWindowBase.h"
 #include "game/units/EnemyView.h"
 #include "game/units/Joystick.h"
@@ -57,6 +58,7 @@ bool Bot::Refresh() {
   // searches skip those hidden).
   hx::FindObjectsOfType(senders, /*includeInactive=*/true);
   hx::FindObjectsOfType(receivers, /*includeInactive=*/true);
+  effects_ = hx::FindObjectOfType<EffectController>();
   for (SenderView* s : senders) senders_.emplace_back(s);
   for (ReceiverView* r : receivers) receivers_.emplace_back(r);
   FindBuildingsForSale();
@@ -121,8 +123,13 @@ ReceiverView* Bot::NearestReceiver(hx::Vec3 from) const {
 hx::GameObject* Bot::NearestPiece(hx::Vec3 from, float within) {
   hx::GameObject* best = nullptr;
   float bestDistance = within;
-  for (hx::GameObject* root : hx::ActiveScene().roots()) {
-    if (!root->activeInHierarchy() || !root->CompareTag(tags::kCurrency)) continue;
+  // The flying pieces as their launcher keeps them, in the order they were made (the order
+  // of the scene's roots): a crowd of enemies among the roots is not walked.
+  const EffectController* effects = effects_.Get();
+  if (!effects) return nullptr;
+  for (const hx::Ref<hx::GameObject>& piece : effects->Pieces()) {
+    hx::GameObject* root = piece.Get();
+    if (!root || !root->activeInHierarchy() || !root->CompareTag(tags::kCurrency)) continue;
     hx::Vec3 p = root->transform().position();
     const float d = hx::math::Distance(hx::Vec3(from.x, 0, from.z), hx::Vec3(p.x, 0, p.z));
     if (d < bestDistance) best = root, bestDistance = d;

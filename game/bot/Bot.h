@@ -32,6 +32,7 @@ class AirportView;
 class BuildingView;
 class CityModel;
 class CityBounds;
+class EffectController;
 class GameController;
 class GameModel;
 class Joystick;
@@ -131,7 +132,8 @@ class Bot {
 
   BotInput input_;
   hx::Ref<GameController> controller_;
-  hx::Connection delivered_;  // to the controller's deliveries; replaced after a reload
+  hx::Ref<EffectController> effects_;  // the launcher of flying pieces, found with the senders
+  hx::Connection delivered_;           // to the controller's deliveries; replaced after a reload
   hx::Ref<PlayerView> courier_;
   hx::Ref<Joystick> stick_;
   std::vector<hx::Ref<SenderView>> senders_;

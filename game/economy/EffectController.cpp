@@ -116,6 +116,8 @@ hx::GameObject* EffectController::SpawnPiece(const CurrencyConfig* _config) {
     hx::LogError("EffectController. Currency " + _config->ID + " piece has no Rigidbody.");
   }
   hx::Destroy(piece, kPieceLifetime);
+  std::erase_if(_launched, [](const hx::Ref<hx::GameObject>& p) { return !p; });
+  _launched.emplace_back(piece);
   return piece;
 }
 

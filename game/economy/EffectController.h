@@ -38,6 +38,9 @@ class EffectController : public hx::Component, public CurrencyEffectLauncher {
   // currency) and the piece is credited at once.
   hx::GameObject* SpawnPiece(const CurrencyConfig* _config);
   void TakeUnlaunchedPieces(Unlaunched& out) override;
+  // The pieces launched and not yet gone, oldest first (some may have turned empty since the
+  // last launch): whoever looks for flying pieces reads them here, not the whole scene.
+  const std::vector<hx::Ref<hx::GameObject>>& Pieces() const { return _launched; }
 
   void Start() override;
 
@@ -57,6 +60,7 @@ class EffectController : public hx::Component, public CurrencyEffectLauncher {
     int32_t left;
   };
   std::vector<Run> _runs;
+  std::vector<hx::Ref<hx::GameObject>> _launched;
   uint32_t _lastRun = 0;
 
   enum class Fault { NoTemplate, NoBody };

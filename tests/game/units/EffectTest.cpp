@@ -156,6 +156,36 @@ TEST_F(Effect, PiecesFallToTheGroundAndCollectedOnesCreditAtOnce) {
   EXPECT_TRUE(f.Pieces().empty());
 }
 
+// The launcher's own list of its pieces is what the bot searches instead of the scene: it
+// must hold exactly the scene's flying pieces, in the scene's order, and not grow with
+// the pieces gone.
+TEST_F(Effect, TheLauncherListsTheFlyingPiecesInTheScenesOrder) {
+  Courier().SetPosition({40, 0, 40});
+  EffectController& effect = *f.s().effect;
+  auto listed = [&] {
+    std::vector<hx::GameObject*> out;
+    for (const hx::Ref<hx::GameObject>& piece : effect.Pieces())
+      if (piece) out.push_back(piece.Get());
+    return out;
+  };
+  effect.FireEffect(&f.content.cash, 4, {0, 3, 0}, &Courier());
+  SpawnTimes(0.7);
+  ASSERT_EQ(f.Pieces().size(), 4u);
+  EXPECT_EQ(listed(), f.Pieces());
+  f.s().courier->HandleContact(*f.Pieces()[1]);
+  f.Frame();
+  ASSERT_EQ(f.Pieces().size(), 3u);
+  EXPECT_EQ(listed(), f.Pieces());
+  effect.FireEffect(&f.content.cash, 1, {0, 3, 0}, &Courier());
+  SpawnTimes(0.1);
+  ASSERT_EQ(f.Pieces().size(), 4u);
+  EXPECT_EQ(listed(), f.Pieces());
+  EXPECT_EQ(effect.Pieces().size(), 4u) << "the collected piece is dropped at the next launch";
+  SpawnTimes(5.5);
+  EXPECT_TRUE(f.Pieces().empty());
+  EXPECT_TRUE(listed().empty());
+}
+
 // A run launches a piece every fifth of a second; a currency that cannot make one is told
 // once for that fault, however many pieces and runs follow.
 TEST_F(Effect, ACurrencyThatCannotMakeAPieceIsToldOncePerFault) {
