@@ -74,6 +74,13 @@ Audio::Audio(Engine& engine, SoundMaking making)
     : previous_(current_), engine_(engine), impl_(std::make_unique<Impl>()) {
   current_ = this;
   engine_.AddSystem(this);
+  // Opening a page's output makes its audio context, a good part of its start: it waits
+  // for the second frame, like the sounds (nothing is heard before a touch anyway).
+  impl_->perFrame = making == SoundMaking::PerFrame;
+  if (!impl_->perFrame) Open();
+}
+
+void Audio::Open() {
   Impl& m = *impl_;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log(std::string("Audio: no sound output (") + SDL_GetError() + "); the game plays silent");
@@ -97,10 +104,13 @@ Audio::Audio(Engine& engine, SoundMaking making)
   }
   // The device starts paused: the callback cannot run before the mixer is complete.
   m.mixer = std::make_unique<Mixer>(have.freq);
-  if (making == SoundMaking::PerFrame) {
-    // Made in OnLateFrame from the second frame on; the audio callback runs on this same
-    // thread between frames, so a clip set here is never read half made.
-    m.perFrame = true;
+  m.mixer->SetMasterVolume(m.master);  // what the game set while there was no device yet
+  m.mixer->SetMuted(m.muted);
+  m.mixer->SetEffectsGain(m.effects);
+  m.mixer->SetMusicGain(m.music);
+  if (m.perFrame) {
+    // Made in OnLateFrame, a piece a frame; the audio callback runs on this same thread
+    // between frames, so a clip set there is never read half made.
     m.musicSteps = std::make_unique<MusicMaker>(have.freq);
   } else {
     // The effects too are made beside the window's opening: nothing plays one before the
@@ -144,8 +154,13 @@ void Audio::Play(SoundId id, float volume, float pitch) {
 
 void Audio::OnLateFrame(float) {
   Impl& m = *impl_;
-  // The first frame goes on screen before anything is made.
+  // The first frame goes on screen before the device opens; the sounds come after it.
   if (!m.perFrame || (m.madeCount == kSoundCount && !m.musicSteps) || ++m.frames < 2) return;
+  if (m.frames == 2) {
+    Open();
+    if (!m.mixer) m.perFrame = false;  // no device: nothing to make
+    return;
+  }
   if (m.madeCount < kSoundCount) {
     for (size_t i = 0; i < m.made.size(); ++i)
       if (!m.made[i]) {

@@ -4,8 +4,8 @@
 // playing underneath (made on a thread of its own at start, so it joins a moment later).
 // The app creates it only when there is a window; a headless run has none and never
 // touches the platform's audio. A browser page has one thread and hears nothing before the
-// first touch: there the sounds are made a piece a frame once the first frame is on
-// screen (SoundMaking::PerFrame), and a play of an effect not made yet makes it first.
+// first touch: there the device opens at the second frame and the sounds are made a piece a
+// frame after it (SoundMaking::PerFrame), a play of an effect not made yet making it first.
 //
 // Play is static and safe to call from anywhere on the game thread: with no Audio, or an
 // Audio whose device did not open, it does nothing. Game code names sounds by SoundId and
@@ -28,7 +28,7 @@ class Engine;
 // How the effects and the music are made once the device is open.
 enum class SoundMaking {
   Threads,   // beside the first frames, on threads of their own
-  PerFrame,  // on the game thread, one effect or one piece of the music a frame from the second
+  PerFrame,  // the device opened at the second frame, then one effect or one piece of music a frame
 };
 
 class Audio : public System {
@@ -78,6 +78,8 @@ class Audio : public System {
   uint32_t droppedCount() const;
 
  private:
+  // Opens the device, makes the mixer and starts the making of the sounds.
+  void Open();
   struct Impl;
   static inline Audio* current_ = nullptr;
   Audio* previous_ = nullptr;

@@ -49,29 +49,37 @@ TEST(Audio, OpensADeviceJoinsTheEngineAndCountsPlays) {
   Audio::Play(SoundId::Gem);  // no Audio: nothing happens
 }
 
-// A browser page makes its sounds on the game thread: nothing before the first frame is on
-// screen, then one effect a frame and the music a piece a frame; a play of an effect not made
-// yet makes it there and then, so no play is lost to the making.
+// A browser page opens its output and makes its sounds on the game thread: nothing before the
+// first frame is on screen, the device at the second (with the volume and mute the game set
+// before it), then one effect a frame and the music a piece a frame; a play of an effect not
+// made yet makes it there and then, so no play is lost to the making.
 TEST(Audio, MakingPerFrameLeavesTheFirstFrameAloneAndLosesNoPlay) {
   Engine engine;
   Audio audio(engine, SoundMaking::PerFrame);
-  ASSERT_TRUE(audio.deviceOpen()) << "SDL_AUDIODRIVER=dummy";
+  audio.SetMasterVolume(0.4f);
+  audio.SetMuted(true);
+  EXPECT_FALSE(audio.deviceOpen()) << "not before the first frame";
+  audio.OnLateFrame(1 / 60.0f);
+  EXPECT_FALSE(audio.deviceOpen()) << "the first frame waits for nothing";
   EXPECT_EQ(audio.soundsMade(), 0);
   audio.OnLateFrame(1 / 60.0f);
-  EXPECT_EQ(audio.soundsMade(), 0) << "the first frame waits for nothing";
-  EXPECT_FALSE(audio.musicMade());
+  ASSERT_TRUE(audio.deviceOpen()) << "SDL_AUDIODRIVER=dummy";
+  EXPECT_EQ(audio.masterVolume(), 0.4f);
+  EXPECT_TRUE(audio.muted());
+  EXPECT_EQ(audio.soundsMade(), 0);
   audio.OnLateFrame(1 / 60.0f);
   EXPECT_EQ(audio.soundsMade(), 1) << "one effect a frame";
+  EXPECT_FALSE(audio.musicMade());
   Audio::Play(SoundId::Click);
   EXPECT_EQ(audio.playCount(SoundId::Click), 1u) << "made for its play";
   EXPECT_EQ(audio.soundsMade(), 2);
-  int frames = 2;
+  int frames = 3;
   while (!audio.musicMade() && frames < 100) {
     audio.OnLateFrame(1 / 60.0f);
     ++frames;
   }
   EXPECT_EQ(audio.soundsMade(), kSoundCount);
-  EXPECT_EQ(frames, 1 + (kSoundCount - 2) + 1 + 10) << "the rest of the effects, then ten pieces of music";
+  EXPECT_EQ(frames, 3 + (kSoundCount - 2) + 10) << "the rest of the effects, then ten pieces of music";
   Audio::Play(SoundId::Gem);
   EXPECT_EQ(audio.playCount(SoundId::Gem), 1u);
   EXPECT_EQ(audio.droppedCount(), 0u);
