@@ -33,22 +33,51 @@ bool IsInside(const fs::path& root, const fs::path& full) {
 }
 
 // The file of `key` under the folder whose real location is `realRoot` (nullptr: none),
-// refused when it resolves outside or is no file.
-bool Locate(const std::string* realRoot, const std::string& key, fs::path& full, std::string& why) {
+// refused when it resolves outside or is no file. The real location of each folder that
+// holds a key is worked out once, in `folders`; after that a file costs one look at itself,
+// and only a link there is followed and checked.
+bool Locate(const std::string* realRoot, std::unordered_map<std::string, std::string>& folders, const std::string& key,
+            fs::path& full, std::string& why) {
   if (!realRoot) {
     why = "no such file";
     return false;
   }
   std::error_code ec;
   const fs::path root(*realRoot);
-  full = fs::canonical(root / key, ec);
-  if (ec) {
+  const size_t slash = key.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : key.substr(0, slash);
+  auto known = folders.find(folder);
+  if (known == folders.end()) {
+    fs::path real = root;
+    if (!folder.empty()) {
+      real = fs::canonical(root / folder, ec);
+      if (ec) {
+        why = "no such file";
+        return false;
+      }
+      if (!IsInside(root, real)) {
+        why = "resolves outside the content root";
+        return false;
+      }
+    }
+    known = folders.emplace(folder, real.string()).first;
+  }
+  full = fs::path(known->second) / (slash == std::string::npos ? key : key.substr(slash + 1));
+  const fs::file_status link = fs::symlink_status(full, ec);
+  if (ec || !fs::exists(link)) {
     why = "no such file";
     return false;
   }
-  if (!IsInside(root, full)) {
-    why = "resolves outside the content root";
-    return false;
+  if (fs::is_symlink(link)) {
+    full = fs::canonical(full, ec);
+    if (ec) {
+      why = "no such file";
+      return false;
+    }
+    if (!IsInside(root, full)) {
+      why = "resolves outside the content root";
+      return false;
+    }
   }
   if (!fs::is_regular_file(full, ec)) {
     why = "not a file";
@@ -65,6 +94,7 @@ void ContentRoot::SetDirectory(std::string directory) {
   directory_ = std::move(directory);
   displayName_ = FolderName(directory_);
   realRoot_.clear();
+  realFolders_.clear();
 }
 
 const std::string* ContentRoot::RealRoot() const {
@@ -132,7 +162,7 @@ bool ContentRoot::Has(const std::string& key) const {
   if (memory_.count(key)) return true;
   fs::path full;
   std::string why;
-  return Locate(RealRoot(), key, full, why);
+  return Locate(RealRoot(), realFolders_, key, full, why);
 }
 
 bool ContentRoot::Read(const std::string& key, std::string& text, std::string& why) const {
@@ -142,7 +172,7 @@ bool ContentRoot::Read(const std::string& key, std::string& text, std::string& w
     return true;
   }
   fs::path full;
-  if (!Locate(RealRoot(), key, full, why)) return false;
+  if (!Locate(RealRoot(), realFolders_, key, full, why)) return false;
   if (!ReadFileBytes(full.string(), text)) {
     why = "cannot be read";
     return false;

@@ -47,6 +47,7 @@ class ContentRoot {
   const std::string* RealRoot() const;
   std::string directory_;
   mutable std::string realRoot_;
+  mutable std::unordered_map<std::string, std::string> realFolders_;  // a key's folder -> its real location
   std::string displayName_;
   std::unordered_map<std::string, std::string> memory_;
 };

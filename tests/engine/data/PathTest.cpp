@@ -71,6 +71,7 @@ class LinkedRoot : public ::testing::Test {
     fs::create_symlink(base / "outside" / "secret.json", base / "content" / "templates" / "escape.json");
     fs::create_symlink(base / "outside", base / "content" / "elsewhere");
     fs::create_symlink("ok.json", base / "content" / "templates" / "alias.json");
+    fs::create_symlink("templates", base / "content" / "same");  // a folder link that stays inside
   }
   void TearDown() override { fs::remove_all(base); }
   static void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
@@ -84,6 +85,9 @@ TEST_F(LinkedRoot, LinksMayNotLeadOutside) {
   const Template* alias = db.LoadTemplate("templates/alias.json");
   ASSERT_NE(alias, nullptr);
   EXPECT_EQ(alias->root()->name(), "Ok");
+  const Template* through = db.LoadTemplate("same/ok.json");
+  ASSERT_NE(through, nullptr);
+  EXPECT_EQ(through->root()->name(), "Ok");
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
   EXPECT_EQ(db.LoadTemplate("templates/escape.json"), nullptr);
   EXPECT_EQ(db.LoadTemplate("elsewhere/secret.json"), nullptr);
