@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "engine/app/Window.h"
 #include "engine/core/Engine.h"
@@ -33,6 +35,16 @@ namespace {
 using test::Rgb;
 
 class Frame : public test::BoxSceneFrame {};
+
+// A one-pixel black and white checkerboard, 64 pixels a side.
+std::shared_ptr<Texture> Checkerboard() {
+  constexpr int kSide = 64;
+  std::vector<uint8_t> checker;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      for (int c = 0; c < 4; ++c) checker.push_back(c == 3 || (x + y) % 2 ? 255 : 0);
+  return Texture::FromPixels(kSide, kSide, std::move(checker));
+}
 
 TEST_F(Frame, TheScreenIsTheDrawableSize) {
   EXPECT_EQ(Screen::width(), window->drawableWidth());
@@ -173,12 +185,7 @@ TEST_F(Frame, The2DPassBlendsAndClipsOverTheScene) {
 TEST_F(Frame, ASmoothTextureDrawnSmallShowsTheMeanOfItsPixels) {
   // A one-pixel black and white checkerboard drawn eight times smaller: its mip levels
   // average to grey; missing or unfiltered levels would show black, white or stripes.
-  constexpr int kSide = 64;
-  std::vector<uint8_t> checker;
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x)
-      for (int c = 0; c < 4; ++c) checker.push_back(c == 3 || (x + y) % 2 ? 255 : 0);
-  auto tex = Texture::FromPixels(kSide, kSide, std::move(checker));
+  auto tex = Checkerboard();
   Draw2D::Quad(tex.get(), {20, 300}, {28, 308}, {0, 0}, {1, 1}, {1, 1, 1, 1});
   Draw();
   for (Vec2 p : {Vec2(22, 302), Vec2(25, 305)}) {
@@ -197,12 +204,7 @@ TEST_F(Frame, ASmoothTextureDrawnSmallShowsTheMeanOfItsPixels) {
 TEST_F(Frame, BilinearRungsReadOneMipLevelAndSpareTexturesWithoutLevels) {
   BuildFixture();
   renderer.options().shadows = false;
-  constexpr int kSide = 64;
-  std::vector<uint8_t> checker;
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x)
-      for (int c = 0; c < 4; ++c) checker.push_back(c == 3 || (x + y) % 2 ? 255 : 0);
-  auto tex = Texture::FromPixels(kSide, kSide, std::move(checker));
+  auto tex = Checkerboard();
   MeshRenderer* ground = MeshRenderer::All()[0];
   ground->color = {1, 1, 1, 1};
   ground->SetTexture(tex);
