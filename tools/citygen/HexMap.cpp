@@ -34,15 +34,36 @@ std::string Format(double v) {
 // Tile and spot characters are visible ASCII; they go into object names.
 bool TileChar(const std::string& word) { return word.size() == 1 && word[0] > ' ' && word[0] < 0x7f; }
 
-// The template goes into JSON text, which must be UTF-8.
+// The template goes into JSON text, which must be UTF-8 (the JSON writer refuses anything
+// else): each character in its shortest form, no surrogate halves, nothing past U+10FFFF,
+// and no control characters.
 bool Utf8(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
-    const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7f) return false;
+      ++i;
+      continue;
+    }
+    // The lead byte gives the length, and the range its first continuation byte may take.
+    size_t n = 0;
+    unsigned char low = 0x80, high = 0xbf;
+    if (c >= 0xc2 && c <= 0xdf) {
+      n = 2;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      n = 3;
+      if (c == 0xe0) low = 0xa0;   // shorter forms
+      if (c == 0xed) high = 0x9f;  // surrogate halves
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      n = 4;
+      if (c == 0xf0) low = 0x90;   // shorter forms
+      if (c == 0xf4) high = 0x8f;  // past U+10FFFF
+    }
     if (n == 0 || i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
-    if (c < 0x20 || c == 0x7f) return false;
+    for (size_t k = 1; k < n; ++k) {
+      const auto b = static_cast<unsigned char>(s[i + k]);
+      if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xbf)) return false;
+    }
     i += n;
   }
   return true;

@@ -24,7 +24,7 @@ declare -A seeds=(
   [fuzz_font]="$here/seeds/font $root/content/fonts"
   [fuzz_image]="$here/seeds/image $root/content/sprites"
   [fuzz_obj]="$here/seeds/obj"
-  [fuzz_hexmap]="$root/content/maps"
+  [fuzz_hexmap]="$here/seeds/hexmap $root/content/maps"
   [fuzz_scene]="$here/seeds/scene $root/content/scenes"
 )
 declare -A maxlen=([fuzz_loader]=8192 [fuzz_store]=65536 [fuzz_font]=200000 [fuzz_image]=131072

@@ -28,6 +28,20 @@ TEST(HexMap, AGoodMapGivesFinitePositions) {
     for (const auto& v : tile["position"]) EXPECT_TRUE(v.is_number() && std::isfinite(v.get<double>())) << tile;
 }
 
+// Template paths in any UTF-8 the JSON writer takes: each of one to four bytes, up to the
+// last character there is.
+TEST(HexMap, TemplatePathsInUtf8AreWrittenOut) {
+  for (const std::string path :
+       {"g\xc3\xa9.json", "\xe2\x82\xac.json", "\xed\x9f\xbf.json", "\xf0\x9f\x98\x80.json", "\xf4\x8f\xbf\xbf.json"}) {
+    SCOPED_TRACE(path);
+    HexMap map;
+    std::string error;
+    ASSERT_TRUE(ParseMap("size 1\ntile G " + path + "\nmap\nG\n", "m", map, error)) << error;
+    const auto ground = BuildGround(map);
+    EXPECT_NE(ground.dump().find(path), std::string::npos);
+  }
+}
+
 TEST(HexMap, BadMapsAreRefusedWithTheLineAndWhy) {
   struct Case {
     const char* name;
@@ -56,6 +70,13 @@ TEST(HexMap, BadMapsAreRefusedWithTheLineAndWhy) {
       {"too large a file", std::string(kMaxMapBytes + 1, '#'), "m:0: the map is larger"},
       {"no rows", kHeader + "map\n", "m:3: the map has no rows"},
       {"a template path that is not UTF-8", "tile G g\xff.json\n", "m:1: a template path is UTF-8 text"},
+      {"a lead byte past U+10FFFF's", "tile G g\xf6\x80\x80\x80.json\n", "m:1: a template path is UTF-8 text"},
+      {"a character past U+10FFFF", "tile G g\xf4\x90\x80\x80.json\n", "m:1: a template path is UTF-8 text"},
+      {"a two-byte overlong form", "tile G g\xc0\xaf.json\n", "m:1: a template path is UTF-8 text"},
+      {"a three-byte overlong form", "tile G g\xe0\x80\xaf.json\n", "m:1: a template path is UTF-8 text"},
+      {"a four-byte overlong form", "tile G g\xf0\x80\x80\xaf.json\n", "m:1: a template path is UTF-8 text"},
+      {"a surrogate half", "tile G g\xed\xa0\x80.json\n", "m:1: a template path is UTF-8 text"},
+      {"a character cut short", "tile G g\xe2\x82\n", "m:1: a template path is UTF-8 text"},
       {"a tile character past ASCII", "tile \xc3 g.json\n", "m:1: tile CHAR TEMPLATE"},
       {"a map cell past ASCII", kHeader + "map\nG \xc3\n", "m:4: a tile is one visible ASCII character"},
   };
