@@ -22,16 +22,19 @@ void Rigidbody::OnDisable() {
 void Rigidbody::SetVelocity(Vec3 v) {
   velocity_ = v;
   pending_.velocity = true;
+  requested_ = true;
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   angularVelocity_ = w;
   pending_.angularVelocity = true;
+  requested_ = true;
 }
 
 float Rigidbody::EffectiveMass() const { return mass > 0 ? mass : 1; }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  requested_ = true;
   switch (mode) {
     case ForceMode::Force:
       pending_.force += force;
@@ -50,6 +53,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 
 // The mass-independent modes scale by the mass alone, as for a body of unit size.
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+  requested_ = true;
   switch (mode) {
     case ForceMode::Force:
       pending_.torque += torque;

@@ -78,7 +78,7 @@ class Rigidbody : public Component {
 
   // A body at rest for a while sleeps until something touches, pushes or moves it.
   bool IsSleeping() const { return sleeping_; }
-  void WakeUp() { wakeRequested_ = true; }
+  void WakeUp() { wakeRequested_ = requested_ = true; }
   // The centre of mass in world space (the volume centre of the body's solid colliders).
   Vec3 worldCenterOfMass() const;
 
@@ -97,6 +97,9 @@ class Rigidbody : public Component {
   // Force-like requests in mass-independent modes are scaled by the mass when applied.
   float EffectiveMass() const;
 
+  // Any request (pending_ or wakeRequested_) since the last step. Beside the settings the
+  // step reads anyway, so a crowd's bodies that asked for nothing cost no look at the rest.
+  bool requested_ = false;
   PhysicsWorld* world_ = nullptr;
   physics::BodyProxy* proxy_ = nullptr;
   Pending pending_;

@@ -1,6 +1,7 @@
 // Rigid bodies through real frames: falling, bouncing, tumbling and resting on a static
 // ground; frozen axes and infinite drag against contacts and pushes; off-centre impulses;
-// position writes by game code; bodies made of child colliders.
+// position writes by game code; each kind of request on a resting body; bodies made of
+// child colliders.
 #include <algorithm>
 
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -143,6 +144,46 @@ INSTANTIATE_TEST_SUITE_P(Impulses, ImpulseTable,
                                            ImpulseCase{"off centre along y", 1, Vec3(0, 0.5f, 0), Vec3(0, 0, 2)},
                                            ImpulseCase{"heavy, off centre", 4, Vec3(0.5f, 0, 0.5f), Vec3(0, 3, 0)}),
                          CaseName());
+
+// Every kind of request on its own reaches a resting body at the next step: the step
+// skips bodies that asked for nothing, so each request must say it was made.
+struct RequestCase {
+  const char* name;
+  void (*ask)(Rigidbody&);
+  Vec3 velocity, angularVelocity;  // after the step, to within a quarter (the ground's friction)
+};
+
+class RequestTable : public PhysicsTest, public ::testing::WithParamInterface<RequestCase> {};
+
+TEST_P(RequestTable, EachRequestAloneTakesEffectAtTheNextStep) {
+  const RequestCase& c = GetParam();
+  Ground();
+  GameObject* box = Box("box", Vec3(0, 0.5f, 0));
+  Rigidbody* rb = Body(box);
+  rb->drag = 0;
+  rb->angularDrag = 0;
+  for (int i = 0; i < 400 && !rb->IsSleeping(); ++i) Run(1);
+  ASSERT_TRUE(rb->IsSleeping());
+  c.ask(*rb);
+  Run(1);
+  EXPECT_FALSE(rb->IsSleeping());
+  EXPECT_TRUE(Near(rb->velocity(), c.velocity, 0.25f * std::max(1.0f, glm::length(c.velocity))));
+  EXPECT_TRUE(Near(rb->angularVelocity(), c.angularVelocity, 0.25f * std::max(1.0f, glm::length(c.angularVelocity))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RequestTable,
+    ::testing::Values(
+        RequestCase{"velocity", [](Rigidbody& rb) { rb.SetVelocity(Vec3(2, 0, 0)); }, Vec3(2, 0, 0), Vec3(0)},
+        RequestCase{"angular velocity", [](Rigidbody& rb) { rb.SetAngularVelocity(Vec3(0, 3, 0)); }, Vec3(0),
+                    Vec3(0, 3, 0)},
+        RequestCase{"impulse", [](Rigidbody& rb) { rb.AddForce(Vec3(0, 0, 2), ForceMode::Impulse); }, Vec3(0, 0, 2),
+                    Vec3(0)},
+        RequestCase{"force", [](Rigidbody& rb) { rb.AddForce(Vec3(0, 0, 100)); }, Vec3(0, 0, 2), Vec3(0)},
+        RequestCase{"torque impulse", [](Rigidbody& rb) { rb.AddTorque(Vec3(0, 0.5f, 0), ForceMode::Impulse); },
+                    Vec3(0), Vec3(0, 3, 0)},
+        RequestCase{"wake up", [](Rigidbody& rb) { rb.WakeUp(); }, Vec3(0), Vec3(0)}),
+    CaseName());
 
 TEST_F(PhysicsTest, ChildCollidersMakeOneBodyWithTheirOffsets) {
   Ground();
