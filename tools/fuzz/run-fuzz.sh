@@ -3,7 +3,9 @@
 # a bounded time; exits non-zero on any crash, hang, leak or sanitizer report. New inputs go
 # to the build folder, not to the seed corpora. The test command runs every target for a few
 # seconds; a longer run by hand finds more. fuzz_scene builds the whole game under clang and
-# plays each input headless, so it runs a few inputs a second at most.
+# plays each input headless, so it runs a few inputs a second at most. A finding is printed
+# whole (the report and the input in base64); once mended, its input, minimised
+# (-minimize_crash=1), goes to seeds/<kind>/ so every later run replays it first.
 #   tools/fuzz/run-fuzz.sh [SECONDS] [TARGET...]   (default 60 seconds each, every target)
 #   HX_FUZZ_BUILD=DIR  build folder (default build-fuzz next to the sources)
 #   HX_FUZZ_JOBS=N     parallel fuzzing jobs per target (default 1)
