@@ -32,6 +32,21 @@ bool IsInside(const fs::path& root, const fs::path& full) {
   return f != full.end();
 }
 
+// `path`'s real location, refused when it does not exist or lies outside `root`.
+bool RealInside(const fs::path& root, const fs::path& path, fs::path& real, std::string& why) {
+  std::error_code ec;
+  real = fs::canonical(path, ec);
+  if (ec) {
+    why = "no such file";
+    return false;
+  }
+  if (!IsInside(root, real)) {
+    why = "resolves outside the content root";
+    return false;
+  }
+  return true;
+}
+
 // The file of `key` under the folder whose real location is `realRoot` (nullptr: none),
 // refused when it resolves outside or is no file. The real location of each folder that
 // holds a key is worked out once, in `folders`; after that a file costs one look at itself,
@@ -49,17 +64,7 @@ bool Locate(const std::string* realRoot, std::unordered_map<std::string, std::st
   auto known = folders.find(folder);
   if (known == folders.end()) {
     fs::path real = root;
-    if (!folder.empty()) {
-      real = fs::canonical(root / folder, ec);
-      if (ec) {
-        why = "no such file";
-        return false;
-      }
-      if (!IsInside(root, real)) {
-        why = "resolves outside the content root";
-        return false;
-      }
-    }
+    if (!folder.empty() && !RealInside(root, root / folder, real, why)) return false;
     known = folders.emplace(folder, real.string()).first;
   }
   full = fs::path(known->second) / (slash == std::string::npos ? key : key.substr(slash + 1));
@@ -68,17 +73,7 @@ bool Locate(const std::string* realRoot, std::unordered_map<std::string, std::st
     why = "no such file";
     return false;
   }
-  if (fs::is_symlink(link)) {
-    full = fs::canonical(full, ec);
-    if (ec) {
-      why = "no such file";
-      return false;
-    }
-    if (!IsInside(root, full)) {
-      why = "resolves outside the content root";
-      return false;
-    }
-  }
+  if (fs::is_symlink(link) && !RealInside(root, fs::path(full), full, why)) return false;
   if (!fs::is_regular_file(full, ec)) {
     why = "not a file";
     return false;

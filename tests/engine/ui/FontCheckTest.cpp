@@ -121,6 +121,22 @@ std::vector<unsigned char> WithOnePointOutline(std::vector<unsigned char> font, 
   return font;
 }
 
+// A font the check keeps lays out and bakes without a line; one it refuses gives one error
+// line saying why.
+void ExpectKeptOrRefused(std::vector<unsigned char> bytes, bool kept, const std::string& why) {
+  LogCapture log;
+  auto font = Font::FromBytes("built.ttf", std::move(bytes));
+  if (kept) {
+    ASSERT_NE(font, nullptr) << (log.Errors().empty() ? "" : log.Errors()[0]);
+    UseFont(*font);
+    EXPECT_TRUE(log.Errors().empty());
+  } else {
+    EXPECT_EQ(font, nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(why), std::string::npos) << log.Errors()[0];
+  }
+}
+
 // The font library closes a contour that starts off the curve with the point after it: for
 // the outline's last point there is none, so such an outline refuses the font.
 TEST(FontCheck, ALastContourOfOneOffCurvePointIsRefused) {
@@ -128,17 +144,7 @@ TEST(FontCheck, ALastContourOfOneOffCurvePointIsRefused) {
   ASSERT_FALSE(whole.empty());
   for (const bool onCurve : {false, true}) {
     SCOPED_TRACE(onCurve ? "on the curve" : "off the curve");
-    LogCapture log;
-    auto font = Font::FromBytes("point.ttf", WithOnePointOutline(whole, onCurve));
-    if (onCurve) {
-      ASSERT_NE(font, nullptr);
-      UseFont(*font);
-      EXPECT_TRUE(log.Errors().empty());
-    } else {
-      EXPECT_EQ(font, nullptr);
-      ASSERT_EQ(log.Errors().size(), 1u);
-      EXPECT_NE(log.Errors()[0].find("does not fit"), std::string::npos) << log.Errors()[0];
-    }
+    ExpectKeptOrRefused(WithOnePointOutline(whole, onCurve), onCurve, "does not fit");
   }
 }
 
@@ -253,17 +259,7 @@ TEST(FontCheck, ACompositePlacingItsPartOutOfRangeIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LogCapture log;
-    auto font = Font::FromBytes("parts.ttf", BuiltFont(c.reach, c.parts));
-    if (c.usable) {
-      ASSERT_NE(font, nullptr) << (log.Errors().empty() ? "" : log.Errors()[0]);
-      UseFont(*font);
-      EXPECT_TRUE(log.Errors().empty());
-    } else {
-      EXPECT_EQ(font, nullptr);
-      ASSERT_EQ(log.Errors().size(), 1u);
-      EXPECT_NE(log.Errors()[0].find("places a part out of range"), std::string::npos) << log.Errors()[0];
-    }
+    ExpectKeptOrRefused(BuiltFont(c.reach, c.parts), c.usable, "places a part out of range");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/BuiltinIcons.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "tests/engine/ui/UiTestUtil.h"
+#include "tests/support/PngBytes.h"
 
 namespace hx::test {
 namespace {
@@ -195,16 +196,6 @@ TEST(Image, SpritesFromContentFilesAndAtlases) {
   EXPECT_EQ(log.Errors().size(), 1u) << "the refused path says why; lookups that name nothing are for the caller";
 }
 
-// A PNG signature and header chunk claiming `w` x `h` RGBA pixels, and no pixel data.
-std::string PngHeaderOnly(uint32_t w, uint32_t h) {
-  std::string b("\x89PNG\r\n\x1a\n", 8);
-  b += std::string("\0\0\0\x0dIHDR", 8);
-  for (uint32_t v : {w, h})
-    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
-  b += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
-  return b;
-}
-
 // An image file is checked and sized from its header when it loads, and decoded only when its
 // pixels are first wanted (a draw, or a read): a ground pool of which one picture shows keeps
 // the others compressed. A header that is no image's, or claims too much, is refused at load;
@@ -222,9 +213,9 @@ TEST(Image, ImageFilesAreSizedAtLoadAndDecodedAtFirstUse) {
   };
   const Case cases[] = {
       {"lazy_test/good.png", PngBytes(2, 2, px), true, 2, 2, true, nullptr},
-      {"lazy_test/body_missing.png", PngHeaderOnly(16, 8), true, 16, 8, false, "cannot decode image"},
+      {"lazy_test/body_missing.png", test::PngHeaderOnly(16, 8), true, 16, 8, false, "cannot decode image"},
       {"lazy_test/text.png", "not an image at all", false, 0, 0, false, "is not an image"},
-      {"lazy_test/huge.png", PngHeaderOnly(9000, 100), false, 0, 0, false, "larger than 8192"},
+      {"lazy_test/huge.png", test::PngHeaderOnly(9000, 100), false, 0, 0, false, "larger than 8192"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
