@@ -17,11 +17,6 @@ std::array<std::string, Layers::kCount>& Names() {
   return names;
 }
 
-bool& Declared() {
-  static bool declared = false;
-  return declared;
-}
-
 std::vector<std::string>& DeclaredNames() {
   static std::vector<std::string> names;
   return names;
@@ -30,16 +25,13 @@ std::vector<std::string>& DeclaredNames() {
 }  // namespace
 
 void Layers::Declare(const std::vector<std::string>& names) {
-  Declared() = !names.empty();
   DeclaredNames() = names;
   for (const std::string& name : names) NameToLayer(name);
 }
 
-bool Layers::declared() { return Declared(); }
-
 bool Layers::IsKnown(std::string_view name, bool inMask) {
   if (inMask && name == kEverythingName) return true;
-  if (!Declared()) return true;
+  if (DeclaredNames().empty()) return true;
   if (name == LayerToName(kDefault)) return true;
   for (const std::string& n : DeclaredNames())
     if (n == name) return true;

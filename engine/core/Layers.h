@@ -32,7 +32,6 @@ class Layers {
   // data that is not on the list is a mistake the loader reports. Declaring gives each name
   // its number in list order; an empty list declares nothing (any name goes, as before).
   static void Declare(const std::vector<std::string>& names);
-  static bool declared();
   // Whether scene data may use `name`: always before a declaration, afterwards only a
   // declared name (or, in a mask, "Everything").
   static bool IsKnown(std::string_view name, bool inMask);
