@@ -33,6 +33,10 @@ inline constexpr int kSolidKinds =
 inline constexpr int kBodyKinds = KindBit(ProxyKind::DynamicSolid) | KindBit(ProxyKind::KinematicSolid) |
                                   KindBit(ProxyKind::DynamicTrigger) | KindBit(ProxyKind::KinematicTrigger);
 
+// Width of the square cells a crowd (triggers whose group and mask rule out their own kind)
+// is kept in by the broadphase.
+inline constexpr float kCrowdCell = 2;
+
 ProxyKind KindOf(bool trigger, BodyMode body);
 constexpr bool IsTrigger(ProxyKind k) { return (KindBit(k) & kTriggerKinds) != 0; }
 
