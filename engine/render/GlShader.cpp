@@ -51,6 +51,7 @@ bool GlShader::Build(const std::string& name, const char* vertexBody, const char
                      const std::string& defines) {
   Release();
   tried_ = true;
+  compiledSinceRelease_ = true;
   GLuint vs = Compile(GL_VERTEX_SHADER, name, vertexBody, defines);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, name, fragmentBody, defines);
   if (!vs || !fs) {
@@ -75,6 +76,16 @@ bool GlShader::Build(const std::string& name, const char* vertexBody, const char
   }
   program_ = p;
   return true;
+}
+
+void GlShader::ReleaseCompiler() {
+  if (!compiledSinceRelease_ || !RenderContext::available()) return;
+  compiledSinceRelease_ = false;
+#ifndef __EMSCRIPTEN__  // WebGL has no such call: the page's compiler is the browser's
+  // Core in GLES 3.0 and GL 4.1; older desktop contexts have it from ARB_ES2_compatibility.
+  if (RenderContext::gles() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+    glReleaseShaderCompiler();
+#endif
 }
 
 void GlShader::Use() const { glUseProgram(program_); }

@@ -35,8 +35,14 @@ class GlShader {
   int Uniform(const char* name) const;
   // The version line both bodies get.
   static std::string Prefix();
+  // Lets the driver free its compiler's state (a GLSL front end keeps its built-in function
+  // library, megabytes, from the first compile on) once programs were built since the last
+  // call; a later Build brings it back. Call between frames, not between two Builds: making
+  // the library again costs milliseconds.
+  static void ReleaseCompiler();
 
  private:
+  static inline bool compiledSinceRelease_ = false;
   uint32_t program_ = 0;
   bool tried_ = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/FrameBuffers.h"
+#include "engine/render/GlShader.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -100,6 +101,7 @@ void Renderer::ApplyQuality(const QualitySettings& q) {
 }
 
 int Renderer::litProgramsBuilt() const { return gpu_->scene.litProgramsBuilt(); }
+int Renderer::scenePrograms() const { return gpu_->scene.programsBuilt(); }
 
 void Renderer::OnDraw() {
   if (RenderContext::available()) {
@@ -108,6 +110,7 @@ void Renderer::OnDraw() {
                             : options_.softShadows ? ShadowKind::Soft
                                                    : ShadowKind::Hard;
     if (gpu_->scene.Ensure(kind)) DrawFrame(kind);
+    GlShader::ReleaseCompiler();
   }
   Draw2D::Clear();
 }

@@ -60,6 +60,8 @@ class Renderer : public System {
   void ApplyQuality(const QualitySettings& q);
   // Lit programs compiled so far in this context (start-up work; tests).
   int litProgramsBuilt() const;
+  // Every 3D scene program compiled so far in this context (the lit ones, sky, shadow casters).
+  int scenePrograms() const;
   // Used when the scene has no RenderSettings.
   Environment& defaultEnvironment() { return defaultEnvironment_; }
   const Environment& environment() const;

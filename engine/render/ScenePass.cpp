@@ -76,6 +76,8 @@ int ScenePass::litProgramsBuilt() const {
   return n;
 }
 
+int ScenePass::programsBuilt() const { return litProgramsBuilt() + (depth_.ok() ? 1 : 0) + (sky_.ok() ? 1 : 0); }
+
 bool ScenePass::BuildLit(ShadowKind shadows) {
   static constexpr int kTaps[kShadowKinds] = {0, 1, 4};
   static constexpr const char* kNames[kShadowKinds] = {"lit", "lit hard shadows", "lit soft shadows"};
@@ -86,13 +88,21 @@ bool ScenePass::BuildLit(ShadowKind shadows) {
   return plain && textured;
 }
 
+bool ScenePass::BuildDepth() {
+  if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
+  depthViewProjection_ = depth_.Uniform("uViewProjection");
+  return true;
+}
+
 bool ScenePass::Ensure(ShadowKind shadows) {
   auto built = [&](ShadowKind k) { return LitFor(k, false).shader.ok() && LitFor(k, true).shader.ok(); };
-  auto ok = [&] { return built(ShadowKind::None) && built(shadows) && depth_.ok() && sky_.ok(); };
+  const bool casters = shadows != ShadowKind::None;
+  auto ok = [&] { return built(ShadowKind::None) && built(shadows) && (!casters || depth_.ok()) && sky_.ok(); };
   const bool fresh = generation_ != RenderContext::generation();
   if (!fresh) {
     // A kind that failed once is not compiled again every frame.
     if (!built(shadows) && !LitFor(shadows, false).shader.tried()) BuildLit(shadows);
+    if (casters && !depth_.tried()) BuildDepth();
     return ok();
   }
   // Names of an older context are dead.
@@ -103,10 +113,13 @@ bool ScenePass::Ensure(ShadowKind shadows) {
   depth_.Forget();
   sky_.Forget();
   generation_ = RenderContext::generation();
+  // What a level without shadows never draws with is not compiled: a software rasteriser's
+  // driver keeps every program (and the code made for it) for the context's life.
   BuildLit(ShadowKind::None);
-  if (shadows != ShadowKind::None) BuildLit(shadows);
-  if (depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment))
-    depthViewProjection_ = depth_.Uniform("uViewProjection");
+  if (casters) {
+    BuildLit(shadows);
+    BuildDepth();
+  }
   if (sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) {
     sky.inverseViewProjection = sky_.Uniform("uInverseViewProjection");
     sky.cameraPosition = sky_.Uniform("uCameraPosition");

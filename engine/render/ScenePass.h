@@ -32,9 +32,10 @@ class ScenePass {
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
-  // Builds the programs and buffers after a new context, and the lit programs for this
-  // kind of shadow (besides the ones without, which draw what receives none) the first time
-  // it is asked for; built programs are kept. False when a program failed.
+  // Builds the programs and buffers after a new context, and the lit programs and the
+  // shadow casters' program for this kind of shadow (besides the lit ones without, which
+  // draw what receives none) the first time it is asked for; built programs are kept.
+  // False when a program failed.
   bool Ensure(ShadowKind shadows);
   void Release();
 
@@ -63,6 +64,9 @@ class ScenePass {
   uint32_t whiteTexture() const { return white_; }
   // Lit programs compiled in this context (benchmarks and tests of start-up work).
   int litProgramsBuilt() const;
+  // Every program of the pass compiled in this context: the lit ones, the sky's and the
+  // shadow casters' (only once a level draws shadows).
+  int programsBuilt() const;
 
  private:
   struct Lit {
@@ -74,6 +78,7 @@ class ScenePass {
   static constexpr int kShadowKinds = 3;
   Lit& LitFor(ShadowKind shadows, bool textured) { return lit_[int(shadows)][textured ? 1 : 0]; }
   bool BuildLit(ShadowKind shadows);
+  bool BuildDepth();
   // Binds the mesh and points the instance attributes at the batch's slice.
   void BindBatch(const DrawBatch& b);
 

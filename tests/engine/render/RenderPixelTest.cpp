@@ -311,21 +311,24 @@ TEST_F(Frame, EachQualityLevelDrawsTheSceneWithShadowsOnlyWhereItHasThem) {
 }
 
 // A rung without shadows draws with programs that have no shadow code at all (a software
-// rasteriser would pay for a lookup skipped by a branch); the shadow programs are compiled
-// only when a rung needs them, and once.
+// rasteriser would pay for a lookup skipped by a branch); the shadow programs, and the
+// casters' depth program, are compiled only when a rung needs them, and once.
 TEST_F(Frame, ProgramsWithShadowsAreCompiledOnlyForLevelsThatUseThem) {
   BuildFixture();
   renderer.ApplyQuality(QualityLadder::Settings(QualityLevel::Low));
   Draw();
   EXPECT_EQ(renderer.litProgramsBuilt(), 2) << "plain and textured, both without shadows";
+  EXPECT_EQ(renderer.scenePrograms(), 3) << "and the sky's; no shadow casters' program";
   renderer.ApplyQuality(QualityLadder::Settings(QualityLevel::Medium));
   Draw();
   EXPECT_EQ(renderer.litProgramsBuilt(), 4) << "and the pair with one shadow lookup";
+  EXPECT_EQ(renderer.scenePrograms(), 6) << "and the shadow casters' program";
   renderer.ApplyQuality(QualityLadder::Settings(QualityLevel::Low));
   Draw();
   renderer.ApplyQuality(QualityLadder::Settings(QualityLevel::Medium));
   Draw();
   EXPECT_EQ(renderer.litProgramsBuilt(), 4) << "going back and forth compiles nothing new";
+  EXPECT_EQ(renderer.scenePrograms(), 6);
 }
 
 // At a reduced scene resolution the 2D pass still draws at the window's: a quad's edge
