@@ -47,7 +47,7 @@ void Texture::UploadLevels(const uint8_t* bottomUp) {
   const GLint internal = channels_ == 1 ? GL_R8 : GL_RGBA8;
   const GLenum format = channels_ == 1 ? GL_RED : GL_RGBA;
   glTexImage2D(GL_TEXTURE_2D, 0, internal, width_, height_, 0, format, GL_UNSIGNED_BYTE, bottomUp);
-  if (!smooth_) {
+  if (!mipmapped()) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     return;
   }
@@ -191,7 +191,7 @@ uint32_t Texture::GlName() {
   const size_t bytes = size_t(width_) * size_t(height_) * size_t(channels_);
   // Levels below the first come from the CPU pixels: turning smoothing on later uploads them
   // again where they can still be had.
-  if (smooth_ && !appliedSmooth_ && (pixels_.size() == bytes || !path_.empty())) dirty_ = true;
+  if (mipmapped() && !appliedSmooth_ && (pixels_.size() == bytes || !path_.empty())) dirty_ = true;
   bool levelsMade = false;
   if (dirty_) {
     if (pixels_.size() != bytes && !path_.empty()) {  // dropped after an upload to a context now gone
@@ -217,9 +217,11 @@ uint32_t Texture::GlName() {
     }
     dirty_ = false;
   }
-  if (smooth_) {
+  if (mipmapped()) {
     if (!levelsMade) glGenerateMipmap(GL_TEXTURE_2D);  // no CPU pixels left to halve
     gl::SampleClamped(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+  } else if (smooth_) {
+    gl::SampleClamped(GL_LINEAR, GL_LINEAR);
   } else {
     gl::SampleClamped(GL_NEAREST, GL_NEAREST);
   }

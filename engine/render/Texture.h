@@ -46,8 +46,11 @@ class Texture {
   // Linear filtering with mipmaps (default) or nearest.
   void SetSmooth(bool smooth) { smooth_ = smooth; }
   bool smooth() const { return smooth_; }
-  // Whether GL samples it through mip levels (smooth and made here, not a render target's).
-  bool mipmapped() const { return smooth_ && owned_; }
+  // Whether GL samples it through mip levels: smooth, made here (not a render target's) and
+  // not a coverage mask. A mask is a font's glyphs, which are drawn from at most a fifth
+  // larger than they show (Font's size buckets): linear filtering of the one level serves,
+  // and levels below it would only add a third to its memory.
+  bool mipmapped() const { return smooth_ && owned_ && channels_ != 1; }
 
   // The GL texture name, uploading first if needed; 0 without a GL context. Renderer use.
   uint32_t GlName();

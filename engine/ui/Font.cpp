@@ -1,10 +1,12 @@
 // stb_truetype behind the Font interface: file loading, size buckets and the glyph atlas.
 // Buckets are baked with one pixel of coverage per texel and two texels between glyphs, so
-// linear filtering never bleeds one glyph into the next.
+// linear filtering never bleeds one glyph into the next, into an atlas as wide as the
+// smallest square they fit and only as tall as they fill.
 #include "engine/ui/Font.h"
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -172,10 +174,16 @@ const FontBucket& Font::Bucket(float pixelSize) {
     if (ok || size >= 4096) break;
   }
 
+  // The packer fills rows from the top: the atlas ends below the lowest glyph (one blank row
+  // under it, as between glyphs), not at the square's bottom, which is mostly empty.
+  int height = 1;
+  for (const stbtt_packedchar& p : packed) height = std::max(height, static_cast<int>(p.y1) + 1);
+  height = std::min(height, size);
+  alpha.resize(static_cast<size_t>(size) * static_cast<size_t>(height));
   auto bucket = std::make_unique<FontBucket>();
   bucket->pixelSize = px;
-  bucket->atlas = Texture::FromAlpha(size, size, std::move(alpha));
-  const float inv = 1.0f / px, ts = static_cast<float>(size);
+  bucket->atlas = Texture::FromAlpha(size, height, std::move(alpha));
+  const float inv = 1.0f / px, tw = static_cast<float>(size), th = static_cast<float>(height);
   for (size_t i = 0; i < codepoints.size(); ++i) {
     const stbtt_packedchar& p = packed[i];
     Glyph g;
@@ -183,8 +191,8 @@ const FontBucket& Font::Bucket(float pixelSize) {
     g.empty = p.x1 <= p.x0 || p.y1 <= p.y0;
     g.boxMin = Vec2(p.xoff, -p.yoff2) * inv;
     g.boxMax = Vec2(p.xoff2, -p.yoff) * inv;
-    g.uvMin = Vec2(static_cast<float>(p.x0) / ts, 1.0f - static_cast<float>(p.y1) / ts);
-    g.uvMax = Vec2(static_cast<float>(p.x1) / ts, 1.0f - static_cast<float>(p.y0) / ts);
+    g.uvMin = Vec2(static_cast<float>(p.x0) / tw, 1.0f - static_cast<float>(p.y1) / th);
+    g.uvMax = Vec2(static_cast<float>(p.x1) / tw, 1.0f - static_cast<float>(p.y0) / th);
     const auto cp = static_cast<uint32_t>(codepoints[i]);
     const auto index = static_cast<int16_t>(bucket->glyphs_.size());
     bucket->glyphs_.push_back(g);

@@ -2,6 +2,7 @@
 // unknown sprite tags shown as nothing with one error line per text, nine-way alignment,
 // line feeds, word wrap, and glyphs baked for the size the label shows at.
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/BuiltinIcons.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
@@ -184,6 +185,40 @@ TEST(Label, AnAnimatedScaleBakesAFewBucketsNotOnePerSize) {
     ASSERT_LE(b.pixelSize, px * 1.2f);
   }
   EXPECT_LE(font->bucketCount(), 11u);
+}
+
+// A bucket's atlas is as tall as its glyphs fill, not the square they were packed in, and
+// one level deep (its glyphs are never drawn much smaller than baked): cropped right, every
+// glyph still finds all its coverage inside the atlas, at the size it was baked.
+TEST(Label, AnAtlasEndsBelowItsLowestGlyphAndKeepsEveryGlyphWhole) {
+  auto font = Font::Load(std::string(HX_SOURCE_DIR) + "/content/fonts/Comfortaa-Bold.ttf");
+  ASSERT_NE(font, nullptr);
+  for (float px : {16.0f, 54.0f, 91.0f, 256.0f}) {
+    SCOPED_TRACE(px);
+    const FontBucket& b = font->Bucket(px);
+    const Texture& atlas = *b.atlas;
+    EXPECT_LT(atlas.height(), atlas.width()) << "the square's empty bottom is cut off";
+    EXPECT_FALSE(atlas.mipmapped());
+    const std::vector<uint8_t>& alpha = atlas.pixels();
+    ASSERT_EQ(alpha.size(), size_t(atlas.width()) * size_t(atlas.height()));
+    for (uint32_t cp : {uint32_t('H'), uint32_t('g'), uint32_t('j'), uint32_t('Q'), uint32_t('@'), 0xE9u}) {
+      const Glyph& g = b.Find(cp);
+      ASSERT_FALSE(g.empty) << cp;
+      EXPECT_GE(g.uvMin.y, 0.0f) << cp;
+      EXPECT_LE(g.uvMax.y, 1.0f) << cp;
+      // Texels the glyph spans against its box at the baked size.
+      const int x0 = int(std::lround(g.uvMin.x * float(atlas.width())));
+      const int x1 = int(std::lround(g.uvMax.x * float(atlas.width())));
+      const int y0 = int(std::lround((1 - g.uvMax.y) * float(atlas.height())));  // top row first
+      const int y1 = int(std::lround((1 - g.uvMin.y) * float(atlas.height())));
+      EXPECT_NEAR(float(y1 - y0), (g.boxMax.y - g.boxMin.y) * b.pixelSize, 1.01f) << cp;
+      EXPECT_NEAR(float(x1 - x0), (g.boxMax.x - g.boxMin.x) * b.pixelSize, 1.01f) << cp;
+      int covered = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) covered += alpha[size_t(y) * size_t(atlas.width()) + size_t(x)] > 128 ? 1 : 0;
+      EXPECT_GT(covered, (x1 - x0) * (y1 - y0) / 10) << cp << ": its coverage is in the atlas";
+    }
+  }
 }
 
 }  // namespace
