@@ -22,17 +22,27 @@ void Mixer::SetClip(int clip, std::vector<float> samples) {
   clips_[static_cast<size_t>(clip)] = std::move(samples);
 }
 
-void Mixer::SetMusic(std::vector<float> loop) {
-  music_ = std::move(loop);
+void Mixer::HoldMusic(std::vector<float> loop) {
+  float peak = 0;
+  for (float v : loop)
+    if (std::isfinite(v)) peak = std::max(peak, std::abs(v));
+  const float toHeld = peak > 0 ? 32767.0f / peak : 0.0f;
+  music_.resize(loop.size());
+  for (size_t i = 0; i < loop.size(); ++i)
+    music_[i] = std::isfinite(loop[i]) ? static_cast<int16_t>(std::lround(loop[i] * toHeld)) : int16_t(0);
+  musicScale_ = peak / 32767.0f;
   musicFrame_ = 0;
+}
+
+void Mixer::SetMusic(std::vector<float> loop) {
+  HoldMusic(std::move(loop));
   musicReady_.store(true, std::memory_order_release);
 }
 
 // The audio thread leaves music_ and musicFrame_ alone until the flag says they are done.
 void Mixer::PublishMusic(std::vector<float> loop) {
   if (musicReady_.load(std::memory_order_acquire)) return;
-  music_ = std::move(loop);
-  musicFrame_ = 0;
+  HoldMusic(std::move(loop));
   musicReady_.store(true, std::memory_order_release);
 }
 
@@ -130,7 +140,7 @@ void Mixer::Render(float* out, int frames, uint32_t nowMs) {
       if (v.data) MixVoice(v, scratch_.data(), n);
     if (musicFrames > 0) {
       for (int i = 0; i < n; ++i) {
-        musicScratch_[static_cast<size_t>(i)] = music_[musicFrame_];
+        musicScratch_[static_cast<size_t>(i)] = static_cast<float>(music_[musicFrame_]) * musicScale_;
         if (++musicFrame_ >= musicFrames) musicFrame_ = 0;  // the loop's end meets its start
       }
     }

@@ -38,7 +38,8 @@ class Mixer {
   // Set-up, before a play of the clip is queued: the audio thread reads a clip without a
   // lock, and only for the plays queued.
   void SetClip(int clip, std::vector<float> samples);
-  // The music loop, also before rendering starts; an empty one plays nothing.
+  // The music loop, also before rendering starts; an empty one plays nothing. It is held at
+  // 16 bits (scaled to its peak), not as the floats it is made in.
   void SetMusic(std::vector<float> loop);
   // The music loop from another thread while rendering runs (it takes long to make: the
   // first frame need not wait for it): it plays from its start once handed over. Only
@@ -109,7 +110,11 @@ class Mixer {
   std::atomic<bool> muted_{false};
   std::atomic<float> effectsTarget_{1};
   std::atomic<float> musicTarget_{1};
-  std::vector<float> music_;
+  // Takes the loop in: 16 bits a sample against its own peak (half the memory of floats,
+  // seconds of audio; 96 dB under the peak is far below what a loop under the effects shows).
+  void HoldMusic(std::vector<float> loop);
+  std::vector<int16_t> music_;
+  float musicScale_ = 0;                 // a held sample times this is the loop's value
   std::atomic<bool> musicReady_{false};  // music_ is complete; the audio thread may read it
 
   // Audio thread only.

@@ -84,6 +84,33 @@ TEST(Music, TheMixerPlaysItRoundAndRoundUnderTheEffects) {
   EXPECT_EQ(m.musicPosition(), 500u);
 }
 
+// The loop is held at 16 bits against its own peak, not at a fixed full scale: a quiet loop
+// keeps its fine detail; a silent one, or one with a broken sample, plays without noise.
+TEST(Music, TheLoopIsHeldAtSixteenBitsOfItsOwnLevel) {
+  struct Case {
+    const char* what;
+    float level;
+  };
+  for (const Case& c : {Case{"quiet", 0.02f}, Case{"loud", 0.8f}, Case{"silent", 0.0f}}) {
+    SCOPED_TRACE(c.what);
+    Mixer m(kRate);
+    std::vector<float> loop(1000);
+    for (size_t i = 0; i < loop.size(); ++i) loop[i] = c.level * std::sin(float(i) * 0.031f);
+    m.SetMusic(loop);
+    const std::vector<float> out = Left(m, 1000);
+    float worst = 0;
+    for (size_t i = 0; i < 1000; ++i) worst = std::max(worst, std::abs(out[i] - loop[i]));
+    EXPECT_LE(worst, c.level / 32767.0f + 1e-7f) << "half a step of 16 bits over the loop's own peak";
+  }
+  Mixer m(kRate);
+  std::vector<float> broken(100, 0.1f);
+  broken[7] = std::nanf("");
+  m.SetMusic(broken);
+  const std::vector<float> out = Left(m, 100);
+  EXPECT_EQ(out[7], 0.0f);
+  EXPECT_NEAR(out[8], 0.1f, 1e-5f);
+}
+
 // The loop is made beside the first frames: rendering runs silent for music until a
 // thread hands the loop over, and then plays it from its start; a second hand-over is
 // ignored.
