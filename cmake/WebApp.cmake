@@ -22,6 +22,9 @@ set_target_properties(hexpress PROPERTIES SUFFIX ".html"
 target_link_options(hexpress PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  # The renderer keeps to core WebGL 2: turning on every extension the browser offers cost
+  # tens of milliseconds when the context was made, for nothing.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_hx_web_funcs}"
   # The page's hooks live in a static library: exporting them is also what links them in.

@@ -26,7 +26,8 @@ find_program(PKG_CONFIG_EXECUTABLE NAMES pkg-config NO_CMAKE_FIND_ROOT_PATH)
 # Standard headers the browser toolchain's libc++ 13 lacks (<coroutine>), and the GL one.
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/tools/web/include")
 
-# CLI11 and nlohmann-json report errors by throwing; JS-based exception support is the one
-# Debian's emscripten ships prebuilt libraries for.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# CLI11 and nlohmann-json report errors by throwing. WebAssembly's own exceptions (Debian's
+# emscripten ships its libc++ built for them too): the JS-based kind sends every call that
+# may unwind through a JS trampoline, which made building the scene several times slower.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -13,9 +13,10 @@
 namespace {
 // A crowd this size already takes seconds a frame; far more only exhausts memory.
 constexpr int kMaxBenchEnemies = 5000;
-}  // namespace
 
-int main(int argc, char** argv) {
+// Everything the frames use. In a browser the frames run after main() has returned (the
+// page's animation callback drives them), so this lives on the heap and stays there.
+struct Program {
   hx::App app;
   hexpress::Bot bot;
   bool botOn = false;
@@ -23,31 +24,44 @@ int main(int argc, char** argv) {
   bool enemiesCalled = false;
   std::string enemiesFailure;
   bool cheats = false;
-  app.AddFlag("--bot", &botOn, "Let the automatic player steer the courier (on a fresh store unless --data-dir)");
-  app.AddOption("--bench-enemies", &benchEnemies, "Call up this many enemies at start (a benchmark crowd)", 0,
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto* program = new Program();
+  Program& p = *program;
+  hx::App& app = p.app;
+  app.AddFlag("--bot", &p.botOn, "Let the automatic player steer the courier (on a fresh store unless --data-dir)");
+  app.AddOption("--bench-enemies", &p.benchEnemies, "Call up this many enemies at start (a benchmark crowd)", 0,
                 kMaxBenchEnemies);
-  app.AddFlag("--cheats", &cheats,
+  app.AddFlag("--cheats", &p.cheats,
               "Allow the testers' cheat panel (three fingers held for 3 s; T and the mouse on a desktop)");
   // The bot never plays on the player's own progress, and one seed gives one run.
-  app.OnParsed([&] { app.options().freshStore = botOn; });
-  app.OnSetUp([&] {
+  app.OnParsed([&p] { p.app.options().freshStore = p.botOn; });
+  app.OnSetUp([&p] {
+    hexpress::Bot& bot = p.bot;
     hexpress::RegisterGameTypes();
-    hexpress::GameSettings::SetCheatPanelFromCommandLine(cheats);
-    if (!botOn) return;
+    hexpress::GameSettings::SetCheatPanelFromCommandLine(p.cheats);
+    if (!p.botOn) return;
     // The bot's finger joins the run's input; a script's taps then use finger 1 beside it.
-    app.AddInputSource(&bot.input());
-    app.options().scriptFinger = 1;
-    app.AddStat("deliveries", [&] { return std::to_string(bot.deliveries()); });
-    app.AddStat("cash", [&] { return std::to_string(bot.cash()); });
-    app.AddStat("gems", [&] { return std::to_string(bot.gems()); });
-    app.AddStat("enemies", [&] { return std::to_string(bot.enemies()); });
-    app.AddStat("purchases", [&] { return std::to_string(bot.purchases()); });
-    app.AddStat("flights", [&] { return std::to_string(bot.flights()); });
-    app.AddStat("rents", [&] { return std::to_string(bot.rents()); });
+    p.app.AddInputSource(&bot.input());
+    p.app.options().scriptFinger = 1;
+    p.app.AddStat("deliveries", [&bot] { return std::to_string(bot.deliveries()); });
+    p.app.AddStat("cash", [&bot] { return std::to_string(bot.cash()); });
+    p.app.AddStat("gems", [&bot] { return std::to_string(bot.gems()); });
+    p.app.AddStat("enemies", [&bot] { return std::to_string(bot.enemies()); });
+    p.app.AddStat("purchases", [&bot] { return std::to_string(bot.purchases()); });
+    p.app.AddStat("flights", [&bot] { return std::to_string(bot.flights()); });
+    p.app.AddStat("rents", [&bot] { return std::to_string(bot.rents()); });
   });
-  app.OnFrame([&] {
-    if (benchEnemies > 0 && !enemiesCalled) enemiesCalled = hexpress::CallUpEnemies(benchEnemies, enemiesFailure) > 0;
-    if (botOn) bot.Step();
+  app.OnFrame([&p] {
+    if (p.benchEnemies > 0 && !p.enemiesCalled)
+      p.enemiesCalled = hexpress::CallUpEnemies(p.benchEnemies, p.enemiesFailure) > 0;
+    if (p.botOn) p.bot.Step();
   });
-  return app.Run(argc, argv);
+  const int code = app.Run(argc, argv);
+#ifndef __EMSCRIPTEN__
+  delete program;  // in a browser the page's callbacks go on using it
+#endif
+  return code;
 }

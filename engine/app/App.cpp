@@ -19,6 +19,7 @@
 #include "engine/app/AppServices.h"
 #include "engine/app/RunInput.h"
 #include "engine/app/ScreenTargets.h"
+#include "engine/app/StartupStages.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/AllocCounter.h"
 #include "engine/core/Engine.h"
@@ -85,6 +86,12 @@ double PeakResidentMb() {
   return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+std::string FormatMs(double ms) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", ms);
+  return buf;
+}
+
 // A fresh store only where no data folder was named: one given by --data-dir or the
 // environment is the player's choice and is used as it is.
 bool UseFreshStore(const AppOptions& o) {
@@ -129,6 +136,7 @@ struct App::Impl {
   std::chrono::steady_clock::time_point runStart;
   std::chrono::steady_clock::time_point lastTick;
   double firstFrameMs = 0;  // process start to the first frame presented
+  StartupStages stages{g_processStart};
   bool quit = false;
 };
 
@@ -228,6 +236,7 @@ int App::Parse(int argc, char** argv) {
 
 bool App::SetUp() {
   Impl& m = *impl_;
+  m.stages.Mark("process");  // the libraries' and the program's static set-up, the command line
   // Resolved first: a recording names the content it was made on.
   options_.contentDir = FindContentDirectory(options_.contentDir, options_.scene, ThisProgramsContentSearch());
   if (!m.run.Prepare(options_)) return false;
@@ -243,6 +252,7 @@ bool App::SetUp() {
   m.settings = std::make_unique<Settings>(
       dataDir, [](const std::string& text) { LogError(text); }, [](const std::string& text) { Log(text); });
   Settings::Use(m.settings.get());
+  m.stages.Mark("settings");
   m.engine = std::make_unique<Engine>();
   AssetDatabase::Default().SetContentDirectory(options_.contentDir);
   InstallSceneLoader(*m.engine);
@@ -250,14 +260,18 @@ bool App::SetUp() {
   RegisterPhysicsTypes();
   RegisterUiTypes();
   RegisterAnimationTypes();
+  m.stages.Mark("types");
   m.physics = std::make_unique<PhysicsWorld>(*m.engine);
   m.tweens = std::make_unique<Tweens>(*m.engine);
   m.ui = std::make_unique<UiSystem>(*m.engine);
   m.services = std::make_unique<AppServices>(*m.engine, options_);
   if (!options_.headless && options_.dumpScene.empty()) m.audio = std::make_unique<Audio>(*m.engine);
+  m.stages.Mark("engine");
   for (auto& fn : setUp_) fn();
+  m.stages.Mark("game");
   if (!options_.dumpScene.empty()) return true;
   if (!m.services->OpenWindow()) return false;
+  m.stages.Mark("window");
   m.run.Install(m.services->inputs(), options_);
   PrepareScreenshots();
   if (!options_.headless) {
@@ -267,6 +281,10 @@ bool App::SetUp() {
   }
   // A run without its scene has nothing to play: the loader's line names the file.
   if (!m.engine->LoadSceneNow(options_.scene)) return false;
+  m.stages.Mark("scene");
+  for (const std::string& stage : m.stages.Names())
+    AddStat("start_" + stage + "_ms", [&m, stage] { return FormatMs(m.stages.Ms(stage)); });
+  AddStat("start_frame_ms", [&m] { return FormatMs(m.stages.Ms("frame")); });
   // Headless without --frames: 600 frames, or as long as the input script when it is longer,
   // so its last wait is played out.
   m.framesToRun = options_.frames > 0 ? options_.frames
@@ -304,7 +322,10 @@ bool App::Tick() {
   m.services->Present();
 
   auto t1 = std::chrono::steady_clock::now();
-  if (m.frame == 0) m.firstFrameMs = std::chrono::duration<double, std::milli>(t1 - g_processStart).count();
+  if (m.frame == 0) {
+    m.firstFrameMs = std::chrono::duration<double, std::milli>(t1 - g_processStart).count();
+    m.stages.Mark("frame", t1);
+  }
   m.services->FrameMeasured(std::chrono::duration<float, std::milli>(t1 - t0).count());
   if (measure) {
     m.secondHalfSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -349,8 +370,10 @@ int App::Run(int argc, char** argv) {
   }
   if (!options_.dumpScene.empty()) return DumpAsset(options_.dumpScene, std::cout) ? 0 : 1;
 #ifdef __EMSCRIPTEN__
-  // A page cannot loop: the browser's animation callback runs Tick from here on.
+  // A page cannot loop: the browser's animation callback runs Tick from here on, and the
+  // last frame tears down.
   web::RunInBrowser(*this, stats_);
+  return 0;
 #endif
   while (Tick()) {
   }

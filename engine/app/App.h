@@ -81,7 +81,8 @@ class App {
   // key=value pairs added to the --stats RESULT line, read when the run ends.
   void AddStat(std::string key, std::function<std::string()> value);
 
-  // Parses, sets up and runs; the process exit code.
+  // Parses, sets up and runs; the process exit code. In a browser it returns once the frames
+  // are handed to the page's animation callback: the App must outlive main() there.
   int Run(int argc, char** argv);
   // Parses only; returns -1 to go on, or an exit code (help, bad flags).
   int Parse(int argc, char** argv);

@@ -88,9 +88,11 @@ void RunInBrowser(App& app, const StatList& stats) {
   Settings::Get().SetAfterWriteHook(FlushStore);
   // Writes made while the first scene loaded came before the hook.
   FlushStore();
-  // 0 fps: on the animation callback. Simulating an infinite loop unwinds this call's stack
-  // without running destructors, so the App in main() stays alive for the callbacks.
-  emscripten_set_main_loop(Frame, 0, 1);
+  // 0 fps: on the animation callback. No simulated infinite loop: that unwinds the stack by
+  // a JS throw, which WebAssembly's exceptions catch like any other and so would run the
+  // destructors of main() and destroy the app under its own callbacks. The call returns;
+  // the caller returns from main() with the app kept alive.
+  emscripten_set_main_loop(Frame, 0, 0);
 }
 
 LoopFigures CurrentFigures() {

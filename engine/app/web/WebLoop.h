@@ -19,8 +19,9 @@ namespace hx::web {
 // The app's stats callbacks (App::AddStat), as the app keeps them.
 using StatList = std::vector<std::pair<std::string, std::function<std::string()>>>;
 
-// Starts the frames on the browser's animation callback and does not return to the caller
-// (the browser takes over the stack, keeping the app alive). `app` is already set up.
+// Starts the frames on the browser's animation callback and returns; the frames run once
+// main() has returned to the browser, so `app` (already set up) must outlive main(): the
+// program keeps it on the heap.
 void RunInBrowser(App& app, const StatList& stats);
 
 // Frame figures since the loop started, read by the page's hooks (WebHooks.cpp).

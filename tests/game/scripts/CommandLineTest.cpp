@@ -3,11 +3,13 @@
 // store (and, headless, the same log); a replay on other content says so once; two windowed
 // runs with the same seed, delta and script save the same pictures; --dump-ui lists the HUD;
 // a scene that cannot be had stops the run with one line; bench enemies that cannot be called
-// up are told once per cause.
+// up are told once per cause; the start-up stages of --stats add up to the first frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "tests/support/GameRun.h"
@@ -95,6 +97,28 @@ TEST_F(CommandLine, AHeadlessScriptedRunLastsUntilItsTrailingWaitEnds) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find(c.result), std::string::npos) << c.script << run.out;
   }
+}
+
+// The --stats line splits the start into its stages (the store, types, the window, the
+// scene, the first frame ...), and they add up to the whole start: none left out or counted
+// twice.
+TEST_F(CommandLine, TheStartUpStagesOfTheStatsLineAddUpToTheFirstFrame) {
+  const ProgramRun run = Run("--headless --frames 2 --stats" + Data("d"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::map<std::string, double> figures;
+  std::istringstream line(run.out.substr(run.out.find("RESULT ")));
+  for (std::string pair; line >> pair;)
+    if (const size_t eq = pair.find('='); eq != std::string::npos)
+      figures[pair.substr(0, eq)] = std::atof(pair.c_str() + eq + 1);
+  double sum = 0;
+  for (const char* stage : {"process", "settings", "types", "engine", "game", "window", "scene", "frame"}) {
+    const std::string key = std::string("start_") + stage + "_ms";
+    ASSERT_EQ(figures.count(key), 1u) << key << " in " << run.out;
+    EXPECT_GE(figures[key], 0) << key;
+    sum += figures[key];
+  }
+  ASSERT_GT(figures["first_frame_ms"], 0) << run.out;
+  EXPECT_NEAR(sum, figures["first_frame_ms"], 0.6) << run.out;  // each figure is rounded to 0.1
 }
 
 // The bot on a machine whose player has progress of their own: without a named data folder
