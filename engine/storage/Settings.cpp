@@ -382,6 +382,11 @@ struct Settings::Impl {
   }
 
   bool TryOpenInner(ValueMap& loaded) {
+    // No file and no journal: a new player's store, with nothing to check (the checks cost
+    // a good part of a browser's start). The folder lock keeps anyone else from making one
+    // meanwhile.
+    std::error_code ec;
+    const bool none = !fs::exists(path, ec) && !ec && !fs::exists(path + "-wal", ec) && !ec;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return FailFromCode(rc, "opening");
     sqlite3_extended_result_codes(db, 1);
@@ -391,8 +396,8 @@ struct Settings::Impl {
     if (sqlite3_db_readonly(db, "main") == 1) return Fail(Failure::ReadOnly, "the file is read-only");
 
     // Look before touching: nothing below writes until the file is known to be ours.
-    bool fresh = false;
-    if (!Inspect(fresh)) return false;
+    bool fresh = none;
+    if (!none && !Inspect(fresh)) return false;
 
 #ifdef __EMSCRIPTEN__
     // The browser's file system has no shared memory for the WAL index; holding the lock

@@ -93,6 +93,9 @@ void RunInBrowser(App& app, const StatList& stats) {
   // destructors of main() and destroy the app under its own callbacks. The call returns;
   // the caller returns from main() with the app kept alive.
   emscripten_set_main_loop(Frame, 0, 0);
+  // The first frame at once rather than at the next animation callback, up to a display
+  // frame later: the page shows it at its next paint either way.
+  Frame();
 }
 
 LoopFigures CurrentFigures() {

@@ -5,7 +5,8 @@
 // the program starts (the run waits for it), so the store opens on the saved file, and
 // copied back after every write the store makes (the C++ side calls hexpressFlush).
 // Copies are asynchronous; one runs at a time and writes during one are folded into a
-// single follow-up copy.
+// single follow-up copy. The filling starts as soon as this script has run (preInit), so
+// IndexedDB is read while the program's code is still being compiled, not after it.
 //
 // Hooks for tests and the developer console:
 //   Module.hexpressStats()     frame figures and the app's stats, an object (null before the start)
@@ -14,8 +15,8 @@
 
 var HX_DATA_DIR = '/data';
 
-Module['preRun'] = [].concat(Module['preRun'] || []);
-Module['preRun'].push(function hexpressMountStore() {
+Module['preInit'] = [].concat(Module['preInit'] || []);
+Module['preInit'].push(function hexpressMountStore() {
   FS.mkdir(HX_DATA_DIR);
   FS.mount(IDBFS, {}, HX_DATA_DIR);
   // The app's data folder: ResolveDataDir reads this before $XDG_DATA_HOME and $HOME.
