@@ -83,6 +83,8 @@ bool AppServices::OpenWindow() {
   m.quality = std::make_unique<QualityLadder>(fixed.value_or(QualityLadder::StartFor(software)), !fixed);
   m.renderer.options().particlesWithoutInstancing = software;
   m.renderer.ApplyQuality(QualityLadder::Settings(m.quality->level()));
+  // Compiled while the scene loads.
+  m.renderer.PrepareShaders();
   Log(std::string("Renderer: quality ") + QualityLadder::Name(m.quality->level()) +
       (fixed      ? ""
        : software ? " (auto, software renderer)"

@@ -21,6 +21,15 @@ class GlShader {
   // `defines` go after the version line ("#define X 1\n" lines) to make variants.
   bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody,
              const std::string& defines = {});
+  // Hands a program's compile and link to the driver without waiting for them; a Build of
+  // the same bodies and defines in this context takes it and only waits for what is left.
+  // The bodies must be static texts (their addresses name them).
+  static void Prepare(const char* vertexBody, const char* fragmentBody, const std::string& defines = {});
+  // Deletes the prepared programs no Build took; how many there were.
+  static int DropPrepared();
+  static int PreparedCount();
+  // Prepared programs a Build took, since the program started.
+  static int PreparedTaken() { return preparedTaken_; }
   void Release();
   // Drops the program's name without deleting it: its context is gone.
   void Forget() {
@@ -42,7 +51,12 @@ class GlShader {
   static void ReleaseCompiler();
 
  private:
+  // A prepared program of these bodies and defines becomes this one; false when none is.
+  bool TakePrepared(const std::string& name, const char* vertexBody, const char* fragmentBody,
+                    const std::string& defines, bool& ok);
+
   static inline bool compiledSinceRelease_ = false;
+  static inline int preparedTaken_ = 0;
   uint32_t program_ = 0;
   bool tried_ = false;
 };

@@ -103,13 +103,23 @@ void Renderer::ApplyQuality(const QualitySettings& q) {
 int Renderer::litProgramsBuilt() const { return gpu_->scene.litProgramsBuilt(); }
 int Renderer::scenePrograms() const { return gpu_->scene.programsBuilt(); }
 
+ShadowKind Renderer::shadowKind() const {
+  return !options_.shadows ? ShadowKind::None : options_.softShadows ? ShadowKind::Soft : ShadowKind::Hard;
+}
+
+void Renderer::PrepareShaders() {
+  if (!RenderContext::available()) return;
+  gpu_->scene.Prepare(shadowKind());
+  SpritePass::Prepare();
+}
+
 void Renderer::OnDraw() {
   if (RenderContext::available()) {
     stats_ = {};
-    const ShadowKind kind = !options_.shadows      ? ShadowKind::None
-                            : options_.softShadows ? ShadowKind::Soft
-                                                   : ShadowKind::Hard;
+    const ShadowKind kind = shadowKind();
     if (gpu_->scene.Ensure(kind)) DrawFrame(kind);
+    // What was started early for this frame and not used (the level changed meanwhile).
+    if (GlShader::PreparedCount() > 0) GlShader::DropPrepared();
     GlShader::ReleaseCompiler();
   }
   Draw2D::Clear();

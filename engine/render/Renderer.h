@@ -58,6 +58,10 @@ class Renderer : public System {
   Options& options() { return options_; }
   // Sets the options of a quality level.
   void ApplyQuality(const QualitySettings& q);
+  // Starts compiling the programs the first frame draws with at the current settings, so the
+  // driver works on them while the scene loads (a browser compiles in another process); the
+  // first frame takes them, and drops any it did not need.
+  void PrepareShaders();
   // Lit programs compiled so far in this context (start-up work; tests).
   int litProgramsBuilt() const;
   // Every 3D scene program compiled so far in this context (the lit ones, sky, shadow casters).
@@ -78,6 +82,7 @@ class Renderer : public System {
 
  private:
   struct Gpu;
+  ShadowKind shadowKind() const;  // of the current options
   void DrawFrame(ShadowKind shadowKind);
   Stats stats_;
   Options options_;

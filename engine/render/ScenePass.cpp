@@ -28,6 +28,13 @@ Vec2 Ramp(float start, float end) {
   return {1.0f / span, -start / span};
 }
 
+// The defines of a lit program variant.
+std::string LitDefines(ShadowKind shadows, bool textured) {
+  static constexpr int kTaps[] = {0, 1, 4};  // by shadow kind
+  return "#define HX_SHADOW_TAPS " + std::to_string(kTaps[int(shadows)]) + "\n" +
+         (textured ? "#define HX_TEXTURED 1\n" : "");
+}
+
 }  // namespace
 
 bool ScenePass::Lit::Build(const std::string& name, const std::string& defines) {
@@ -79,13 +86,24 @@ int ScenePass::litProgramsBuilt() const {
 int ScenePass::programsBuilt() const { return litProgramsBuilt() + (depth_.ok() ? 1 : 0) + (sky_.ok() ? 1 : 0); }
 
 bool ScenePass::BuildLit(ShadowKind shadows) {
-  static constexpr int kTaps[kShadowKinds] = {0, 1, 4};
   static constexpr const char* kNames[kShadowKinds] = {"lit", "lit hard shadows", "lit soft shadows"};
-  const std::string taps = "#define HX_SHADOW_TAPS " + std::to_string(kTaps[int(shadows)]) + "\n";
   const std::string name = kNames[int(shadows)];
-  const bool plain = LitFor(shadows, false).Build(name, taps);
-  const bool textured = LitFor(shadows, true).Build(name + " textured", taps + "#define HX_TEXTURED 1\n");
+  const bool plain = LitFor(shadows, false).Build(name, LitDefines(shadows, false));
+  const bool textured = LitFor(shadows, true).Build(name + " textured", LitDefines(shadows, true));
   return plain && textured;
+}
+
+void ScenePass::Prepare(ShadowKind shadows) const {
+  auto lit = [](ShadowKind kind) {
+    for (const bool textured : {false, true})
+      GlShader::Prepare(shaders::kLitVertex, shaders::kLitFragment, LitDefines(kind, textured));
+  };
+  lit(ShadowKind::None);
+  if (shadows != ShadowKind::None) {
+    lit(shadows);
+    GlShader::Prepare(shaders::kDepthVertex, shaders::kDepthFragment);
+  }
+  GlShader::Prepare(shaders::kSkyVertex, shaders::kSkyFragment);
 }
 
 bool ScenePass::BuildDepth() {

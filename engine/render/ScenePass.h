@@ -37,6 +37,9 @@ class ScenePass {
   // draw what receives none) the first time it is asked for; built programs are kept.
   // False when a program failed.
   bool Ensure(ShadowKind shadows);
+  // Hands the programs Ensure(shadows) builds in a new context to the driver early
+  // (GlShader::Prepare), so that the first Ensure finds them compiled.
+  void Prepare(ShadowKind shadows) const;
   void Release();
 
   // Sends the frame's instances; batches refer to them by index.

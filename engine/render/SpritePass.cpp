@@ -42,6 +42,11 @@ void SpritePass::Program::Use(int width, int height) const {
   glUniform1i(uTexture, 0);
 }
 
+void SpritePass::Prepare() {
+  for (const char* fragment : {shaders::k2DFragment, shaders::k2DMaskFragment, shaders::kCopyFragment})
+    GlShader::Prepare(shaders::k2DVertex, fragment);
+}
+
 bool SpritePass::Ensure() {
   const auto ok = [this] { return sprite_.shader.ok() && mask_.shader.ok() && copy_.shader.ok(); };
   if (vao_ && generation_ == RenderContext::generation()) return ok();

@@ -19,6 +19,8 @@ class SpritePass {
   // Draws the queue into the bound framebuffer of this size, over a copy of `sceneTexture`
   // stretched to fill it when that is not 0; returns the draw calls made.
   int Draw(int width, int height, uint32_t whiteTexture, uint32_t sceneTexture, int64_t& triangles);
+  // Hands the pass's programs to the driver early (GlShader::Prepare).
+  static void Prepare();
   void Release();
 
  private:

@@ -16,8 +16,10 @@
 #include "engine/app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/GlShader.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -329,6 +331,87 @@ TEST_F(Frame, ProgramsWithShadowsAreCompiledOnlyForLevelsThatUseThem) {
   Draw();
   EXPECT_EQ(renderer.litProgramsBuilt(), 4) << "going back and forth compiles nothing new";
   EXPECT_EQ(renderer.scenePrograms(), 6);
+}
+
+// Programs handed to the driver before the first frame (while the scene loads) are the ones
+// that frame draws with: each Build takes its own, failures read as they would without,
+// and what the frame did not need goes with it.
+namespace prepared {
+const char* const kVertex =
+    "layout(location = 0) in vec3 aPos;\nout vec3 vColor;\n"
+    "void main() { vColor = aPos; gl_Position = vec4(aPos, 1.0); }\n";
+const char* const kFragment = "in vec3 vColor;\nout vec4 oColor;\nvoid main() { oColor = vec4(vColor, 1.0); }\n";
+const char* const kBroken = "out vec4 oColor;\nvoid main() { oColor = nothing; }\n";
+const char* const kMismatched = "in vec4 vColor;\nout vec4 oColor;\nvoid main() { oColor = vColor; }\n";
+}  // namespace prepared
+
+TEST_F(Frame, APreparedProgramIsTakenByTheBuildOfTheSameSources) {
+  GlShader::DropPrepared();
+  GlShader::Prepare(prepared::kVertex, prepared::kFragment);
+  GlShader::Prepare(prepared::kVertex, prepared::kFragment);  // the same again: one program
+  GlShader::Prepare(prepared::kVertex, prepared::kFragment, "#define VARIANT 1\n");
+  EXPECT_EQ(GlShader::PreparedCount(), 2);
+  GlShader shader;
+  EXPECT_TRUE(shader.Build("prepared", prepared::kVertex, prepared::kFragment));
+  EXPECT_TRUE(shader.ok());
+  EXPECT_EQ(GlShader::PreparedCount(), 1) << "the build took its program; the variant is left";
+  EXPECT_EQ(GlShader::DropPrepared(), 1);
+  EXPECT_EQ(GlShader::PreparedCount(), 0);
+}
+
+TEST_F(Frame, APreparedProgramThatFailsReportsWhatABuildWithoutPreparingWould) {
+  struct Case {
+    const char* what;
+    const char* fragment;
+  };
+  for (const Case& c : {Case{"does not compile", prepared::kBroken}, Case{"does not link", prepared::kMismatched}}) {
+    std::vector<std::string> direct, early;
+    {
+      LogCapture log;
+      GlShader shader;
+      EXPECT_FALSE(shader.Build("failing", prepared::kVertex, c.fragment)) << c.what;
+      direct = log.Errors();
+    }
+    {
+      LogCapture log;
+      GlShader::Prepare(prepared::kVertex, c.fragment);
+      GlShader shader;
+      EXPECT_FALSE(shader.Build("failing", prepared::kVertex, c.fragment)) << c.what;
+      EXPECT_FALSE(shader.ok());
+      early = log.Errors();
+    }
+    ASSERT_EQ(direct.size(), 1u) << c.what;
+    EXPECT_NE(direct[0].find(c.what), std::string::npos) << direct[0];
+    EXPECT_EQ(early, direct) << c.what;
+    EXPECT_EQ(GlShader::PreparedCount(), 0) << c.what;
+  }
+}
+
+TEST_F(Frame, TheFirstFrameDrawsWithWhatWasPreparedAndDropsTheRest) {
+  struct Case {
+    QualityLevel preparedFor, drawnAt;
+    int scenePrograms;
+    int taken;  // of the nine prepared
+  };
+  BuildFixture();
+  for (const Case& c :
+       {Case{QualityLevel::Medium, QualityLevel::Medium, 6, 9}, Case{QualityLevel::Medium, QualityLevel::Low, 3, 6}}) {
+    renderer.ReleaseGpu();  // as in a new context: nothing built yet
+    renderer.ApplyQuality(QualityLadder::Settings(c.preparedFor));
+    renderer.PrepareShaders();
+    // Lit plain and textured without shadows and with one lookup, the casters', the sky's,
+    // and the three 2D programs.
+    EXPECT_EQ(GlShader::PreparedCount(), 9);
+    renderer.ApplyQuality(QualityLadder::Settings(c.drawnAt));
+    const int taken = GlShader::PreparedTaken();
+    Draw();
+    EXPECT_EQ(GlShader::PreparedTaken() - taken, c.taken) << "the frame built with the prepared programs";
+    EXPECT_EQ(GlShader::PreparedCount(), 0) << "and dropped the ones its level does not use";
+    EXPECT_EQ(renderer.scenePrograms(), c.scenePrograms);
+    const Rgb box = AtWorld({0, 1, -0.5f});
+    EXPECT_GT(box.r, 0.3f);
+    EXPECT_LT(box.g, box.r * 0.25f) << "the red box, drawn by the prepared programs";
+  }
 }
 
 // At a reduced scene resolution the 2D pass still draws at the window's: a quad's edge
