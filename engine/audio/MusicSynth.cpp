@@ -156,6 +156,9 @@ struct MusicMaker::State {
   }
 
   void Tune() {
+    // The bars' sounds are never played again (the tune's keys are of another kind): the
+    // few megabytes they hold go before the tune's notes are made.
+    std::map<int, std::vector<float>>().swap(loop.made);
     for (const Note& n : kTune) {
       const double hz = Hz(n.midi);
       const double start = (n.bar * 8 + n.eighth) * kEighth;
