@@ -143,6 +143,13 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
          impl_->emScale;
 }
 
+const FontBucket& Font::MeasuringBucket() {
+  const FontBucket* smallest = nullptr;
+  for (const auto& b : buckets_)
+    if (!smallest || b->pixelSize < smallest->pixelSize) smallest = b.get();
+  return smallest ? *smallest : Bucket(0);
+}
+
 const FontBucket& Font::Bucket(float pixelSize) {
   const float px = BucketSizeFor(pixelSize);
   for (const auto& b : buckets_)
@@ -180,6 +187,7 @@ const FontBucket& Font::Bucket(float pixelSize) {
   for (const stbtt_packedchar& p : packed) height = std::max(height, static_cast<int>(p.y1) + 1);
   height = std::min(height, size);
   alpha.resize(static_cast<size_t>(size) * static_cast<size_t>(height));
+  alpha.shrink_to_fit();  // held until drawn, and a bucket only measured with is never drawn
   auto bucket = std::make_unique<FontBucket>();
   bucket->pixelSize = px;
   bucket->atlas = Texture::FromAlpha(size, height, std::move(alpha));

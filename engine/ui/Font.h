@@ -65,6 +65,10 @@ class Font {
 
   // Baked on first use and kept.
   const FontBucket& Bucket(float pixelSize);
+  // A bucket to lay text out with that is only measured, never drawn: advances, kerning and
+  // line metrics are em units, the same in every bucket, so the smallest one baked serves
+  // (the smallest size when none is) and no atlas is baked at a size nothing shows.
+  const FontBucket& MeasuringBucket();
   size_t bucketCount() const { return buckets_.size(); }
 
   // Vertical metrics in em units: ascent above the baseline (positive), descent below it

@@ -24,7 +24,7 @@ float CurrencyPill::Measure(const std::string& s) {
   // Laid out once on a scratch layout at the base size: the label's own layout stays as drawn.
   static hx::TextLayout scratch;
   const hx::TextStyle style{fontSize, hx::Alignment::Left, false, 1};
-  scratch.Build(s, *font, font->Bucket(fontSize), label->spriteSet, style, hx::Rect{{0, 0}, {1e6f, fontSize * 2}});
+  scratch.Build(s, *font, font->MeasuringBucket(), label->spriteSet, style, hx::Rect{{0, 0}, {1e6f, fontSize * 2}});
   return scratch.bounds().size.x;
 }
 

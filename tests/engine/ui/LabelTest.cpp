@@ -187,6 +187,29 @@ TEST(Label, AnAnimatedScaleBakesAFewBucketsNotOnePerSize) {
   EXPECT_LE(font->bucketCount(), 11u);
 }
 
+// Text that is only measured (a pill sizing itself to its amount) is laid out with the
+// smallest bucket there is, and measures the same as with the bucket it will be drawn from:
+// no atlas is baked at a size nothing shows.
+TEST(Label, MeasuringBakesNothingLargeAndMeasuresAsDrawn) {
+  auto font = Font::Load(std::string(HX_SOURCE_DIR) + "/content/fonts/Comfortaa-Bold.ttf");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->MeasuringBucket().pixelSize, 8) << "the smallest size when none is baked";
+  const FontBucket& drawn = font->Bucket(54);
+  EXPECT_EQ(font->bucketCount(), 2u);
+  EXPECT_EQ(&font->MeasuringBucket(), &font->Bucket(8)) << "still the smallest one";
+  for (const char* text : {"7", "1,250", "$ 99,999,999", "Rent for 2min", "Wavy AVA To"}) {
+    SCOPED_TRACE(text);
+    const TextStyle style{64, Alignment::Left, false, 1};
+    const Rect box{{0, 0}, {1e6f, 128}};
+    TextLayout measured, shown;
+    measured.Build(text, *font, font->MeasuringBucket(), nullptr, style, box);
+    shown.Build(text, *font, drawn, nullptr, style, box);
+    EXPECT_NEAR(measured.bounds().size.x, shown.bounds().size.x, 0.01f);
+    EXPECT_NEAR(measured.bounds().size.y, shown.bounds().size.y, 0.01f);
+  }
+  EXPECT_EQ(font->bucketCount(), 2u);
+}
+
 // A bucket's atlas is as tall as its glyphs fill, not the square they were packed in, and
 // one level deep (its glyphs are never drawn much smaller than baked): cropped right, every
 // glyph still finds all its coverage inside the atlas, at the size it was baked.
