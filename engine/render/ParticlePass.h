@@ -35,6 +35,9 @@ class ParticlePass {
   void Draw(const Frustum& frustum, uint32_t cullingMask, const Mat4& viewProjection, Vec3 cameraRight, Vec3 cameraUp,
             int& drawCalls, int64_t& triangles);
   void Release();
+  // Builds the program and buffers after a new context (Prepare does it too); false when
+  // the program failed.
+  bool Ensure();
 
   struct Instance {
     Vec4 positionSize;  // world position, size across
@@ -54,7 +57,6 @@ class ParticlePass {
   static void PerCorner(const std::vector<Instance>& instances, std::vector<Instance>& corners);
 
  private:
-  bool Ensure();
   GlShader shader_;
   int uViewProjection_ = -1, uCameraRight_ = -1, uCameraUp_ = -1, uShape_ = -1;
   uint32_t vao_ = 0, buffer_ = 0;

@@ -117,10 +117,16 @@ void Renderer::OnDraw() {
   if (RenderContext::available()) {
     stats_ = {};
     const ShadowKind kind = shadowKind();
-    if (gpu_->scene.Ensure(kind)) DrawFrame(kind);
-    // What was started early for this frame and not used (the level changed meanwhile).
+    // Every pass's programs first, then the driver's compiler goes, then the frame: a
+    // software rasteriser makes its code for each program at its first draw, and does it
+    // in the memory the compiler held instead of beside it.
+    const bool ready = gpu_->scene.Ensure(kind);
+    gpu_->sprites.Ensure();
+    gpu_->particles.Ensure();
+    // What was started early for this frame and not taken (the level changed meanwhile).
     if (GlShader::PreparedCount() > 0) GlShader::DropPrepared();
     GlShader::ReleaseCompiler();
+    if (ready) DrawFrame(kind);
   }
   Draw2D::Clear();
 }

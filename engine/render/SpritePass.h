@@ -22,6 +22,9 @@ class SpritePass {
   // Hands the pass's programs to the driver early (GlShader::Prepare).
   static void Prepare();
   void Release();
+  // Builds the programs and buffers after a new context (Draw does it too); false when a
+  // program failed.
+  bool Ensure();
 
  private:
   // One 2D program: plain sprites, coverage masks, or the scene's copy.
@@ -31,7 +34,6 @@ class SpritePass {
     bool Build(const char* name, const char* fragment);
     void Use(int width, int height) const;
   };
-  bool Ensure();
   Program sprite_, mask_, copy_;
   uint32_t vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
