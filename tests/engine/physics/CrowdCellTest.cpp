@@ -60,8 +60,8 @@ TEST_P(CrowdCells, AMemberMeetsWhatOverlapsItAtAnyCell) {
   const bool touchesAtEnd = gap.x < reach.x && gap.y < reach.y && gap.z < reach.z;
   EXPECT_EQ(world.touchingPairCount(), touchesAtEnd ? 1u : 0u) << "after the walk of 2 m along x";
   // A ray straight down onto the member, and an overlap check at its middle.
-  auto hit = world.Raycast(c.member + Vec3(0, 5, 0) + (memberLast ? Vec3(2, 0, 0) : Vec3(0)), Vec3(0, -1, 0), 10,
-                           true, 1u << kCrowdLayer);
+  auto hit = world.Raycast(c.member + Vec3(0, 5, 0) + (memberLast ? Vec3(2, 0, 0) : Vec3(0)), Vec3(0, -1, 0), 10, true,
+                           1u << kCrowdLayer);
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->collider->gameObject().name(), "member");
   EXPECT_TRUE(world.CheckSphere(member->transform().position(), 0.05f, 1u << kCrowdLayer, true));
