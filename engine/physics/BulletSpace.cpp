@@ -258,6 +258,15 @@ struct Dispatcher : btCollisionDispatcher {
 // Trigger pairs of two plain boxes are decided here, without Bullet's box-box contact
 // generation; everything else goes the usual way.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  // Most pairs of a crowd are near only by their padded boxes. A trigger pair whose own
+  // boxes (kept on the proxies, current for everything that moved) are apart touches
+  // nothing: it is turned away without a look at either object. (A trigger's manifold is
+  // emptied after every step, so one not judged now holds no point either.)
+  const btBroadphaseProxy* p0 = pair.m_pProxy0;
+  const btBroadphaseProxy* p1 = pair.m_pProxy1;
+  if (((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerKinds) &&
+      !TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax))
+    return;
   auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const bool trigger =

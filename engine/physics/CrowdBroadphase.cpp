@@ -44,10 +44,14 @@ namespace {
 constexpr int kCrowdStage = btDbvtBroadphase::STAGECOUNT + 1;
 constexpr int kInertStage = btDbvtBroadphase::STAGECOUNT + 2;
 constexpr size_t kMaxCrowds = 8;
-// Padding of a moving member's box. Far more than Bullet's own 5 cm: members never pair
-// with each other, so a padded box only adds candidates against the few other things
-// near it, while each new box is a new search of the trees.
+// Padding of a moving member's box across the ground. Far more than Bullet's own 5 cm:
+// members never pair with each other, so a padded box only adds candidates against the few
+// other things near it, while each new box is a new search of the trees. Up and down it is
+// Bullet's own, with no lead for the motion: crowds walk over a floor, and a box padded down
+// into it (float noise in the height reads as a move down) would pair every member with the
+// floor, a pair judged again at every step the member moves.
 constexpr btScalar kMargin = btScalar(0.75);
+constexpr btScalar kMarginUp = btScalar(0.05);
 // Cells far out are clamped to the edge of this range (the table is hashed, so they only
 // share lists); NaN falls to the edge too.
 constexpr btScalar kCellLimit = btScalar(1 << 24);
@@ -264,12 +268,13 @@ void CrowdBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
   const bool stays = padded.Contain(box);
   if (!stays) {
     if (Intersect(padded, box)) {
-      // Moving: padded, and ahead of its motion.
+      // Moving: padded, and ahead of its motion across the ground.
       btVector3 velocity((m->m_aabbMax - m->m_aabbMin) / 2 * m_prediction);
+      velocity.setY(0);
       const btVector3 delta = aabbMin - m->m_aabbMin;
-      for (int i = 0; i < 3; ++i)
+      for (int i = 0; i < 3; i += 2)
         if (delta[i] < 0) velocity[i] = -velocity[i];
-      box.Expand(btVector3(kMargin, kMargin, kMargin));
+      box.Expand(btVector3(kMargin, kMarginUp, kMargin));
       box.SignedExpand(velocity);
     }
     padded = box;
