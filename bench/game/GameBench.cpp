@@ -14,6 +14,9 @@
 // drawing the carousel into a screen-sized target shown full screen); the automatic player
 // then stands still, so compare it with --no-bot.
 //
+// Under callgrind started with --instr-atstart=no, only the measured frames are looked at
+// (instruction and cache-miss counts of a frame, steadier than its time on a busy machine).
+//
 // Headless unless --window is given (then it draws into a window, unpaced, for the frame
 // rate it could reach; run it under xvfb-run without a display; --quality as the game's, auto
 // by default). Ends with one line:
@@ -30,6 +33,13 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "bench/game/ShopStage.h"
 #include "engine/animation/Animator.h"
@@ -154,7 +164,11 @@ int main(int argc, char** argv) {
   auto measuredStart = wallStart;
   for (;;) {
     const bool measure = frame >= warmup;
-    if (frame == warmup) measuredStart = std::chrono::steady_clock::now();
+    if (frame == warmup) {
+      measuredStart = std::chrono::steady_clock::now();
+      CALLGRIND_START_INSTRUMENTATION;
+    }
+    if (frame == warmup + frames) CALLGRIND_STOP_INSTRUMENTATION;
     const uint32_t liveBefore = hx::Object::LiveCount();
     const size_t linesBefore = log.Lines().size();
     const uint64_t a0 = hx::AllocCounter::Count();
