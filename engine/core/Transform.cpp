@@ -129,6 +129,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 ws = lossyScale();
   DetachFromParent();
   parent_ = parent;
+  ++hierarchyVersion_;
   if (parent) parent->children_.push_back(this);
   if (worldPositionStays) {
     Vec3 ps = parent ? parent->lossyScale() : Vec3(1);

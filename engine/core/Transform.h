@@ -3,6 +3,7 @@
 // change anywhere above.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,6 +28,9 @@ class Transform : public Component {
   Transform* Find(std::string_view childName) const;  // direct children, or "a/b" paths
   bool IsChildOf(const Transform& ancestor) const;
   Transform& root();
+  // Counts the re-parentings anywhere so far: what was read of where objects sit in the tree
+  // (their parents and roots) still holds while this stands.
+  static uint64_t HierarchyVersion() { return hierarchyVersion_; }
 
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
@@ -83,6 +87,8 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
+
+  inline static uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace hx

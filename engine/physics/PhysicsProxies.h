@@ -68,6 +68,7 @@ struct BodyProxy {
   uint32_t serial = 0;
   bool shapeDirty = true;
   bool inWorld = false;
+  bool requested = false;  // the body's requests were pending when its settings were read
 
   // Settings at the last build.
   bool useGravity = true, isKinematic = false;

@@ -28,29 +28,40 @@ constexpr float kPoseTolerance = 1e-5f;
 bool Near(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(kPoseTolerance))); }
 bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) >= 1 - kPoseTolerance * kPoseTolerance; }
 
-// Takes p out of the dense list (the last one fills its slot) and hands it back.
+// Takes p out of the dense list (the last one fills its slot).
 template <class P>
-std::unique_ptr<P> EraseDense(std::vector<std::unique_ptr<P>>& list, P* p) {
+void EraseDense(std::vector<P*>& list, P* p) {
   size_t i = p->index;
-  std::unique_ptr<P> out = std::move(list[i]);
   if (i + 1 != list.size()) {
-    list[i] = std::move(list.back());
+    list[i] = list.back();
     list[i]->index = i;
   }
   list.pop_back();
-  return out;
 }
 
-// A proxy from the spares, or a new one. Colliders and bodies are enabled and disabled all
-// through play (units, pieces, equipment): reused proxies keep their lists' capacity, so
-// that costs no allocation.
+// Proxies are made in blocks and never freed one by one: every step walks them all in list
+// order, and a crowd's proxies made one after another then lie one after another in memory
+// instead of wherever the heap had room between the crowd's other objects.
 template <class P>
-std::unique_ptr<P> Reuse(std::vector<std::unique_ptr<P>>& spares) {
-  if (spares.empty()) return std::make_unique<P>();
-  std::unique_ptr<P> p = std::move(spares.back());
-  spares.pop_back();
-  return p;
-}
+struct ProxyStore {
+  static constexpr size_t kBlock = 256;
+  std::vector<std::unique_ptr<P[]>> blocks;
+  std::vector<P*> spares;
+
+  // A spare proxy, or one of a new block. Colliders and bodies are enabled and disabled all
+  // through play (units, pieces, equipment): reused proxies keep their lists' capacity, so
+  // that costs no allocation.
+  P* Take() {
+    if (spares.empty()) {
+      blocks.push_back(std::make_unique<P[]>(kBlock));
+      P* block = blocks.back().get();
+      for (size_t i = kBlock; i-- > 0;) spares.push_back(block + i);  // taken from the front first
+    }
+    P* p = spares.back();
+    spares.pop_back();
+    return p;
+  }
+};
 
 // Back to a newly made proxy's values, keeping what its lists hold.
 void Recycle(ColliderProxy& c) { c = ColliderProxy{}; }
@@ -80,12 +91,16 @@ struct PhysicsWorld::Impl {
   physics::TriggerPairs pairs;
   physics::BulletSpace space{pairs};
   physics::LayerMatrix layers;
-  std::vector<std::unique_ptr<ColliderProxy>> colliders;
-  std::vector<std::unique_ptr<BodyProxy>> bodies;
-  std::vector<std::unique_ptr<ColliderProxy>> spareColliders;
-  std::vector<std::unique_ptr<BodyProxy>> spareBodies;
+  std::vector<ColliderProxy*> colliders;
+  std::vector<BodyProxy*> bodies;
+  ProxyStore<ColliderProxy> colliderStore;
+  ProxyStore<BodyProxy> bodyStore;
   std::vector<ColliderProxy*> scratch;  // a body's colliders while they are unbound
   uint32_t nextSerial = 1;
+  // The tree's re-parentings as of the last sync: while none came since, no collider's
+  // parent or root can have changed, and the walk up to each root is skipped.
+  uint64_t hierarchySeen = ~uint64_t(0);
+  bool treeChanged = true;
   bool adopted = false;
   bool ownersDirty = false;
   bool layersDirty = false;
@@ -143,14 +158,14 @@ int PhysicsWorld::contactManifoldCount() const { return impl_->space.manifoldCou
 
 void PhysicsWorld::Add(Collider& collider) {
   if (collider.world_) return;
-  auto p = Reuse(impl_->spareColliders);
+  ColliderProxy* p = impl_->colliderStore.Take();
   p->collider = &collider;
   p->handle = collider.GetHandle();
   p->serial = impl_->nextSerial++;
   p->index = impl_->colliders.size();
   collider.world_ = this;
-  collider.proxy_ = p.get();
-  impl_->colliders.push_back(std::move(p));
+  collider.proxy_ = p;
+  impl_->colliders.push_back(p);
 }
 
 void PhysicsWorld::Remove(Collider& collider, bool notify) {
@@ -160,22 +175,22 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
   collider.proxy_ = nullptr;
   impl_->pairs.Drop(p, notify && !impl_->unloading);
   impl_->Unbind(*p);
-  std::unique_ptr<ColliderProxy> spare = EraseDense(impl_->colliders, p);
-  Recycle(*spare);
-  impl_->spareColliders.push_back(std::move(spare));
+  EraseDense(impl_->colliders, p);
+  Recycle(*p);
+  impl_->colliderStore.spares.push_back(p);
   if (notify) impl_->pairs.Dispatch();
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
   if (body.world_) return;
-  auto p = Reuse(impl_->spareBodies);
+  BodyProxy* p = impl_->bodyStore.Take();
   p->body = &body;
   p->serial = impl_->nextSerial++;
   p->index = impl_->bodies.size();
   body.world_ = this;
-  body.proxy_ = p.get();
+  body.proxy_ = p;
   body.sleeping_ = false;
-  impl_->bodies.push_back(std::move(p));
+  impl_->bodies.push_back(p);
   impl_->ownersDirty = true;
 }
 
@@ -188,9 +203,9 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   impl_->scratch.assign(p->colliders.begin(), p->colliders.end());
   for (ColliderProxy* c : impl_->scratch) impl_->Unbind(*c);
   impl_->space.DestroyBody(*p, &body);
-  std::unique_ptr<BodyProxy> spare = EraseDense(impl_->bodies, p);
-  Recycle(*spare);
-  impl_->spareBodies.push_back(std::move(spare));
+  EraseDense(impl_->bodies, p);
+  Recycle(*p);
+  impl_->bodyStore.spares.push_back(p);
   impl_->ownersDirty = true;
 }
 
@@ -256,7 +271,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world) {
   Collider& col = *c.collider;
   Transform& t = col.transform();
   bool rebuild = col.isTrigger != c.isTrigger || physics::ClampLayer(col.layer) != c.layer;
-  if (!rebuild && (t.parent() != c.parent || &t.root() != c.root)) {
+  if (!rebuild && treeChanged && (t.parent() != c.parent || &t.root() != c.root)) {
     rebuild = FindOwner(col, world) != c.owner;
     c.parent = t.parent();
     c.root = &t.root();
@@ -320,6 +335,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world) {
 // (or back) are rebuilt with their new kind in the same step.
 void PhysicsWorld::Impl::CheckBodySettings(BodyProxy& b) {
   const Rigidbody& rb = *b.body;
+  // Written on a change only: a crowd's proxies are not all made dirty again every step.
+  if (b.requested != rb.requested_) b.requested = rb.requested_;
   if (!b.shapeDirty && rb.mass == b.mass && rb.drag == b.drag && rb.angularDrag == b.angularDrag &&
       rb.useGravity == b.useGravity && rb.isKinematic == b.isKinematic && rb.constraints == b.constraints)
     return;
@@ -338,6 +355,9 @@ void PhysicsWorld::Impl::CheckBodySettings(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyProxy& b) {
+  // Nothing in Bullet to place, nothing to build and nothing asked for (a crowd's kinematic
+  // bodies): the body itself is not read again.
+  if (!b.shapeDirty && !b.inWorld && !b.requested) return;
   Rigidbody& rb = *b.body;
   Transform& t = rb.transform();
   if (b.shapeDirty) {
@@ -371,6 +391,8 @@ void PhysicsWorld::Impl::Sync(PhysicsWorld* world) {
       if (c->bound && FindOwner(*c->collider, world) != c->owner) Unbind(*c);
     ownersDirty = false;
   }
+  treeChanged = Transform::HierarchyVersion() != hierarchySeen;
+  hierarchySeen = Transform::HierarchyVersion();
   for (auto& b : bodies) CheckBodySettings(*b);
   for (auto& c : colliders) SyncCollider(*c, world);
   for (auto& b : bodies) SyncBody(*b);

@@ -21,6 +21,8 @@ struct CellCase {
   bool touch;
 };
 
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
+
 class CrowdCells : public PhysicsTest, public ::testing::WithParamInterface<std::tuple<CellCase, bool>> {
  protected:
   CrowdCells() { world.IgnoreLayerCollision(kCrowdLayer, kCrowdLayer); }
