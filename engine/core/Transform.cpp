@@ -21,9 +21,11 @@ void Transform::Recompute() const {
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = parent_->rotation() * localRotation_;
+    worldScale_ = localScale_ * parent_->worldScale_;  // the parent is clean now
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
   }
   dirty_ = false;
 }
@@ -46,9 +48,8 @@ Vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
 Vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
 
 Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale_;
-  for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-  return s;
+  if (dirty_) Recompute();
+  return worldScale_;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {

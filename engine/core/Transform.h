@@ -87,6 +87,10 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
+  // The product of the local scales up to the root, kept beside the world pose: the physics
+  // step reads every collider's each step, and a walk up the tree for it was a cache miss
+  // per ancestor.
+  mutable Vec3 worldScale_{1, 1, 1};
 
   inline static uint64_t hierarchyVersion_ = 0;
 };

@@ -2,6 +2,8 @@
 // back in [0, 360), axes, look-at, own-axis rotation and re-parenting.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 
 namespace hx::test {
@@ -28,6 +30,66 @@ TEST(Transform, WorldThroughParents) {
   ExpectNear(c.localPosition(), {0, 2, 0});
   ExpectNear(c.lossyScale(), {2, 2, 2});
   ExpectNear(p.InverseTransformPoint(c.position()), c.localPosition());
+}
+
+// The world scale is kept from the last read: every change above must still show in the
+// next read, however many reads came before and whichever ancestor changed.
+TEST(Transform, WorldScaleFollowsEveryChangeAbove) {
+  Engine engine;
+  Scene& s = engine.scene();
+  Transform& a = s.CreateObject("a")->transform();
+  Transform& b = s.CreateObject("b", &a)->transform();
+  Transform& c = s.CreateObject("c", &b)->transform();
+  Transform& other = s.CreateObject("other")->transform();
+  other.SetLocalScale({5, 5, 5});
+  c.SetLocalScale({1, 2, 3});
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    Vec3 expected;
+  };
+  const Step steps[] = {
+      {"none", [] {}, {1, 2, 3}},
+      {"root scaled",
+       [&] {
+         a.SetLocalScale({2, 2, 2});
+       },
+       {2, 4, 6}},
+      {"middle scaled",
+       [&] {
+         b.SetLocalScale({0.5f, 1, 1});
+       },
+       {1, 4, 6}},
+      {"own scale",
+       [&] {
+         c.SetLocalScale({1, 1, 1});
+       },
+       {1, 2, 2}},
+      {"moved and turned only",
+       [&] {
+         a.SetPositionAndRotation({3, 0, 0}, math::FromEuler({0, 90, 0}));
+       },
+       {1, 2, 2}},
+      // Keeping its world pose, it takes on a local scale that gives the same world scale.
+      {"middle moved under another root", [&] { b.SetParent(&other); }, {1, 2, 2}},
+      {"new root scaled",
+       [&] {
+         other.SetLocalScale({1, 1, 1});
+       },
+       {0.2f, 0.4f, 0.4f}},
+      {"middle back at the root, keeping its local values", [&] { b.SetParent(nullptr, false); }, {0.2f, 0.4f, 0.4f}},
+      {"old root scaled again",
+       [&] {
+         a.SetLocalScale({7, 7, 7});
+       },
+       {0.2f, 0.4f, 0.4f}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    ExpectNear(c.lossyScale(), step.expected);
+    ExpectNear(c.lossyScale(), step.expected);  // a second read, from what was kept
+  }
 }
 
 struct EulerCase {
