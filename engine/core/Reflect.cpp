@@ -69,23 +69,36 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
 }
 
 namespace {
-std::map<std::string, const TypeInfo*, std::less<>>& Registry() {
-  static auto* r = new std::map<std::string, const TypeInfo*, std::less<>>();
+// A registered type: built, or how to build it.
+struct Registered {
+  const TypeInfo* type = nullptr;
+  const TypeInfo& (*build)() = nullptr;
+  const TypeInfo& Get() {
+    if (!type) type = &build();
+    return *type;
+  }
+};
+std::map<std::string, Registered, std::less<>>& Registry() {
+  static auto* r = new std::map<std::string, Registered, std::less<>>();
   return *r;
 }
 }  // namespace
 
-void TypeRegistry::Add(const TypeInfo& type) { Registry()[type.name] = &type; }
+void TypeRegistry::Add(const TypeInfo& type) { Registry()[type.name] = Registered{&type, nullptr}; }
+
+void TypeRegistry::AddLazy(const char* name, const TypeInfo& (*build)()) {
+  Registry()[name] = Registered{nullptr, build};
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
   auto& r = Registry();
   auto it = r.find(name);
-  return it == r.end() ? nullptr : it->second;
+  return it == r.end() ? nullptr : &it->second.Get();
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
   std::vector<const TypeInfo*> out;
-  for (auto& [n, t] : Registry()) out.push_back(t);
+  for (auto& [n, t] : Registry()) out.push_back(&t.Get());
   return out;
 }
 

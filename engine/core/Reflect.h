@@ -112,12 +112,17 @@ struct TypeInfo {
 
 class TypeRegistry {
  public:
+  // Known by name at once, built (its fields declared) the first time it is looked up: a
+  // game registers far more types than its first scene uses, and building them all up
+  // front was a good part of a browser's start.
   template <class T>
   static void Register() {
-    Add(T::StaticType());
+    AddLazy(T::kHxTypeName, &T::StaticType);
   }
   static void Add(const TypeInfo& type);
+  static void AddLazy(const char* name, const TypeInfo& (*build)());
   static const TypeInfo* Find(std::string_view name);
+  // Every registered type, built.
   static std::vector<const TypeInfo*> All();
 };
 

@@ -68,13 +68,15 @@ bool Locate(const std::string* realRoot, std::unordered_map<std::string, std::st
     known = folders.emplace(folder, real.string()).first;
   }
   full = fs::path(known->second) / (slash == std::string::npos ? key : key.substr(slash + 1));
+  // One look at the file itself (each costs a trip through the browser's file system):
+  // what it is, unless it is a link, whose target gets a second.
   const fs::file_status link = fs::symlink_status(full, ec);
   if (ec || !fs::exists(link)) {
     why = "no such file";
     return false;
   }
   if (fs::is_symlink(link) && !RealInside(root, fs::path(full), full, why)) return false;
-  if (!fs::is_regular_file(full, ec)) {
+  if (!(fs::is_symlink(link) ? fs::is_regular_file(full, ec) : fs::is_regular_file(link))) {
     why = "not a file";
     return false;
   }
