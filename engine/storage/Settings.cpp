@@ -265,11 +265,6 @@ struct Settings::Impl {
     return true;
   }
 
-  bool Prepare(const char* sql, sqlite3_stmt*& st) {
-    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-    return rc == SQLITE_OK || FailFromCode(rc, sql);
-  }
-
   bool LayoutMatches() {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA table_info(settings)", -1, &st, nullptr) != SQLITE_OK) {
@@ -433,9 +428,18 @@ struct Settings::Impl {
       return false;
     }
 
-    return Prepare("INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)", upsert) &&
-           Prepare("DELETE FROM settings WHERE key = ?1", erase) && Prepare("DELETE FROM settings", eraseAll);
+    // The write statements are made at their first use (Statement).
+    return true;
   }
+
+  // A write statement, made the first time it is needed: a start reads only, so SQLite's
+  // code for inserting and deleting is left until after the first frame. SQLite's code.
+  int Statement(sqlite3_stmt*& st, const char* sql) {
+    return st != nullptr ? SQLITE_OK : sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  }
+  int Upsert() { return Statement(upsert, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)"); }
+  int Erase() { return Statement(erase, "DELETE FROM settings WHERE key = ?1"); }
+  int EraseAll() { return Statement(eraseAll, "DELETE FROM settings"); }
 
   // Reads the values of a file that cannot be written. Without write access there may be
   // no way to share the journal's index, so the file is read as it stands on disk
@@ -562,6 +566,7 @@ struct Settings::Impl {
   }
 
   int BindAndStepUpsert(std::string_view key, const Value& value) {
+    if (const int rc = Upsert(); rc != SQLITE_OK) return rc;
     BindText(upsert, 1, key);
     sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -577,6 +582,7 @@ struct Settings::Impl {
   // Replaces the file's values with the ones in memory, in one transaction.
   int SaveAll() {
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = EraseAll();
     if (rc == SQLITE_OK) rc = Step(eraseAll);
     for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
       rc = BindAndStepUpsert(it->first, it->second);
@@ -767,6 +773,7 @@ void Settings::DeleteKey(std::string_view key) {
   Impl& m = *impl_;
   if (auto it = m.values.find(key); it != m.values.end()) m.values.erase(it);
   m.Save([&] {
+    if (const int rc = m.Erase(); rc != SQLITE_OK) return rc;
     BindText(m.erase, 1, key);
     return Impl::Step(m.erase);
   });
@@ -775,7 +782,10 @@ void Settings::DeleteKey(std::string_view key) {
 void Settings::DeleteAll() {
   Impl& m = *impl_;
   m.values.clear();
-  m.Save([&] { return Impl::Step(m.eraseAll); });
+  m.Save([&] {
+    const int rc = m.EraseAll();
+    return rc != SQLITE_OK ? rc : Impl::Step(m.eraseAll);
+  });
 }
 
 Settings::Transaction::Transaction(Settings& settings) : settings_(settings) { settings_.impl_->BeginTransaction(); }
