@@ -117,7 +117,9 @@ std::string MakeFreshStoreFolder() {
 }  // namespace
 
 struct App::Impl {
-  CLI::App cli{"Hexpress: deliver parcels across a little hexagon city."};
+  // The program's own flags (AddFlag, AddOption), declared with the engine's when there is a
+  // command line to read.
+  std::vector<std::function<void(CLI::App&)>> extraOptions;
   RunInput run;  // outlives the services: their input mux plays its scripts
   std::unique_ptr<Settings> settings;
   std::string freshStoreDir;  // the temporary folder of a fresh store, removed at exit
@@ -140,8 +142,9 @@ struct App::Impl {
   bool quit = false;
 };
 
-App::App() : impl_(std::make_unique<Impl>()) {
-  CLI::App& c = impl_->cli;
+App::App() : impl_(std::make_unique<Impl>()) {}
+
+void App::DeclareOptions(CLI::App& c) {
   AppOptions& o = options_;
   c.add_flag("--headless", o.headless, "Run without a window: nothing is drawn, as fast as possible");
   c.add_option("--frames", o.frames,
@@ -200,13 +203,13 @@ App::App() : impl_(std::make_unique<Impl>()) {
 App::~App() { TearDown(); }
 
 void App::AddFlag(const std::string& name, bool* target, const std::string& help) {
-  impl_->cli.add_flag(name, *target, help);
+  impl_->extraOptions.push_back([=](CLI::App& c) { c.add_flag(name, *target, help); });
 }
 void App::AddOption(const std::string& name, int* target, const std::string& help, int min, int max) {
-  impl_->cli.add_option(name, *target, help)->check(CLI::Range(min, max));
+  impl_->extraOptions.push_back([=](CLI::App& c) { c.add_option(name, *target, help)->check(CLI::Range(min, max)); });
 }
 void App::AddOption(const std::string& name, std::string* target, const std::string& help) {
-  impl_->cli.add_option(name, *target, help);
+  impl_->extraOptions.push_back([=](CLI::App& c) { c.add_option(name, *target, help); });
 }
 void App::AddInputSource(InputSource* source) {
   if (impl_->services) impl_->services->inputs().Add(source);
@@ -220,17 +223,22 @@ void App::AddStat(std::string key, std::function<std::string()> value) {
 }
 
 int App::Parse(int argc, char** argv) {
+  // Nothing to read, so the defaults stand (a player's start, a page without flags): the
+  // parser's set-up is a good part of a browser's first milliseconds.
+  if (argc <= 1) return -1;
+  CLI::App cli{"Hexpress: deliver parcels across a little hexagon city."};
+  DeclareOptions(cli);
+  for (auto& declare : impl_->extraOptions) declare(cli);
   try {
-    impl_->cli.parse(argc, argv);
+    cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return impl_->cli.exit(e);
+    return cli.exit(e);
   }
   // A picture of the last frame needs a last frame.
-  if (!options_.screenshot.empty() && impl_->cli.count("--frames") == 0 && options_.replay.empty()) {
-    return impl_->cli.exit(
-        CLI::ValidationError("--screenshot", "needs --frames N (or --replay), to know the last frame"));
+  if (!options_.screenshot.empty() && cli.count("--frames") == 0 && options_.replay.empty()) {
+    return cli.exit(CLI::ValidationError("--screenshot", "needs --frames N (or --replay), to know the last frame"));
   }
-  options_.dtSet = impl_->cli.count("--dt") > 0;
+  options_.dtSet = cli.count("--dt") > 0;
   return -1;
 }
 

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace hx {
 
 class InputSource;
@@ -95,6 +99,7 @@ class App {
   AppOptions& options() { return options_; }
 
  private:
+  void DeclareOptions(CLI::App& cli);
   void PrepareScreenshots();
   void SaveSeriesScreenshot(int frameNumber);
 
