@@ -159,11 +159,17 @@ struct MusicMaker::State {
     // The bars' sounds are never played again (the tune's keys are of another kind): the
     // few megabytes they hold go before the tune's notes are made.
     std::map<int, std::vector<float>>().swap(loop.made);
-    for (const Note& n : kTune) {
+    // A note is kept only until its last place in the tune.
+    std::map<int, size_t> last;
+    for (size_t i = 0; i < kTune.size(); ++i) last[Key(kTuneNote, kTune[i].midi, kTune[i].eighths)] = i;
+    for (size_t i = 0; i < kTune.size(); ++i) {
+      const Note& n = kTune[i];
       const double hz = Hz(n.midi);
       const double start = (n.bar * 8 + n.eighth) * kEighth;
       const double tau = 0.1 + 0.06 * n.eighths;
-      loop.Add(Key(kTuneNote, n.midi, n.eighths), start, tau * 4.5, Bell(hz, tau, 0.32, rate));
+      const int key = Key(kTuneNote, n.midi, n.eighths);
+      loop.Add(key, start, tau * 4.5, Bell(hz, tau, 0.32, rate));
+      if (last[key] == i) loop.made.erase(key);
     }
   }
 
