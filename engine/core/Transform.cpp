@@ -9,10 +9,13 @@
 namespace hx {
 
 // A clean transform never has a dirty parent (reading a child recomputes the parent first),
-// so a dirty one already has a dirty subtree and the walk can stop there.
+// so a dirty one already has a dirty subtree and the walk can stop there; so can one whose
+// children are all dirty already.
 void Transform::MarkDirty() {
   if (dirty_) return;
   dirty_ = true;
+  if (parent_) --parent_->cleanChildren_;
+  if (cleanChildren_ == 0) return;
   for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -28,6 +31,7 @@ void Transform::Recompute() const {
     worldScale_ = localScale_;
   }
   dirty_ = false;
+  if (parent_) ++parent_->cleanChildren_;
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
@@ -119,6 +123,7 @@ void Transform::DetachFromParent() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  if (!dirty_) --parent_->cleanChildren_;
   parent_ = nullptr;
 }
 
@@ -131,7 +136,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   ++hierarchyVersion_;
-  if (parent) parent->children_.push_back(this);
+  if (parent) {
+    parent->children_.push_back(this);
+    if (!dirty_) ++parent->cleanChildren_;  // until the mark below
+  }
   if (worldPositionStays) {
     Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
     localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);

@@ -80,6 +80,9 @@ class Transform : public Component {
   // The flag beside the local values: a write of a local value reads it, so the two share
   // a cache line (a crowd's animation writes thousands of them a frame).
   mutable bool dirty_ = true;
+  // How many children are clean: a mark that finds none stops here without reading the
+  // children at all (a crowd's skins have many nodes nothing reads the world pose of).
+  mutable uint32_t cleanChildren_ = 0;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 
 namespace hx::test {
 namespace {
@@ -89,6 +92,49 @@ TEST(Transform, WorldScaleFollowsEveryChangeAbove) {
     step.apply();
     ExpectNear(c.lossyScale(), step.expected);
     ExpectNear(c.lossyScale(), step.expected);  // a second read, from what was kept
+  }
+}
+
+// World values are kept from the last read and a change marks the transforms below it,
+// stopping where nothing below was read since. Whatever mix of reads, moves, scalings and
+// re-parentings came before, a read must give what the local values say now.
+TEST(Transform, KeptWorldValuesMatchTheLocalOnesAfterAnyMixOfChanges) {
+  Engine engine;
+  Scene& s = engine.scene();
+  Random::Seed(11);
+  std::vector<Transform*> all;
+  for (int i = 0; i < 10; ++i)
+    all.push_back(&s.CreateObject("t" + std::to_string(i), i > 0 ? all[size_t(i - 1) / 2] : nullptr)->transform());
+  auto pick = [&] { return all[size_t(Random::Range(0, int(all.size())))]; };
+  auto fromScratch = [](const Transform& t) {
+    Mat4 m(1.0f);
+    for (const Transform* at = &t; at; at = at->parent())
+      m = math::TRS(at->localPosition(), at->localRotation(), at->localScale()) * m;
+    return Vec3(m[3]);
+  };
+  for (int step = 0; step < 2000; ++step) {
+    Transform* t = pick();
+    switch (Random::Range(0, 5)) {
+      case 0:
+        t->SetLocalPosition({Random::Range(-3.f, 3.f), Random::Range(-3.f, 3.f), Random::Range(-3.f, 3.f)});
+        break;
+      case 1:
+        t->SetLocalEulerAngles({0, Random::Range(0.f, 360.f), Random::Range(0.f, 90.f)});
+        break;
+      case 2:
+        t->SetLocalScale(Vec3(Random::Range(0.5f, 2.f)));
+        break;
+      case 3: {
+        Transform* to = Random::Range(0, 4) == 0 ? nullptr : pick();
+        t->SetParent(to, Random::Range(0, 2) == 0);  // a cycle is refused and changes nothing
+        break;
+      }
+      default:
+        (void)t->position();  // a read: this one and all above it are clean now
+    }
+    Transform* read = pick();
+    const Vec3 expected = fromScratch(*read);
+    ASSERT_LT(glm::length(read->position() - expected), 1e-3f * (1 + glm::length(expected))) << "step " << step;
   }
 }
 
