@@ -30,6 +30,8 @@ void ParticlePass::Release() {
   generation_ = 0;
 }
 
+void ParticlePass::PrepareShader() { GlShader::Prepare(shaders::kParticleVertex, shaders::kParticleFragment); }
+
 bool ParticlePass::Ensure() {
   if (vao_ && generation_ == RenderContext::generation()) return shader_.ok();
   vao_ = buffer_ = 0;

@@ -30,6 +30,8 @@ class ParticlePass {
   // Packs and uploads this frame's particles; returns the systems with any. perCorner: each
   // particle once per corner, drawn without instancing.
   size_t Prepare(bool perCorner = false);
+  // Hands the pass's program to the driver early (GlShader::Prepare).
+  static void PrepareShader();
   // Draws the prepared systems the frustum sees on the layers in cullingMask; adds to the
   // counters.
   void Draw(const Frustum& frustum, uint32_t cullingMask, const Mat4& viewProjection, Vec3 cameraRight, Vec3 cameraUp,

@@ -111,6 +111,7 @@ void Renderer::PrepareShaders() {
   if (!RenderContext::available()) return;
   gpu_->scene.Prepare(shadowKind());
   SpritePass::Prepare();
+  ParticlePass::PrepareShader();
 }
 
 void Renderer::OnDraw() {

@@ -391,17 +391,17 @@ TEST_F(Frame, TheFirstFrameDrawsWithWhatWasPreparedAndDropsTheRest) {
   struct Case {
     QualityLevel preparedFor, drawnAt;
     int scenePrograms;
-    int taken;  // of the nine prepared
+    int taken;  // of the ten prepared
   };
   BuildFixture();
   for (const Case& c :
-       {Case{QualityLevel::Medium, QualityLevel::Medium, 6, 9}, Case{QualityLevel::Medium, QualityLevel::Low, 3, 6}}) {
+       {Case{QualityLevel::Medium, QualityLevel::Medium, 6, 10}, Case{QualityLevel::Medium, QualityLevel::Low, 3, 7}}) {
     renderer.ReleaseGpu();  // as in a new context: nothing built yet
     renderer.ApplyQuality(QualityLadder::Settings(c.preparedFor));
     renderer.PrepareShaders();
     // Lit plain and textured without shadows and with one lookup, the casters', the sky's,
-    // and the three 2D programs.
-    EXPECT_EQ(GlShader::PreparedCount(), 9);
+    // the three 2D programs and the particles'.
+    EXPECT_EQ(GlShader::PreparedCount(), 10);
     renderer.ApplyQuality(QualityLadder::Settings(c.drawnAt));
     const int taken = GlShader::PreparedTaken();
     Draw();
