@@ -39,6 +39,17 @@ bool Compiled(GLuint s, GLenum kind, const std::string& name) {
   return false;
 }
 
+// Whether the program linked; a failure is logged with the driver's lines.
+bool Linked(GLuint program, const std::string& name) {
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok) return true;
+  std::vector<char> log(2048, 0);
+  glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
+  LogError("Renderer: shader " + name + " does not link: " + log.data());
+  return false;
+}
+
 GLuint Compile(GLenum kind, const std::string& name, const char* body, const std::string& defines) {
   GLuint s = StartCompile(kind, body, defines);
   if (Compiled(s, kind, name)) return s;
@@ -54,6 +65,11 @@ struct Prepared {
   std::string defines;
   uint32_t generation;
   GLuint vs, fs, program;
+  // This program, started in the current context.
+  bool Is(const char* vertex, const char* fragment, const std::string& defs) const {
+    return vertexBody == vertex && fragmentBody == fragment && defines == defs &&
+           generation == RenderContext::generation();
+  }
 };
 std::vector<Prepared>& PreparedPrograms() {
   static std::vector<Prepared> list;
@@ -77,9 +93,7 @@ void GlShader::Release() {
 void GlShader::Prepare(const char* vertexBody, const char* fragmentBody, const std::string& defines) {
   if (!RenderContext::available()) return;
   for (const Prepared& p : PreparedPrograms())
-    if (p.vertexBody == vertexBody && p.fragmentBody == fragmentBody && p.defines == defines &&
-        p.generation == RenderContext::generation())
-      return;
+    if (p.Is(vertexBody, fragmentBody, defines)) return;
   compiledSinceRelease_ = true;
   Prepared p{vertexBody, fragmentBody, defines, RenderContext::generation(), 0, 0, 0};
   p.vs = StartCompile(GL_VERTEX_SHADER, vertexBody, defines);
@@ -110,10 +124,8 @@ int GlShader::PreparedCount() { return static_cast<int>(PreparedPrograms().size(
 bool GlShader::TakePrepared(const std::string& name, const char* vertexBody, const char* fragmentBody,
                             const std::string& defines, bool& ok) {
   auto& list = PreparedPrograms();
-  auto it = std::find_if(list.begin(), list.end(), [&](const Prepared& p) {
-    return p.vertexBody == vertexBody && p.fragmentBody == fragmentBody && p.defines == defines &&
-           p.generation == RenderContext::generation();
-  });
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const Prepared& p) { return p.Is(vertexBody, fragmentBody, defines); });
   if (it == list.end()) return false;
   const Prepared p = std::move(*it);
   list.erase(it);
@@ -125,11 +137,7 @@ bool GlShader::TakePrepared(const std::string& name, const char* vertexBody, con
     // The same lines as a Build that compiled first: the shaders' own, else the link's.
     const bool vertex = Compiled(p.vs, GL_VERTEX_SHADER, name);
     const bool fragment = Compiled(p.fs, GL_FRAGMENT_SHADER, name);
-    if (vertex && fragment) {
-      std::vector<char> log(2048, 0);
-      glGetProgramInfoLog(p.program, GLsizei(log.size()), nullptr, log.data());
-      LogError("Renderer: shader " + name + " does not link: " + log.data());
-    }
+    if (vertex && fragment) Linked(p.program, name);
     glDeleteProgram(p.program);
   } else {
     program_ = p.program;
@@ -158,12 +166,7 @@ bool GlShader::Build(const std::string& name, const char* vertexBody, const char
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    std::vector<char> log(2048, 0);
-    glGetProgramInfoLog(p, GLsizei(log.size()), nullptr, log.data());
-    LogError("Renderer: shader " + name + " does not link: " + log.data());
+  if (!Linked(p, name)) {
     glDeleteProgram(p);
     return false;
   }
