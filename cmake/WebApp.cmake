@@ -28,7 +28,7 @@ target_link_options(hexpress PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_hx_web_funcs}"
   # The page's hooks live in a static library: exporting them is also what links them in.
-  "-sEXPORTED_FUNCTIONS=[_main,_hexpress_stats_json,_hexpress_store_get_int,_hexpress_store_set_int,_hexpress_store_persistent]"
+  "-sEXPORTED_FUNCTIONS=[_main,_hexpress_stats_json,_hexpress_store_get_int,_hexpress_store_set_int,_hexpress_store_persistent,_hexpress_open_audio]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   -lidbfs.js
   "--preload-file=${PROJECT_SOURCE_DIR}/content@/content"

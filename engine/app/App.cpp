@@ -273,7 +273,14 @@ bool App::SetUp() {
   m.tweens = std::make_unique<Tweens>(*m.engine);
   m.ui = std::make_unique<UiSystem>(*m.engine);
   m.services = std::make_unique<AppServices>(*m.engine, options_);
-  if (!options_.headless && options_.dumpScene.empty()) m.audio = std::make_unique<Audio>(*m.engine);
+  // Opening the device waits for the first frame on screen (a page's for its first touch).
+#ifdef __EMSCRIPTEN__
+  constexpr AudioOpening kOpening = AudioOpening::OnRequest;
+#else
+  constexpr AudioOpening kOpening = AudioOpening::SecondFrame;
+#endif
+  if (!options_.headless && options_.dumpScene.empty())
+    m.audio = std::make_unique<Audio>(*m.engine, Audio::kDefaultMaking, kOpening);
   m.stages.Mark("engine");
   for (auto& fn : setUp_) fn();
   m.stages.Mark("game");

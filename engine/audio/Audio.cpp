@@ -3,9 +3,10 @@
 // one of its own), which the sounds are then made at. The callback is the only code on the
 // audio thread: it renders the mixer and nothing else.
 //
-// In a browser the device is opened at start-up like anywhere else: that creates the page's
-// audio context, suspended until the first touch, when the page resumes it. Plays made
-// before then are dropped by age instead of bursting out together later.
+// In a browser opening the device creates the page's audio context; opened at the first
+// touch it starts running at once, and a context the page suspends later is resumed by the
+// page at the next touch. Plays made while suspended are dropped by age instead of bursting
+// out together later.
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
@@ -45,12 +46,14 @@ struct Audio::Impl {
   float effects = 1, music = 1;
   std::thread musicMaker;  // makes the music loop at start (making on threads)
   std::thread soundMaker;  // makes the effects at start, joined before the first play
-  // Making per frame: the effects made, the music under way, the frames seen.
+  AudioOpening opening = AudioOpening::AtOnce;
+  bool openTried = false;
+  int frames = 0;  // frames seen before a second-frame opening
+  // Making per frame: the effects made, the music under way.
   bool perFrame = false;
   std::array<bool, kSoundCount> made{};
   int madeCount = 0;
   std::unique_ptr<MusicMaker> musicSteps;
-  int frames = 0;
 
   // The effects are complete from here on (making on threads).
   void AwaitSounds() {
@@ -70,18 +73,19 @@ struct Audio::Impl {
   }
 };
 
-Audio::Audio(Engine& engine, SoundMaking making)
+Audio::Audio(Engine& engine, SoundMaking making, AudioOpening opening)
     : previous_(current_), engine_(engine), impl_(std::make_unique<Impl>()) {
   current_ = this;
   engine_.AddSystem(this);
-  // Opening a page's output makes its audio context, a good part of its start: it waits
-  // for the second frame, like the sounds (nothing is heard before a touch anyway).
   impl_->perFrame = making == SoundMaking::PerFrame;
-  if (!impl_->perFrame) Open();
+  impl_->opening = opening;
+  if (opening == AudioOpening::AtOnce) Open();
 }
 
 void Audio::Open() {
   Impl& m = *impl_;
+  if (m.openTried) return;
+  m.openTried = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log(std::string("Audio: no sound output (") + SDL_GetError() + "); the game plays silent");
     return;
@@ -100,6 +104,7 @@ void Audio::Open() {
     Log(std::string("Audio: no output device (") + SDL_GetError() + "); the game plays silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m.subsystem = false;
+    m.perFrame = false;  // nothing to make
     return;
   }
   // The device starts paused: the callback cannot run before the mixer is complete.
@@ -154,13 +159,12 @@ void Audio::Play(SoundId id, float volume, float pitch) {
 
 void Audio::OnLateFrame(float) {
   Impl& m = *impl_;
-  // The first frame goes on screen before the device opens; the sounds come after it.
-  if (!m.perFrame || (m.madeCount == kSoundCount && !m.musicSteps) || ++m.frames < 2) return;
-  if (m.frames == 2) {
-    Open();
-    if (!m.mixer) m.perFrame = false;  // no device: nothing to make
+  if (!m.openTried) {
+    // The first frame goes on screen before the device opens; the sounds come after it.
+    if (m.opening == AudioOpening::SecondFrame && ++m.frames == 2) Open();
     return;
   }
+  if (!m.perFrame || !m.mixer || (m.madeCount == kSoundCount && !m.musicSteps)) return;
   if (m.madeCount < kSoundCount) {
     for (size_t i = 0; i < m.made.size(); ++i)
       if (!m.made[i]) {

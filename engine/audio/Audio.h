@@ -3,9 +3,11 @@
 // sixteen voices (Mixer.h) in the device's callback, with the music loop (MusicSynth.h)
 // playing underneath (made on a thread of its own at start, so it joins a moment later).
 // The app creates it only when there is a window; a headless run has none and never
-// touches the platform's audio. A browser page has one thread and hears nothing before the
-// first touch: there the device opens at the second frame and the sounds are made a piece a
-// frame after it (SoundMaking::PerFrame), a play of an effect not made yet making it first.
+// touches the platform's audio. Opening a device can take a tenth of a second (a machine
+// without a sound card tries every driver), so a window opens it after its first frame is on
+// screen. A browser page has one thread and hears nothing before the first touch: there the
+// device opens at that touch and the sounds are made a piece a frame after it
+// (SoundMaking::PerFrame), a play of an effect not made yet making it first.
 //
 // Play is static and safe to call from anywhere on the game thread: with no Audio, or an
 // Audio whose device did not open, it does nothing. Game code names sounds by SoundId and
@@ -31,6 +33,14 @@ enum class SoundMaking {
   PerFrame,  // the device opened at the second frame, then one effect or one piece of music a frame
 };
 
+// When the output device opens. Plays before it are not heard (nothing plays in a first
+// frame; a page hears nothing before a touch anyway).
+enum class AudioOpening {
+  AtOnce,       // in the constructor
+  SecondFrame,  // at the end of the second frame, once the first is on screen
+  OnRequest,    // at the first Open() (a page's first touch, key or click)
+};
+
 class Audio : public System {
  public:
 #ifdef __EMSCRIPTEN__
@@ -38,9 +48,9 @@ class Audio : public System {
 #else
   static constexpr SoundMaking kDefaultMaking = SoundMaking::Threads;
 #endif
-  // Opens the default output device and joins `engine`'s systems. A device that cannot be
-  // opened is logged once and the Audio stays silent.
-  explicit Audio(Engine& engine, SoundMaking making = kDefaultMaking);
+  // Joins `engine`'s systems and opens the default output device when `opening` says. A
+  // device that cannot be opened is logged once and the Audio stays silent.
+  explicit Audio(Engine& engine, SoundMaking making = kDefaultMaking, AudioOpening opening = AudioOpening::AtOnce);
   ~Audio() override;
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
@@ -53,6 +63,8 @@ class Audio : public System {
   // device.
   static void Play(SoundId id, float volume = 1.0f, float pitch = 1.0f);
 
+  // Opens the device now unless an earlier call (or the opening chosen) already tried.
+  void Open();
   bool deviceOpen() const;
   int sampleRate() const;  // of the device; 0 without one
 
@@ -78,8 +90,6 @@ class Audio : public System {
   uint32_t droppedCount() const;
 
  private:
-  // Opens the device, makes the mixer and starts the making of the sounds.
-  void Open();
   struct Impl;
   static inline Audio* current_ = nullptr;
   Audio* previous_ = nullptr;

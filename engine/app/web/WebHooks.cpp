@@ -1,14 +1,16 @@
 // Functions the page calls into the running game (hexpress.pre.js wraps them as
 // Module.hexpressStats() and Module.hexpressStore): the loop's frame figures with the app's
 // stats callbacks as JSON, for the browser test and for a look from the developer console,
-// and typed access to the stored settings, so that storage across reloads can be checked
-// without depending on what the game happens to store.
+// typed access to the stored settings, so that storage across reloads can be checked
+// without depending on what the game happens to store, and the opening of the sound output
+// at the page's first gesture (hexpress.pre.js).
 #include <emscripten.h>
 
 #include <cstdio>
 #include <string>
 
 #include "engine/app/web/WebLoop.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Settings.h"
 
@@ -97,6 +99,15 @@ EMSCRIPTEN_KEEPALIVE int hexpress_store_get_int(const char* key, int defaultValu
 }
 
 EMSCRIPTEN_KEEPALIVE void hexpress_store_set_int(const char* key, int value) { hx::Settings::Get().SetInt(key, value); }
+
+// The page's first touch, click or key, inside its event: an audio context made there starts
+// running at once. 0 while the game has no sound output to open yet.
+EMSCRIPTEN_KEEPALIVE int hexpress_open_audio() {
+  hx::Audio* audio = hx::Audio::Get();
+  if (!audio) return 0;
+  audio->Open();
+  return 1;
+}
 
 EMSCRIPTEN_KEEPALIVE int hexpress_store_persistent() { return hx::Settings::Get().IsPersistent() ? 1 : 0; }
 

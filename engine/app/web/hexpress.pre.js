@@ -73,3 +73,19 @@ Module['hexpressStore'] = {
     return Module['_hexpress_store_persistent']() !== 0;
   },
 };
+
+// Sound: the game opens its output at the page's first touch, click or key, inside that
+// event, so the audio context starts running at once and the start of the page is spent on
+// the first picture instead. Until the program runs there is no game to hear it; the next
+// gesture tries again.
+(function () {
+  var types = ['touchstart', 'pointerdown', 'keydown'];
+  function openAudio() {
+    if (!runtimeInitialized || !Module['_hexpress_open_audio']()) return;
+    types.forEach(function (type) { document.removeEventListener(type, openAudio, true); });
+  }
+  if (typeof document === 'undefined') return;
+  types.forEach(function (type) {
+    document.addEventListener(type, openAudio, { capture: true, passive: true });
+  });
+})();

@@ -1,6 +1,6 @@
 // The app creates the audio system for a window only: a headless run never has one (and so
-// never touches the platform's audio), a windowed run has one with its device open, and
-// tearing the app down removes it.
+// never touches the platform's audio), a windowed run has one whose device opens once the
+// first frame is on screen, and tearing the app down removes it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,9 +44,16 @@ TEST_P(AppAudio, ExistsForAWindowOnly) {
       EXPECT_EQ(audio, nullptr);
     } else {
       ASSERT_NE(audio, nullptr);
-      EXPECT_TRUE(audio->deviceOpen());
+      EXPECT_FALSE(audio->deviceOpen()) << "the window's first frame waits for no sound device";
+    }
+    ASSERT_TRUE(app.Tick());
+    if (audio) {
+      EXPECT_FALSE(audio->deviceOpen()) << "opened at the second frame";
     }
     while (app.Tick()) {
+    }
+    if (audio) {
+      EXPECT_TRUE(audio->deviceOpen()) << "SDL_AUDIODRIVER=dummy";
     }
     app.TearDown();
     EXPECT_EQ(Audio::Get(), nullptr);

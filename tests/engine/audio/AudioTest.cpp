@@ -55,7 +55,7 @@ TEST(Audio, OpensADeviceJoinsTheEngineAndCountsPlays) {
 // made yet makes it there and then, so no play is lost to the making.
 TEST(Audio, MakingPerFrameLeavesTheFirstFrameAloneAndLosesNoPlay) {
   Engine engine;
-  Audio audio(engine, SoundMaking::PerFrame);
+  Audio audio(engine, SoundMaking::PerFrame, AudioOpening::SecondFrame);
   audio.SetMasterVolume(0.4f);
   audio.SetMuted(true);
   EXPECT_FALSE(audio.deviceOpen()) << "not before the first frame";
@@ -93,6 +93,39 @@ TEST(Audio, MakingOnThreadsLeavesTheFramesAlone) {
   EXPECT_EQ(audio.soundsMade(), 0) << "the threads make them, not the frames";
   Audio::Play(SoundId::Coin);
   EXPECT_EQ(audio.playCount(SoundId::Coin), 1u);
+}
+
+// When the device opens, by the opening chosen: frames before it leave it shut, plays before
+// it are not counted, and a second Open changes nothing.
+TEST(Audio, OpensWhenItsOpeningSays) {
+  struct Case {
+    AudioOpening opening;
+    int openAfterFrames;  // -1: only when asked
+  };
+  const Case cases[] = {{AudioOpening::AtOnce, 0}, {AudioOpening::SecondFrame, 2}, {AudioOpening::OnRequest, -1}};
+  for (const Case& c : cases) {
+    for (SoundMaking making : {SoundMaking::Threads, SoundMaking::PerFrame}) {
+      SCOPED_TRACE(testing::Message() << "opening " << int(c.opening) << ", making " << int(making));
+      Engine engine;
+      LogCapture log;
+      Audio audio(engine, making, c.opening);
+      for (int frame = 0; frame < 5; ++frame) {
+        const bool due = c.openAfterFrames >= 0 && frame >= c.openAfterFrames;
+        EXPECT_EQ(audio.deviceOpen(), due) << "after " << frame << " frames";
+        Audio::Play(SoundId::Coin);
+        EXPECT_EQ(audio.playCount(SoundId::Coin) > 0, due || audio.deviceOpen());
+        audio.OnLateFrame(1 / 60.0f);
+      }
+      audio.Open();
+      ASSERT_TRUE(audio.deviceOpen()) << "SDL_AUDIODRIVER=dummy";
+      const int rate = audio.sampleRate();
+      audio.Open();
+      EXPECT_EQ(audio.sampleRate(), rate);
+      int opened = 0;
+      for (const auto& line : log.Lines()) opened += line.text.find(" output at ") != std::string::npos;
+      EXPECT_EQ(opened, 1) << "one device, however often asked";
+    }
+  }
 }
 
 TEST(Audio, WithoutADeviceStaysSilentAndSaysSoOnce) {
