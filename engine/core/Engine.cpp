@@ -58,6 +58,7 @@ bool Engine::LoadSceneNow(const std::string& path) {
     LogError("Engine: no scene loader for " + path);
   }
   for (System* s : systems_) s->OnSceneLoaded(*scene_);
+  sceneFrames_ = 0;
   return ok;
 }
 
@@ -111,6 +112,7 @@ void Engine::Frame(float dt) {
   for (System* s : systems_) s->OnDraw();
   RoutineRunner::Get().ResumeEndOfFrame();
   scene_->ProcessDestructions();
+  if (++sceneFrames_ >= 2 && !loadPending_ && scene_->HasHeldParts()) scene_->BuildHeldParts(heldObjectsPerFrame_);
   FinishPendingLoad();
 }
 

@@ -52,6 +52,9 @@ class Engine {
   void Frame(float dt);
   // Fixed steps are capped so a long hitch does not spiral.
   void SetMaxFixedStepsPerFrame(int n) { maxFixedSteps_ = n; }
+  // Objects of the parts a scene's loader held back (HeldParts.h) built at the end of each of
+  // the scene's frames from its second on: the first frame waits for none of them.
+  void SetHeldObjectsPerFrame(size_t n) { heldObjectsPerFrame_ = n; }
 
  private:
   void FinishPendingLoad();
@@ -66,6 +69,8 @@ class Engine {
   bool loadPending_ = false;
   double fixedAccumulator_ = 0;
   int maxFixedSteps_ = 8;
+  size_t heldObjectsPerFrame_ = 250;
+  int sceneFrames_ = 0;  // frames of the scene loaded last
 };
 
 }  // namespace hx

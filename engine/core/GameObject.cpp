@@ -56,6 +56,7 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& changed) {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  if (active && held_) scene_->FinishHeld(*this);
   activeSelf_ = active;
   Scene::ActivationScratch& scratch = scene_->BeginActivation();
   RefreshActiveInHierarchy(scratch.changed);

@@ -34,7 +34,10 @@ class GameObject : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Activating an object whose children the loader holds back (HeldParts.h) builds them first.
   void SetActive(bool active);
+  // Its children are still held back by the loader.
+  bool held() const { return held_; }
 
   Transform& transform() const { return *transform_; }
   Scene& scene() const { return *scene_; }
@@ -75,6 +78,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  bool held_ = false;
   size_t ownerIndex_ = 0;  // slot in the scene's owning list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

@@ -115,6 +115,31 @@ void Scene::OnActivationChanged(ActivationScratch& scratch) {
   else WakeAndEnable(waking);
 }
 
+void Scene::HoldParts(std::unique_ptr<HeldParts> parts, const std::vector<GameObject*>& heldRoots) {
+  if (heldRoots.empty()) return;
+  heldParts_ = std::move(parts);
+  for (GameObject* root : heldRoots) {
+    root->held_ = true;
+    root->SetActive(false);
+  }
+}
+
+void Scene::BuildHeldParts(size_t objects) {
+  if (heldParts_ && !heldParts_->Continue(objects)) heldParts_.reset();
+}
+
+void Scene::BuildAllHeldParts() { BuildHeldParts(static_cast<size_t>(-1)); }
+
+void Scene::FinishHeld(GameObject& root) {
+  if (heldParts_) heldParts_->Finish(root);
+  root.held_ = false;  // also when there is nothing left to build it from
+}
+
+void Scene::OnHeldPartBuilt(GameObject& root) {
+  root.held_ = false;
+  heldPartBuilt.Raise(root);
+}
+
 void Scene::OnParentChanged(GameObject& object) {
   auto it = std::find(roots_.begin(), roots_.end(), &object);
   bool isRoot = object.transform_->parent() == nullptr;
@@ -335,6 +360,7 @@ void Scene::DestroyAll() {
     list->holes = 0;
   }
   pendingStart_.clear();
+  heldParts_.reset();
 }
 
 GameObject* Scene::Find(std::string_view name) const {

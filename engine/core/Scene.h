@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeldParts.h"
 
 namespace hx {
 
@@ -48,6 +50,20 @@ class Scene {
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
 
+  // Parts of the scene file its loader left for later (HeldParts.h): the loader hands them
+  // over with the objects whose children are held, which wait inactive.
+  void HoldParts(std::unique_ptr<HeldParts> parts, const std::vector<GameObject*>& heldRoots);
+  bool HasHeldParts() const { return heldParts_ != nullptr; }
+  // About `objects` more held objects; the engine builds some each frame after the first.
+  void BuildHeldParts(size_t objects);
+  // Everything held, now (a test or a tool that looks at the whole file).
+  void BuildAllHeldParts();
+  // A held object once everything under it is built and its references are filled; still
+  // inactive unless it is being activated.
+  Event<GameObject&> heldPartBuilt;
+  // The loader's: `root`'s children are built and in place.
+  void OnHeldPartBuilt(GameObject& root);
+
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t objectCount() const { return objects_.size(); }
 
@@ -71,6 +87,7 @@ class Scene {
   void RemoveActive(Component* c);
   void QueueStart(Component* c);
   void OnParentChanged(GameObject& object);
+  void FinishHeld(GameObject& root);
   struct ActivationScratch {
     std::vector<GameObject*> changed;
     std::vector<Component*> waking;
@@ -118,6 +135,7 @@ class Scene {
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<PendingDestroy> destroyScratch_;
   std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+  std::unique_ptr<HeldParts> heldParts_;
   size_t activationDepth_ = 0;
 };
 

@@ -362,6 +362,45 @@ const Template* AssetDatabase::TemplateFor(std::string_view path, const DataPath
   return entry.tpl.get();
 }
 
+namespace {
+
+// The rest of a scene file whose load held parts back: the file, parsed, and the builder that
+// knows its ids, kept with the scene until every part is built.
+class HeldSceneParts : public HeldParts {
+ public:
+  HeldSceneParts(AssetDatabase& assets, Scene& scene, std::string display)
+      : scene_(scene), display_(std::move(display)), builder_(assets, scene) {}
+  Json& doc() { return doc_; }
+  const std::string& display() const { return display_; }
+  ObjectBuilder& builder() { return builder_; }
+
+  void Finish(GameObject& root) override {
+    InBatch([&] { builder_.FinishHeld(root, display_); });
+  }
+  bool Continue(size_t objects) override {
+    bool more = false;
+    InBatch([&] { more = builder_.BuildHeld(objects, display_); });
+    return more;
+  }
+
+ private:
+  // What is built wakes as one batch, as at a load (under an object still inactive, it
+  // waits for that object's activation).
+  template <class F>
+  void InBatch(F&& build) {
+    const size_t batch = scene_.BeginBatch();
+    build();
+    scene_.EndBatch(batch);
+  }
+
+  Scene& scene_;
+  Json doc_;
+  std::string display_;
+  ObjectBuilder builder_;
+};
+
+}  // namespace
+
 bool AssetDatabase::LoadScene(Scene& scene, std::string_view path) {
   std::string key, why, text, error;
   if (!content_.Normalize(path, key, why)) {
@@ -372,12 +411,14 @@ bool AssetDatabase::LoadScene(Scene& scene, std::string_view path) {
     ReportAt(nullptr, key, why);
     return false;
   }
-  Json doc;
+  // Kept with the scene while parts of it are held: their entries are read later.
+  auto load = std::make_unique<HeldSceneParts>(*this, scene, content_.DisplayPath(key));
+  Json& doc = load->doc();
   if (!ParseJson(text, doc, error)) {
     ReportAt(nullptr, key, error);
     return false;
   }
-  const std::string display = content_.DisplayPath(key);
+  const std::string& display = load->display();
   DataPath root(display);
   auto objects = doc.is_object() ? doc.find("objects") : doc.end();
   if (objects == doc.end()) {
@@ -392,9 +433,12 @@ bool AssetDatabase::LoadScene(Scene& scene, std::string_view path) {
   if (scene.path().empty()) scene.SetPath(std::string(path));
   ForgetMissingReports(display);  // a scene read again reports again
   size_t batch = scene.BeginBatch();
-  ObjectBuilder builder(*this, scene);
+  ObjectBuilder& builder = load->builder();
+  builder.SetHoldPolicy(hold_);
   for (size_t i = 0; i < objects->size(); ++i) builder.Build(V((*objects)[i]), nullptr, list.Index(i));
   builder.ResolveReferences(display);
+  const std::vector<GameObject*> held = builder.HeldRoots();
+  if (!held.empty()) scene.HoldParts(std::move(load), held);
   scene.EndBatch(batch);
   return true;
 }

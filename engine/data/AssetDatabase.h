@@ -8,6 +8,7 @@
 //   const Template* coin = AssetDatabase::Default().LoadTemplate("templates/coin.json");
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 namespace hx {
 
 class DataPath;
+class GameObject;
 class Scene;
 struct JsonValue;
 
@@ -56,6 +58,10 @@ class AssetDatabase {
   // Builds a scene file's objects into `scene`, woken together as one batch. False when the
   // file could not be read as a scene at all; errors inside it are logged and skipped.
   bool LoadScene(Scene& scene, std::string_view path);
+  // Which objects of a scene's "deferred" entries keep their children back at a load (FORMAT.md:
+  // Parts built later): asked with the object built with its components. None (the
+  // default): every scene is built whole.
+  void SetHoldPolicy(std::function<bool(const GameObject&)> policy) { hold_ = std::move(policy); }
 
   // The loaded record that a record field holds, given the field's record type and its
   // value (a pointer to that type); nullptr when no live database loaded it.
@@ -87,6 +93,7 @@ class AssetDatabase {
   std::unordered_set<std::string> missingReported_;  // "<referring file>\n<missing asset>"
   std::vector<std::unique_ptr<RecordFile>> retiredRecords_;
   std::vector<std::unique_ptr<TemplateEntry>> retiredTemplates_;
+  std::function<bool(const GameObject&)> hold_;
 };
 
 }  // namespace hx

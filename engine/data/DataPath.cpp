@@ -6,7 +6,10 @@
 namespace hx {
 
 void DataPath::Append(std::string& out) const {
-  if (!parent_) return;
+  if (!parent_) {
+    if (prefix_) out += *prefix_;
+    return;
+  }
   parent_->Append(out);
   if (isIndex_) {
     out += '[';

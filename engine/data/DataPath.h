@@ -14,12 +14,15 @@ class DataPath {
  public:
   // The root of a file's paths; `file` is its display name and must outlive the paths.
   explicit DataPath(const std::string& file) : file_(&file) {}
+  // A root that stands for a place deep in the file (`prefix`, a path's text, which must
+  // outlive the paths too): an entry built after the rest of its file.
+  DataPath(const std::string& file, const std::string& prefix) : file_(&file), prefix_(&prefix) {}
 
   DataPath Key(std::string_view key) const { return DataPath(this, key, 0, false); }
   DataPath Index(size_t index) const { return DataPath(this, {}, index, true); }
 
   const std::string& file() const { return *file_; }
-  bool IsRoot() const { return parent_ == nullptr; }
+  bool IsRoot() const { return parent_ == nullptr && !prefix_; }
   // "objects[3].components[1].speed"; empty at the root.
   std::string ToString() const;
   // Logs "<file>: <path>: <message>", or "<file>: <message>" at the root.
@@ -33,6 +36,7 @@ class DataPath {
   void Append(std::string& out) const;
 
   const std::string* file_;
+  const std::string* prefix_ = nullptr;
   const DataPath* parent_ = nullptr;
   std::string_view key_;
   size_t index_ = 0;

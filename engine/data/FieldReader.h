@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/data/DataPath.h"
 #include "engine/data/JsonValue.h"
@@ -26,6 +27,7 @@ struct PendingRef {
   int64_t id;
   const TypeInfo* componentType;  // nullptr: a reference to an object
   std::string path;               // of the field, for the error line
+  Handle owner{};                 // the component holding the slot, when it may go before the slot is filled
 };
 
 class FieldReader {

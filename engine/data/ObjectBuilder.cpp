@@ -2,7 +2,8 @@
 // (template, name, tag, layer, active, pose, components, children) whatever their order in the
 // file, so that components are attached in scene order: an object's own before its
 // children's. A failed template instance still builds a plain object from the entry, so the
-// rest of the file keeps its shape.
+// rest of the file keeps its shape. A held part's entries are built from a stack, the next
+// one last, in the same order a whole build takes.
 #include "engine/data/ObjectBuilder.h"
 
 #include <nlohmann/json.hpp>
@@ -36,11 +37,13 @@ enum Key {
   kRotation,
   kScale,
   kComponents,
+  kDeferred,
   kChildren,
   kKeyCount
 };
-constexpr std::array<const char*, kKeyCount> kKeys = {
-    "id", "template", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+constexpr std::array<const char*, kKeyCount> kKeys = {"id",    "template",   "name",     "tag",
+                                                      "layer", "active",     "position", "rotation",
+                                                      "scale", "components", "deferred", "children"};
 
 bool ReadVec3(const Json& j, Vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
@@ -58,10 +61,12 @@ bool ReadVec3(const Json& j, Vec3& out) {
 }  // namespace
 
 GameObject* ObjectBuilder::Build(const JsonValue& entry, Transform* parent, const DataPath& path) {
-  return BuildAt(entry, parent, path, 0);
+  return BuildAt(entry, parent, path, 0, kNoPart);
 }
 
-GameObject* ObjectBuilder::BuildAt(const JsonValue& entry, Transform* parent, const DataPath& path, int depth) {
+// `intoPart`: the held part being built, whose stack takes the entry's children.
+GameObject* ObjectBuilder::BuildAt(const JsonValue& entry, Transform* parent, const DataPath& path, int depth,
+                                   size_t intoPart) {
   const Json& j = J(entry);
   if (!j.is_object()) {
     path.Error("expected an object");
@@ -150,15 +155,99 @@ GameObject* ObjectBuilder::BuildAt(const JsonValue& entry, Transform* parent, co
     else path.Key("scale").Error("expected [x, y, z]");
   }
   if (const Json* v = at[kComponents]) ReadComponents(*go, V(*v), path.Key("components"), fromTemplate);
+  bool deferred = false;
+  if (const Json* v = at[kDeferred]) {
+    if (v->is_boolean()) deferred = v->get<bool>();
+    else path.Key("deferred").Error("expected true or false");
+  }
   if (const Json* v = at[kChildren]) {
     DataPath cp = path.Key("children");
     if (!v->is_array()) {
       cp.Error("expected an array");
     } else {
-      for (size_t i = 0; i < v->size(); ++i) BuildAt(V((*v)[i]), &tr, cp.Index(i), depth + 1);
+      // Parts are not held inside held parts: the outer one already waits.
+      if (deferred && intoPart == kNoPart && hold_ && !v->empty() && hold_(*go)) {
+        intoPart = parts_.size();
+        parts_.push_back(Part{go->GetHandle(), {}, {}, false});
+        NoteHeldIds(V(*v), intoPart);
+      }
+      if (intoPart == kNoPart) {
+        for (size_t i = 0; i < v->size(); ++i) BuildAt(V((*v)[i]), &tr, cp.Index(i), depth + 1, kNoPart);
+      } else {
+        for (size_t i = v->size(); i-- > 0;)
+          parts_[intoPart].todo.push_back(Item{&V((*v)[i]), go->GetHandle(), cp.Index(i).ToString(), depth + 1});
+      }
     }
   }
   return go;
+}
+
+void ObjectBuilder::NoteHeldIds(const JsonValue& entries, size_t part) {
+  auto note = [&](const Json& owner) {
+    auto id = owner.find("id");
+    if (id != owner.end() && id->is_number_integer()) heldIds_.emplace(id->get<int64_t>(), part);
+  };
+  for (const Json& e : J(entries)) {
+    if (!e.is_object()) continue;
+    note(e);
+    if (auto c = e.find("components"); c != e.end() && c->is_array())
+      for (const Json& component : *c)
+        if (component.is_object()) note(component);
+    if (auto c = e.find("children"); c != e.end() && c->is_array()) NoteHeldIds(V(*c), part);
+  }
+}
+
+std::vector<GameObject*> ObjectBuilder::HeldRoots() const {
+  std::vector<GameObject*> roots;
+  for (const Part& p : parts_)
+    if (auto* root = static_cast<GameObject*>(Object::Resolve(p.root)); root && !p.done) roots.push_back(root);
+  return roots;
+}
+
+// One entry of the part (its children go on the stack); the objects it added.
+size_t ObjectBuilder::Step(size_t part, const std::string& file) {
+  Item item = std::move(parts_[part].todo.back());
+  parts_[part].todo.pop_back();
+  auto* parent = static_cast<GameObject*>(Object::Resolve(item.parent));
+  if (!parent || parent->destroying()) return 0;  // gone since: its entries with it
+  const size_t before = built_;
+  DataPath path(file, item.path);
+  BuildAt(*item.entry, &parent->transform(), path, item.depth, part);
+  return std::max<size_t>(built_ - before, 1);
+}
+
+void ObjectBuilder::Complete(size_t part, const std::string& file) {
+  Part& p = parts_[part];
+  p.done = true;
+  refs_.insert(refs_.end(), std::make_move_iterator(p.waiting.begin()), std::make_move_iterator(p.waiting.end()));
+  p.waiting.clear();
+  p.waiting.shrink_to_fit();
+  ResolveReferences(file);
+  if (auto* root = static_cast<GameObject*>(Object::Resolve(p.root))) scene_.OnHeldPartBuilt(*root);
+}
+
+bool ObjectBuilder::BuildHeld(size_t objects, const std::string& file) {
+  size_t spent = 0;
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    while (!parts_[i].done) {
+      if (parts_[i].todo.empty()) {
+        Complete(i, file);
+        break;
+      }
+      if (spent >= objects) return true;
+      spent += Step(i, file);
+    }
+  }
+  return false;
+}
+
+void ObjectBuilder::FinishHeld(const GameObject& root, const std::string& file) {
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    if (parts_[i].done || parts_[i].root != root.GetHandle()) continue;
+    while (!parts_[i].todo.empty()) Step(i, file);
+    Complete(i, file);
+    return;
+  }
 }
 
 void ObjectBuilder::ReadComponents(GameObject& go, const JsonValue& list, const DataPath& path, bool fromTemplate) {
@@ -221,7 +310,9 @@ void ObjectBuilder::ReadComponents(GameObject& go, const JsonValue& list, const 
       else cp.Key("enabled").Error("expected true or false");
     }
     if (auto id = e.find("id"); id != e.end()) RegisterId(V(*id), cp.Key("id"), nullptr, c);
+    const size_t firstRef = refs_.size();
     fields_.ReadFields(*type, type->ownerOfComponent(c), V(e), cp, {"type", "id", "enabled"});
+    for (size_t r = firstRef; r < refs_.size(); ++r) refs_[r].owner = c->GetHandle();
   }
 }
 
@@ -237,40 +328,50 @@ void ObjectBuilder::RegisterId(const JsonValue& id, const DataPath& path, GameOb
     path.Error("duplicate id " + std::to_string(n) + " (first at " + it->second.where + ")");
     return;
   }
-  it->second = Target{object, component, path.ToString()};
+  it->second =
+      Target{object ? object->GetHandle() : Handle{}, component ? component->GetHandle() : Handle{}, path.ToString()};
 }
 
 void ObjectBuilder::ResolveReferences(const std::string& file) {
-  for (const PendingRef& r : refs_) {
+  std::vector<PendingRef> refs;
+  refs.swap(refs_);
+  for (PendingRef& r : refs) {
+    // The component holding the slot went before its part was built: nothing to fill.
+    if (r.owner != Handle{} && !Object::Resolve(r.owner)) continue;
     auto it = ids_.find(r.id);
     const std::string id = std::to_string(r.id);
     if (it == ids_.end()) {
+      if (auto held = heldIds_.find(r.id); held != heldIds_.end() && !parts_[held->second].done) {
+        parts_[held->second].waiting.push_back(std::move(r));
+        continue;
+      }
       DataPath::Error(file, r.path, "no object or component has id " + id);
       continue;
     }
     const Target& t = it->second;
+    auto* object = static_cast<GameObject*>(Object::Resolve(t.object));
+    auto* component = static_cast<Component*>(Object::Resolve(t.component));
+    if (!object && !component) continue;  // destroyed since it was built: the reference stays empty
     if (!r.componentType) {
-      if (t.object) r.slot->handle = t.object->GetHandle();
+      if (object) r.slot->handle = object->GetHandle();
       else
-        DataPath::Error(file, r.path,
-                        "id " + id + " is of type " + t.component->GetType().name + ", expected an object");
+        DataPath::Error(file, r.path, "id " + id + " is of type " + component->GetType().name + ", expected an object");
       continue;
     }
     Component* c = nullptr;
-    if (t.component) {
-      if (t.component->GetType().IsA(*r.componentType)) c = t.component;
+    if (component) {
+      if (component->GetType().IsA(*r.componentType)) c = component;
       else
         DataPath::Error(
             file, r.path,
-            "id " + id + " is of type " + t.component->GetType().name + ", expected " + r.componentType->name);
+            "id " + id + " is of type " + component->GetType().name + ", expected " + r.componentType->name);
     } else {
-      c = t.object->GetComponent(*r.componentType);
+      c = object->GetComponent(*r.componentType);
       if (!c)
-        DataPath::Error(file, r.path, "object " + id + " \"" + t.object->name() + "\" has no " + r.componentType->name);
+        DataPath::Error(file, r.path, "object " + id + " \"" + object->name() + "\" has no " + r.componentType->name);
     }
     if (c) r.slot->handle = c->GetHandle();
   }
-  refs_.clear();
 }
 
 }  // namespace hx

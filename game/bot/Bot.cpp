@@ -52,18 +52,23 @@ bool Bot::Refresh() {
   controller_ = controller;
   courier_ = courier;
   stick_ = movement->joystick;
-  std::vector<SenderView*> senders;
-  std::vector<ReceiverView*> receivers;
   // Every city's, shown or not: a flight shows another city's units without a reload (the
-  // searches skip those hidden).
-  hx::FindObjectsOfType(senders, /*includeInactive=*/true);
-  hx::FindObjectsOfType(receivers, /*includeInactive=*/true);
+  // searches skip those hidden). A city the load left for later joins once it is built.
+  for (hx::GameObject* root : hx::ActiveScene().roots()) FindCityUnits(*root);
+  partBuilt_ = hx::ActiveScene().heldPartBuilt.Connect([this](hx::GameObject& root) { FindCityUnits(root); });
   effects_ = hx::FindObjectOfType<EffectController>();
-  for (SenderView* s : senders) senders_.emplace_back(s);
-  for (ReceiverView* r : receivers) receivers_.emplace_back(r);
-  FindBuildingsForSale();
   delivered_ = controller->ON_PARCEL_DELIVERED.Connect([this](ParcelModel*, hx::Vec3) { OnDelivered(); });
   return true;
+}
+
+void Bot::FindCityUnits(const hx::GameObject& under) {
+  std::vector<SenderView*> senders;
+  std::vector<ReceiverView*> receivers;
+  under.GetComponentsInChildren(senders, /*includeInactive=*/true);
+  under.GetComponentsInChildren(receivers, /*includeInactive=*/true);
+  for (SenderView* s : senders) senders_.emplace_back(s);
+  for (ReceiverView* r : receivers) receivers_.emplace_back(r);
+  FindBuildingsForSale(under);
 }
 
 void Bot::OnDelivered() {

@@ -118,7 +118,10 @@ class Bot {
   bool RentCourier(Move& move);                    // BotRenting.cpp
   // The locked building for sale at the lowest price the cash covers, the nearest of equals.
   BuildingView* AffordableBuilding(hx::Vec3 from);
-  void FindBuildingsForSale();  // into buildings_, at Refresh
+  // Senders, receivers, buildings for sale and airports under `under` (itself included),
+  // into the lists; at Refresh, and for each city part built after the load.
+  void FindCityUnits(const hx::GameObject& under);
+  void FindBuildingsForSale(const hx::GameObject& under);
 
   SenderView* NearestWaitingSender(hx::Vec3 from) const;
   ReceiverView* NearestReceiver(hx::Vec3 from) const;
@@ -134,6 +137,7 @@ class Bot {
   hx::Ref<GameController> controller_;
   hx::Ref<EffectController> effects_;  // the launcher of flying pieces, found with the senders
   hx::Connection delivered_;           // to the controller's deliveries; replaced after a reload
+  hx::Connection partBuilt_;           // to the scene's cities built after its load
   hx::Ref<PlayerView> courier_;
   hx::Ref<Joystick> stick_;
   std::vector<hx::Ref<SenderView>> senders_;

@@ -32,12 +32,12 @@ bool Affordable(const BuildingView& b, const BalanceModel& balance) {
 }
 }  // namespace
 
-void Bot::FindBuildingsForSale() {
+void Bot::FindBuildingsForSale(const hx::GameObject& under) {
   // Once per loaded city, with the senders: a scan of the whole scene each step costs more
   // than the rest of the bot with a crowd about. Inactive ones too, for a part of the city
   // that opens later; the search skips them while they are hidden.
   std::vector<BuildingView*> all;
-  hx::FindObjectsOfType(all, /*includeInactive=*/true);
+  under.GetComponentsInChildren(all, /*includeInactive=*/true);
   for (BuildingView* b : all) {
     // The airport opens no purchase (the travel rule flies from it), and nobody sells a
     // living house.

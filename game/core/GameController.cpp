@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/ApplicationContext.h"
 #include "game/core/BalanceModel.h"
+#include "game/core/CityParts.h"
 #include "game/core/ControllerInterfaces.h"
 #include "game/core/ParcelModel.h"
 #include "game/core/PlayerPrefsKeys.h"
@@ -73,18 +74,16 @@ void GameController::CreateDefaultCityModel() {
 
 void GameController::LoadCurrentCity() {
   GameModel* model = app()->model.Get();
-  if (!model) return;
+  GlobalConfigs* configs = app()->globalConfigs.Get();
+  if (!model || !configs) return;
   const std::string stored =
       hx::Settings::Get().GetString(PlayerPrefsKeys::currentCityKey, model->defaultCityModel.GetID());
-  for (const CityModel& city : model->cityModels) {
-    if (city.GetID() != stored) continue;
-    model->currentCityModel.SetConfig(city.GetIsComingSoon() ? model->defaultCityModel.Config() : city.Config());
-    return;
-  }
+  bool known = false;
+  const CityConfig* shown = CityShownAtStart(*configs, stored, &known);
   // A city that left the content (or a hand-edited store) must not leave the game with no
   // city at all: play the default one and leave the stored value for a later change.
-  hx::LogError("GameController. Stored city \"" + stored + "\" matches no city; playing the default city.");
-  model->currentCityModel.SetConfig(model->defaultCityModel.Config());
+  if (!known) hx::LogError("GameController. Stored city \"" + stored + "\" matches no city; playing the default city.");
+  model->currentCityModel.SetConfig(shown);
 }
 
 void GameController::SetCityBuildingsVisibility(CityModel& currentCityModel) {

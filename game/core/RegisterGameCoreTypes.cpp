@@ -2,7 +2,9 @@
 #include "game/core/RegisterGameCoreTypes.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/data/AssetDatabase.h"
 #include "game/core/ApplicationContext.h"
+#include "game/core/CityParts.h"
 #include "game/core/CityView.h"
 #include "game/core/Configs.h"
 #include "game/core/HudRecords.h"
@@ -32,6 +34,8 @@ void RegisterGameCoreTypes() {
   TypeRegistry::Register<BoostsHud>();
   TypeRegistry::Register<TutorialHud>();
   TypeRegistry::Register<CityView>();
+  // Scenes load with only the shown city built; the others follow the first frame.
+  HoldHiddenCities(hx::AssetDatabase::Default());
 }
 
 }  // namespace hexpress

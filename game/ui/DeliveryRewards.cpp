@@ -61,12 +61,15 @@ void DeliveryRewards::Start() {
       if (DoAnimations* s = _courierSquash.Get()) s->DoScaleOutAnimation();
     });
   }
-  ListenToBuildings();
+  // Every city's, and those of a city built after the load once it is.
+  hx::Scene& scene = gameObject().scene();
+  for (hx::GameObject* root : scene.roots()) ListenToBuildings(*root);
+  Listen(scene.heldPartBuilt, [this](hx::GameObject& root) { ListenToBuildings(root); });
 }
 
-void DeliveryRewards::ListenToBuildings() {
+void DeliveryRewards::ListenToBuildings(const hx::GameObject& under) {
   std::vector<BuildingView*> buildings;
-  gameObject().scene().FindObjectsOfType(buildings, true);
+  under.GetComponentsInChildren(buildings, true);
   for (BuildingView* building : buildings) {
     hx::Ref<BuildingView> ref(building);
     Listen(building->model.ON_BECKOME_UNLOCKED, [this, ref] {

@@ -85,7 +85,7 @@ class DeliveryRewards : public GameElement {
   void OnParcelDelivered(ParcelModel* parcel, hx::Vec3 position);
   void OnCurrencyDestroyed(CurrencyModel* currencyModel);
   void OnPlayerGetParcel(const ParcelConfig* parcelConfig);
-  void ListenToBuildings();
+  void ListenToBuildings(const hx::GameObject& under);
   hx::ParticleSystem* MakeEffect(const hx::Template* effect);
   FloatingText* NextText();
 

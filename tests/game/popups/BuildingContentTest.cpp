@@ -26,6 +26,7 @@ namespace {
 TEST(BuildingContent, EveryCityHasShopsHousesAndAnAirport) {
   GameRun run;
   ASSERT_TRUE(run.Frames(2));
+  hx::ActiveScene().BuildAllHeldParts();  // the cities not on show, which follow the first frames
   auto* ctx = hx::FindObjectOfType<ApplicationContext>();
   ASSERT_NE(ctx, nullptr);
   std::vector<BuildingView*> all;

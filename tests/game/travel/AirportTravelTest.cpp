@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Api.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
@@ -21,6 +22,8 @@
 #include "game/units/Joystick.h"
 #include "game/units/PlayerMovement.h"
 #include "game/units/PlayerView.h"
+#include "game/units/ReceiverView.h"
+#include "game/units/SenderView.h"
 #include "tests/support/GameRun.h"
 
 namespace hexpress::test {
@@ -167,6 +170,59 @@ TEST_F(Travel, FlyingToTheHillTownSwapsTheCityAndIsRestoredOnTheNextStart) {
   EXPECT_EQ(Ctx()->model->currentCityModel.GetID(), "hills");
   EXPECT_NE(Active("Tiles hills"), nullptr);
   EXPECT_EQ(Active("Tiles harbour"), nullptr);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+// A start builds only the city it shows; here the others are never built in the background,
+// so the flights build each city as it is shown: the hill town comes whole, with its units,
+// buildings and spawn points, the way back shows the harbour as it was left, and a start in
+// the hill town holds the harbour back in turn.
+TEST_F(Travel, AFlightBuildsACityTheStartLeftForLaterAndFliesBack) {
+  run = std::make_unique<GameRun>();
+  hx::Engine::Get()->SetHeldObjectsPerFrame(0);
+  ASSERT_TRUE(run->PastTutorial());
+  hx::GameObject* hills = nullptr;
+  for (hx::Transform* city : hx::Find("Cities")->transform().children())
+    if (city->gameObject().name() == "City hills") hills = &city->gameObject();
+  ASSERT_NE(hills, nullptr);
+  EXPECT_TRUE(hills->held());
+  EXPECT_TRUE(hills->transform().children().empty());
+  hx::LogCapture log;
+
+  WalkIntoTheAirport();
+  Tap("Slot hills", 60);
+  EXPECT_EQ(run->Stored("current_city"), "hills");
+  EXPECT_FALSE(hills->held());
+  EXPECT_NE(Active("Tiles hills"), nullptr);
+  std::vector<SenderView*> senders;
+  std::vector<ReceiverView*> receivers;
+  hills->GetComponentsInChildren(senders);
+  hills->GetComponentsInChildren(receivers);
+  EXPECT_GE(senders.size(), 3u);
+  EXPECT_GE(receivers.size(), 5u);
+  ASSERT_NE(ShownAirport(), nullptr);
+  hx::Transform* point = Ctx()->view->GetEnemySpawnPoint();
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->parent()->parent()->gameObject().name(), "City hills");
+
+  WalkIntoTheAirport();
+  Tap("Slot harbour", 60);
+  EXPECT_EQ(run->Stored("current_city"), "harbour");
+  EXPECT_NE(Active("City harbour"), nullptr);
+  EXPECT_NE(Active("Tiles harbour"), nullptr);
+  EXPECT_EQ(Active("City hills"), nullptr);
+
+  // Back in the hill town, then a new start there: the harbour waits in turn.
+  Ctx()->controller->ChangeCurrentCity(Ctx()->model->cityModels[1]);
+  hx::ReloadScene();
+  ASSERT_TRUE(run->Frames(3));
+  EXPECT_EQ(Ctx()->model->currentCityModel.GetID(), "hills");
+  EXPECT_NE(Active("City hills"), nullptr);
+  hx::GameObject* harbour = nullptr;
+  for (hx::Transform* city : hx::Find("Cities")->transform().children())
+    if (city->gameObject().name() == "City harbour") harbour = &city->gameObject();
+  ASSERT_NE(harbour, nullptr);
+  EXPECT_TRUE(harbour->held());
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 

@@ -80,6 +80,7 @@ class CityLife : public ::testing::Test {
   void SetUp() override {
     run = std::make_unique<GameRun>();
     ASSERT_TRUE(run->PastTutorial());
+    hx::ActiveScene().BuildAllHeldParts();  // the cities not on show, which follow the first frames
   }
   void FlyTo(const std::string& city) {
     Ctx()->controller->ChangeCurrentCity(City(city));
