@@ -30,7 +30,17 @@ hx::GameObject* BulletPool::Take(const hx::Template* bullet, hx::Vec3 position, 
     ShowRenderers(*kept, true);
     return kept;
   }
-  return hx::Instantiate(bullet, position, rotation);
+  hx::GameObject* made = hx::Instantiate(bullet, position, rotation);
+  if (made) {
+    // Room for every bullet made to come back, and for its renderers in the scratch list,
+    // taken now, in a frame that builds anyway: a return then never grows a list.
+    // (Looked up again: building may have added a list.)
+    FreeList& kept = ListOf(bullet);
+    kept.free.reserve(++kept.made);
+    _renderers.clear();
+    made->GetComponentsInChildren(_renderers, true);
+  }
+  return made;
 }
 
 void BulletPool::Return(BulletFlight& bullet) {

@@ -44,6 +44,7 @@ class BulletPool : public hx::Component {
   struct FreeList {
     const hx::Template* bullet = nullptr;
     std::vector<hx::Ref<hx::GameObject>> free;
+    size_t made = 0;  // bullets of this template made so far: the room kept in `free`
   };
   FreeList& ListOf(const hx::Template* bullet);
   void ShowRenderers(hx::GameObject& bullet, bool shown);
