@@ -22,6 +22,8 @@
 // by default). Ends with one line:
 //   RESULT mode=... ambient=0|1 weapon=0|1 enemies=N frames=F ms_per_frame=M p50_ms=.. p99_ms=.. fps=..
 //          quiet_frames=Q allocs_per_quiet_frame=A max_allocs_quiet_frame=X
+//          own_allocs_per_quiet_frame=O max_own_allocs_quiet_frame=Y driver_allocs_per_quiet_frame=G
+//          (own: the game's; driver: made inside GL calls, by the graphics driver)
 //          allocs_per_frame=B deliveries=D enemies_alive_end=E bot=0|1 shop=off|popup|stage|none
 //          quality=... scale=S msaa=M shadows=none|hard|soft draw_calls=C triangles=T
 //          (with --window: the renderer's options, and the last measured frame's counts)
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(frames));
-  uint64_t allocs = 0, quietAllocs = 0, maxQuiet = 0;
+  uint64_t allocs = 0, quietAllocs = 0, maxQuiet = 0, quietDriver = 0, maxQuietOwn = 0;
   int quiet = 0;
   int frame = 0;
   hx::Renderer::Stats drawn;
@@ -171,11 +173,12 @@ int main(int argc, char** argv) {
     if (frame == warmup + frames) CALLGRIND_STOP_INSTRUMENTATION;
     const uint32_t liveBefore = hx::Object::LiveCount();
     const size_t linesBefore = log.Lines().size();
-    const uint64_t a0 = hx::AllocCounter::Count();
+    const uint64_t a0 = hx::AllocCounter::Count(), d0 = hx::AllocCounter::DriverCount();
     const auto t0 = std::chrono::steady_clock::now();
     const bool more = app.Tick();
     const auto t1 = std::chrono::steady_clock::now();
     const uint64_t spent = hx::AllocCounter::Count() - a0;
+    const uint64_t driverSpent = hx::AllocCounter::DriverCount() - d0;
     if (measure && frame < warmup + frames) {
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       allocs += spent;
@@ -189,8 +192,11 @@ int main(int argc, char** argv) {
         ++quiet;
         quietAllocs += spent;
         maxQuiet = std::max(maxQuiet, spent);
+        quietDriver += driverSpent;
+        maxQuietOwn = std::max(maxQuietOwn, spent - driverSpent);
         if (spent && std::getenv("HEXPRESS_BENCH_TRACE"))
-          std::printf("quiet frame %d allocs %llu\n", frame, (unsigned long long)spent);
+          std::printf("quiet frame %d allocs %llu (driver %llu)\n", frame, (unsigned long long)spent,
+                      (unsigned long long)driverSpent);
       }
     }
     ++frame;
@@ -206,15 +212,17 @@ int main(int argc, char** argv) {
   std::printf(
       "RESULT mode=%s ambient=%d weapon=%d enemies=%d frames=%zu ms_per_frame=%.4f p50_ms=%.4f p99_ms=%.4f fps=%.1f "
       "quiet_frames=%d "
-      "allocs_per_quiet_frame=%.3f max_allocs_quiet_frame=%llu allocs_per_frame=%.2f deliveries=%d "
+      "allocs_per_quiet_frame=%.3f max_allocs_quiet_frame=%llu own_allocs_per_quiet_frame=%.3f "
+      "max_own_allocs_quiet_frame=%llu driver_allocs_per_quiet_frame=%.3f allocs_per_frame=%.2f deliveries=%d "
       "enemies_alive_end=%d bot=%d shop=%s quality=%s scale=%.2f msaa=%d shadows=%s "
       "draw_calls=%d triangles=%lld\n",
       window.empty() ? "headless" : "window", ambient ? 1 : 0, weapon ? 1 : 0, enemies, n,
       n ? total / static_cast<double>(n) : 0.0, Percentile(ms, 0.5), Percentile(ms, 0.99),
       wall > 0 ? static_cast<double>(n) / wall : 0.0, quiet, quiet ? static_cast<double>(quietAllocs) / quiet : 0.0,
-      static_cast<unsigned long long>(maxQuiet), n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0,
-      bot.deliveries(), bot.enemies(), botOn ? 1 : 0, shopMode, quality.c_str(), options.resolutionScale,
-      options.msaaSamples,
+      static_cast<unsigned long long>(maxQuiet), quiet ? static_cast<double>(quietAllocs - quietDriver) / quiet : 0.0,
+      static_cast<unsigned long long>(maxQuietOwn), quiet ? static_cast<double>(quietDriver) / quiet : 0.0,
+      n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0, bot.deliveries(), bot.enemies(), botOn ? 1 : 0,
+      shopMode, quality.c_str(), options.resolutionScale, options.msaaSamples,
       !options.shadows      ? "none"
       : options.softShadows ? "soft"
                             : "hard",

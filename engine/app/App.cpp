@@ -134,6 +134,7 @@ struct App::Impl {
   int framesToRun = 0;
   double secondHalfSeconds = 0;
   uint64_t secondHalfAllocs = 0;
+  uint64_t secondHalfDriverAllocs = 0;  // of those, made inside the graphics driver
   int secondHalfFrames = 0;
   std::chrono::steady_clock::time_point runStart;
   std::chrono::steady_clock::time_point lastTick;
@@ -315,7 +316,7 @@ bool App::Tick() {
   if (m.quit) return false;
   const bool measure = m.framesToRun > 0 && m.frame >= m.framesToRun / 2;
   auto t0 = std::chrono::steady_clock::now();
-  uint64_t a0 = AllocCounter::Count();
+  uint64_t a0 = AllocCounter::Count(), d0 = AllocCounter::DriverCount();
 
   float dt = options_.dt;
   // A window runs in real time, clamped so a stall does not turn into a jump, unless --dt
@@ -345,6 +346,7 @@ bool App::Tick() {
   if (measure) {
     m.secondHalfSeconds += std::chrono::duration<double>(t1 - t0).count();
     m.secondHalfAllocs += AllocCounter::Count() - a0;
+    m.secondHalfDriverAllocs += AllocCounter::DriverCount() - d0;
     ++m.secondHalfFrames;
   }
   ++m.frame;
@@ -397,12 +399,15 @@ int App::Run(int argc, char** argv) {
     Impl& m = *impl_;
     double ms = m.secondHalfFrames ? m.secondHalfSeconds * 1000.0 / m.secondHalfFrames : 0;
     double allocs = m.secondHalfFrames ? double(m.secondHalfAllocs) / m.secondHalfFrames : 0;
+    double driverAllocs = m.secondHalfFrames ? double(m.secondHalfDriverAllocs) / m.secondHalfFrames : 0;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m.runStart).count();
     std::string line = "RESULT frames=" + std::to_string(m.frame);
-    char buf[128];
+    char buf[224];
     std::snprintf(buf, sizeof buf,
-                  " fps=%.1f ms_per_frame=%.4f allocs_per_frame=%.2f first_frame_ms=%.1f peak_rss_mb=%.1f",
-                  wall > 0 ? m.frame / wall : 0.0, ms, allocs, m.firstFrameMs, PeakResidentMb());
+                  " fps=%.1f ms_per_frame=%.4f allocs_per_frame=%.2f own_allocs_per_frame=%.2f"
+                  " driver_allocs_per_frame=%.2f first_frame_ms=%.1f peak_rss_mb=%.1f",
+                  wall > 0 ? m.frame / wall : 0.0, ms, allocs, allocs - driverAllocs, driverAllocs, m.firstFrameMs,
+                  PeakResidentMb());
     line += buf;
     line += m.services->StatsSuffix();
     for (auto& [key, value] : stats_) line += " " + key + "=" + value();

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/app/LeakCheck.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/RenderContext.h"
@@ -158,7 +159,10 @@ void Window::SetSize(int width, int height) {
   RefreshSize();
 }
 
-void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void Window::Present() {
+  AllocCounter::InDriver gl;  // the swap is the driver's work
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 int Window::refreshRate() const {
   SDL_DisplayMode mode;

@@ -27,8 +27,12 @@
 
 namespace {
 std::atomic<uint64_t> g_allocs{0};
+std::atomic<uint64_t> g_driverAllocs{0};
 
-inline void Counted() { g_allocs.fetch_add(1, std::memory_order_relaxed); }
+inline void Counted() {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (hx::alloc_detail::driverDepth > 0) g_driverAllocs.fetch_add(1, std::memory_order_relaxed);
+}
 
 #ifdef HX_COUNT_MALLOC
 // malloc counts; operator new must not count a second time.
@@ -105,6 +109,7 @@ void* pvalloc(size_t size) {
 
 namespace hx {
 uint64_t AllocCounter::Count() { return g_allocs.load(std::memory_order_relaxed); }
+uint64_t AllocCounter::DriverCount() { return g_driverAllocs.load(std::memory_order_relaxed); }
 bool AllocCounter::Installed() { return true; }
 bool AllocCounter::CountsMalloc() {
 #ifdef HX_COUNT_MALLOC

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlSampling.h"
 #include "engine/render/RenderContext.h"
@@ -108,6 +109,7 @@ uint32_t FrameBuffers::ResolveToTexture() {
     // Same size and format: a plain resolve, which drivers do without a shader of their own.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    AllocCounter::InDriver gl;
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
   }

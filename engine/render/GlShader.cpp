@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderContext.h"
 
@@ -18,6 +19,7 @@ namespace {
 // Hands the source to the driver without waiting for the result.
 GLuint StartCompile(GLenum kind, const char* body, const std::string& defines) {
   std::string source = GlShader::Prefix() + defines + body;
+  AllocCounter::InDriver gl;  // compiling is the driver's work, and so are its allocations
   GLuint s = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(s, 1, &text, nullptr);
@@ -28,7 +30,10 @@ GLuint StartCompile(GLenum kind, const char* body, const std::string& defines) {
 // Waits for the compile; a failure is logged with the driver's lines.
 bool Compiled(GLuint s, GLenum kind, const std::string& name) {
   GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  {
+    AllocCounter::InDriver gl;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  }
   if (ok) return true;
   GLint len = 0;
   glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
@@ -42,7 +47,10 @@ bool Compiled(GLuint s, GLenum kind, const std::string& name) {
 // Whether the program linked; a failure is logged with the driver's lines.
 bool Linked(GLuint program, const std::string& name) {
   GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  {
+    AllocCounter::InDriver gl;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  }
   if (ok) return true;
   std::vector<char> log(2048, 0);
   glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
@@ -98,10 +106,13 @@ void GlShader::Prepare(const char* vertexBody, const char* fragmentBody, const s
   Prepared p{vertexBody, fragmentBody, defines, RenderContext::generation(), 0, 0, 0};
   p.vs = StartCompile(GL_VERTEX_SHADER, vertexBody, defines);
   p.fs = StartCompile(GL_FRAGMENT_SHADER, fragmentBody, defines);
-  p.program = glCreateProgram();
-  glAttachShader(p.program, p.vs);
-  glAttachShader(p.program, p.fs);
-  glLinkProgram(p.program);
+  {
+    AllocCounter::InDriver gl;
+    p.program = glCreateProgram();
+    glAttachShader(p.program, p.vs);
+    glAttachShader(p.program, p.fs);
+    glLinkProgram(p.program);
+  }
   PreparedPrograms().push_back(std::move(p));
 }
 
@@ -131,7 +142,10 @@ bool GlShader::TakePrepared(const std::string& name, const char* vertexBody, con
   list.erase(it);
   ++preparedTaken_;
   GLint linked = 0;
-  glGetProgramiv(p.program, GL_LINK_STATUS, &linked);
+  {
+    AllocCounter::InDriver gl;
+    glGetProgramiv(p.program, GL_LINK_STATUS, &linked);
+  }
   ok = linked != 0;
   if (!ok) {
     // The same lines as a Build that compiled first: the shaders' own, else the link's.
@@ -160,12 +174,16 @@ bool GlShader::Build(const std::string& name, const char* vertexBody, const char
     if (fs) glDeleteShader(fs);
     return false;
   }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  GLuint p = 0;
+  {
+    AllocCounter::InDriver gl;
+    p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+  }
   if (!Linked(p, name)) {
     glDeleteProgram(p);
     return false;
@@ -179,8 +197,10 @@ void GlShader::ReleaseCompiler() {
   compiledSinceRelease_ = false;
 #ifndef __EMSCRIPTEN__  // WebGL has no such call: the page's compiler is the browser's
   // Core in GLES 3.0 and GL 4.1; older desktop contexts have it from ARB_ES2_compatibility.
-  if (RenderContext::gles() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+  if (RenderContext::gles() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) {
+    AllocCounter::InDriver gl;
     glReleaseShaderCompiler();
+  }
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/core/AllocCounter.h"
 #include "engine/render/RenderContext.h"
 
 namespace hx {
@@ -60,7 +61,10 @@ uint32_t Mesh::GlVertexArray() {
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(MeshVertex)), vertices_.data(), GL_STATIC_DRAW);
+  {
+    AllocCounter::InDriver gl;  // the driver keeps its own copy
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(MeshVertex)), vertices_.data(), GL_STATIC_DRAW);
+  }
   const GLsizei stride = sizeof(MeshVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/AllocCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/render/ParticleSystem.h"
@@ -88,9 +89,13 @@ size_t ParticlePass::Prepare(bool perCorner) {
   const size_t bytes = sent.size() * sizeof(Instance);
   if (bytes > capacity_) {  // grows only, so bursts after the first re-use it
     capacity_ = std::max(bytes * 2, size_t(16 * 1024));
+    AllocCounter::InDriver gl;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sent.data());
+  {
+    AllocCounter::InDriver gl;
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sent.data());
+  }
   return runs_.size();
 }
 
@@ -128,11 +133,13 @@ void ParticlePass::Draw(const Frustum& frustum, uint32_t cullingMask, const Mat4
       // The corner is gl_VertexID modulo six: every run starts at a whole quad.
       for (GLuint i = 0; i < 3; ++i)
         glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * sizeof(Vec4)));
+      AllocCounter::InDriver gl;
       glDrawArrays(GL_TRIANGLES, GLint(run.first * kCorners), GLsizei(run.count * kCorners));
     } else {
       const size_t base = size_t(run.first) * sizeof(Instance);
       for (GLuint i = 0; i < 3; ++i)
         glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * sizeof(Vec4)));
+      AllocCounter::InDriver gl;
       glDrawArraysInstanced(GL_TRIANGLES, 0, GLsizei(kCorners), GLsizei(run.count));
     }
     ++drawCalls;

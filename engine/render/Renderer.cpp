@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
@@ -35,6 +36,12 @@ namespace hx {
 namespace {
 
 Renderer* current = nullptr;
+
+// A clear is the driver's work (and its allocations).
+void Clear(GLbitfield buffers) {
+  AllocCounter::InDriver gl;
+  glClear(buffers);
+}
 
 // Light projection [-1, 1] to shadow texture [0, 1].
 const Mat4 kShadowBias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
@@ -244,14 +251,14 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
     if (cam.clearFlags == CameraClear::SolidColor) {
       const Color& c = cam.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam.clearFlags == CameraClear::Sky || firstOnScreen || target) {
       // The sky covers every pixel it can; clear so the frame never shows stale pixels.
       const Color& c = env.skyHorizonColor;
       glClearColor(c.r, c.g, c.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-      glClear(GL_DEPTH_BUFFER_BIT);
+      Clear(GL_DEPTH_BUFFER_BIT);
     }
     const Mat4 vp = cam.viewProjectionMatrix();
     const Vec3 camPos = cam.transform().position();
@@ -282,7 +289,7 @@ void Renderer::DrawFrame(ShadowKind shadowKind) {
     glViewport(0, 0, fw, fh);
     const Color& c = env.skyHorizonColor;
     glClearColor(c.r, c.g, c.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);

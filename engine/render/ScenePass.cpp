@@ -7,6 +7,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/AllocCounter.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSettings.h"
@@ -169,9 +170,13 @@ void ScenePass::Upload(const std::vector<InstanceData>& instances) {
   const size_t bytes = instances.size() * sizeof(InstanceData);
   if (bytes > instanceCapacity_) {  // grows only, so a steady frame re-uses it
     instanceCapacity_ = std::max(bytes * 3 / 2, size_t(64 * 1024));
+    AllocCounter::InDriver gl;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+  if (bytes) {
+    AllocCounter::InDriver gl;
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+  }
 }
 
 void ScenePass::SetFrame(const Environment& env, const SunLight& sun, const Mat4& shadowMatrix, float normalOffset,
@@ -251,7 +256,10 @@ void ScenePass::DrawLit(const std::vector<DrawBatch>& batches, size_t first, siz
       if (wantSampler != sampler) glBindSampler(0, sampler = wantSampler);
     }
     BindBatch(b);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, GLsizei(b.mesh->vertices().size()), GLsizei(b.count));
+    {
+      AllocCounter::InDriver gl;
+      glDrawArraysInstanced(GL_TRIANGLES, 0, GLsizei(b.mesh->vertices().size()), GLsizei(b.count));
+    }
     ++drawCalls;
     triangles += int64_t(b.mesh->triangleCount()) * b.count;
   }
@@ -264,7 +272,10 @@ void ScenePass::DrawCasters(const std::vector<DrawBatch>& batches, const Mat4& l
   glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   for (const DrawBatch& b : batches) {
     BindBatch(b);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, GLsizei(b.mesh->vertices().size()), GLsizei(b.count));
+    {
+      AllocCounter::InDriver gl;
+      glDrawArraysInstanced(GL_TRIANGLES, 0, GLsizei(b.mesh->vertices().size()), GLsizei(b.count));
+    }
     ++drawCalls;
     triangles += int64_t(b.mesh->triangleCount()) * b.count;
   }
@@ -285,7 +296,10 @@ void ScenePass::DrawSky(const Environment& env, const SunLight& sun, const Mat4&
   glUniform3fv(sky.sunColor, 1, glm::value_ptr(sun.color));
   glUniform1i(sky.grid, kSkyGrid);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, kSkyGrid * kSkyGrid * 6);
+  {
+    AllocCounter::InDriver gl;
+    glDrawArrays(GL_TRIANGLES, 0, kSkyGrid * kSkyGrid * 6);
+  }
   ++drawCalls;
   triangles += kSkyGrid * kSkyGrid * 2;
   glDepthMask(GL_TRUE);

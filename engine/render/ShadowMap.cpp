@@ -9,6 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlSampling.h"
@@ -117,6 +118,7 @@ void ShadowMap::Ensure(int size) {
 void ShadowMap::BeginDraw() {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size_, size_);
+  AllocCounter::InDriver gl;
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/AllocCounter.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Shaders.h"
@@ -83,9 +84,13 @@ int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t scen
   const size_t sceneBytes = sceneTexture ? sizeof(Vertex2D) * 6 : 0;
   if (bytes + sceneBytes > capacity_) {
     capacity_ = (bytes + sceneBytes) * 2;
+    AllocCounter::InDriver gl;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_DYNAMIC_DRAW);
   }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), Draw2D::Vertices());
+  if (bytes) {
+    AllocCounter::InDriver gl;
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), Draw2D::Vertices());
+  }
 
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -98,11 +103,17 @@ int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t scen
     const Color white{1, 1, 1, 1};
     const Vertex2D quad[6] = {{{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white}, {{w, h}, {1, 1}, white},
                               {{0, 0}, {0, 0}, white}, {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white}};
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bytes), GLsizeiptr(sceneBytes), quad);
+    {
+      AllocCounter::InDriver gl;
+      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bytes), GLsizeiptr(sceneBytes), quad);
+    }
     glDisable(GL_BLEND);
     copy_.Use(width, height);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
-    glDrawArrays(GL_TRIANGLES, GLint(vertexCount), 6);
+    {
+      AllocCounter::InDriver gl;
+      glDrawArrays(GL_TRIANGLES, GLint(vertexCount), 6);
+    }
     triangles += 2;
     ++calls;
   }
@@ -130,7 +141,10 @@ int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t scen
       want->Use(width, height);
     }
     glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture);
-    glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    {
+      AllocCounter::InDriver gl;
+      glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    }
     triangles += int64_t(b.count / 3);
     ++calls;
   }

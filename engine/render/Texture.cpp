@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 #include <cstring>
 
+#include "engine/core/AllocCounter.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlSampling.h"
@@ -46,7 +47,10 @@ bool DecodeFile(const std::string& filePath, DecodedImage& image, std::string& w
 void Texture::UploadLevels(const uint8_t* bottomUp) {
   const GLint internal = channels_ == 1 ? GL_R8 : GL_RGBA8;
   const GLenum format = channels_ == 1 ? GL_RED : GL_RGBA;
-  glTexImage2D(GL_TEXTURE_2D, 0, internal, width_, height_, 0, format, GL_UNSIGNED_BYTE, bottomUp);
+  {
+    AllocCounter::InDriver gl;  // the driver's own storage for the texels
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width_, height_, 0, format, GL_UNSIGNED_BYTE, bottomUp);
+  }
   if (!mipmapped()) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     return;
@@ -58,7 +62,10 @@ void Texture::UploadLevels(const uint8_t* bottomUp) {
   while (w > 1 || h > 1) {
     HalveTexels(src, w, h, channels_, dst);
     const MipSize n = NextMipSize(w, h);
-    glTexImage2D(GL_TEXTURE_2D, ++level, internal, n.width, n.height, 0, format, GL_UNSIGNED_BYTE, dst);
+    {
+      AllocCounter::InDriver gl;
+      glTexImage2D(GL_TEXTURE_2D, ++level, internal, n.width, n.height, 0, format, GL_UNSIGNED_BYTE, dst);
+    }
     src = dst;
     dst += size_t(n.width) * size_t(n.height) * size_t(channels_);
     w = n.width;

@@ -3,10 +3,13 @@
 // those a C library makes inside itself.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/AllocCounter.h"
@@ -86,6 +89,54 @@ TEST(AllocCounter, TheMallocFamilyIsCountedCallByCall) {
   text = static_cast<char*>(std::realloc(text, 64));
   EXPECT_STREQ(text, "hexagon") << "realloc keeps the contents";
   std::free(text);
+}
+
+// What is allocated inside a driver scope is counted as the driver's as well as in the
+// total; outside one, and on another thread while this one is inside, it is the game's.
+TEST(AllocCounter, ADriverScopeCountsItsAllocationsApart) {
+  struct Case {
+    const char* what;
+    int depth;  // scopes held around the allocation
+    uint64_t driver;
+  };
+  for (const Case& c : {Case{"outside", 0, 0}, Case{"inside", 1, 1}, Case{"nested", 2, 1}}) {
+    const uint64_t a = AllocCounter::Count(), d = AllocCounter::DriverCount();
+    {
+      std::optional<AllocCounter::InDriver> outer, inner;
+      if (c.depth > 0) outer.emplace();
+      if (c.depth > 1) inner.emplace();
+      auto* one = new int(3);
+      g_sink = one;
+      delete one;
+    }
+    EXPECT_EQ(Since(a), 1u) << c.what;
+    EXPECT_EQ(AllocCounter::DriverCount() - d, c.driver) << c.what;
+  }
+  // The scope ends with its block: the next allocation is the game's again.
+  uint64_t d = AllocCounter::DriverCount();
+  { AllocCounter::InDriver gl; }
+  std::vector<int> after(8);
+  g_sink = after.data();
+  EXPECT_EQ(AllocCounter::DriverCount() - d, 0u);
+  // A scope belongs to its thread: the other thread starts before it and allocates while
+  // this one holds it.
+  std::atomic<int> step{0};
+  std::thread other([&step] {
+    while (step.load() != 1) std::this_thread::yield();
+    auto v = std::make_unique<std::vector<int>>(16);
+    g_sink = v.get();
+    step.store(2);
+  });
+  uint64_t fromOther = 0;
+  {
+    AllocCounter::InDriver gl;
+    d = AllocCounter::DriverCount();
+    step.store(1);
+    while (step.load() != 2) std::this_thread::yield();
+    fromOther = AllocCounter::DriverCount() - d;
+  }
+  other.join();
+  EXPECT_EQ(fromOther, 0u) << "another thread's allocations are not inside this thread's scope";
 }
 
 }  // namespace
