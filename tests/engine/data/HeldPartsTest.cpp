@@ -70,13 +70,15 @@ class HeldParts : public ::testing::Test {
   }
   const std::string& WholeTree() const { return wholeTree; }
   void ExpectBuiltAndFilled() {
-    Probe* b2 = held->transform().children()[0]->gameObject().transform().children()[1]->gameObject().GetComponent<Probe>();
+    Probe* b2 =
+        held->transform().children()[0]->gameObject().transform().children()[1]->gameObject().GetComponent<Probe>();
     ASSERT_NE(b2, nullptr);
     EXPECT_EQ(lookout->target.Get(), &held->transform().children()[0]->gameObject());
     ASSERT_EQ(lookout->friends.size(), 2u);
     EXPECT_EQ(lookout->friends[1].Get(), &held->transform().children()[1]->gameObject());
     EXPECT_EQ(b2->target.Get(), &lookout->gameObject());
-    EXPECT_EQ(b2->buddy.Get(), held->transform().children()[2]->gameObject().GetComponent<Probe>()) << "forward, inside";
+    EXPECT_EQ(b2->buddy.Get(), held->transform().children()[2]->gameObject().GetComponent<Probe>())
+        << "forward, inside";
     EXPECT_EQ(Tree(*held), WholeTree());
   }
 
@@ -118,8 +120,9 @@ TEST_F(HeldParts, WaitInactiveAndComeAFewObjectsAFrameAfterTheFirst) {
   EXPECT_EQ(built, std::vector<std::string>{WholeTree()}) << "told once, complete";
   EXPECT_FALSE(held->activeSelf()) << "built, still hidden";
   EXPECT_FALSE(Journaled("Awake b2")) << "nothing wakes before it is shown";
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"data/scenes/held.json: objects[2].children[2].components[0].target: "
-                                                   "no object or component has id 99"});
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{"data/scenes/held.json: objects[2].children[2].components[0].target: "
+                                     "no object or component has id 99"});
 
   held->SetActive(true);
   EXPECT_TRUE(Journaled("Awake b2 speed=1 target=Lookout"));
