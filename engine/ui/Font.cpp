@@ -143,18 +143,7 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
          impl_->emScale;
 }
 
-const FontBucket& Font::MeasuringBucket() {
-  const FontBucket* smallest = nullptr;
-  for (const auto& b : buckets_)
-    if (!smallest || b->pixelSize < smallest->pixelSize) smallest = b.get();
-  return smallest ? *smallest : Bucket(0);
-}
-
-const FontBucket& Font::Bucket(float pixelSize) {
-  const float px = BucketSizeFor(pixelSize);
-  for (const auto& b : buckets_)
-    if (b->pixelSize == px) return *b;
-
+std::vector<int> Font::Codepoints() const {
   std::vector<int> codepoints;
   for (uint32_t c = 32; c < 256; ++c)
     if ((c < 127 || c >= 160) && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0)
@@ -162,6 +151,49 @@ const FontBucket& Font::Bucket(float pixelSize) {
   for (uint32_t c : kExtras)
     if (stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0) codepoints.push_back(static_cast<int>(c));
   if (stbtt_FindGlyphIndex(&impl_->info, '?') == 0) codepoints.push_back('?');  // the font's own "missing" box
+  return codepoints;
+}
+
+void Font::AddGlyph(FontBucket& bucket, uint32_t cp, const Glyph& g) {
+  const auto index = static_cast<int16_t>(bucket.glyphs_.size());
+  bucket.glyphs_.push_back(g);
+  if (cp < 256) bucket.latin_[cp] = static_cast<int16_t>(index + 1);
+  else bucket.extra_.emplace_back(cp, index);
+  if (cp == '?') bucket.fallback_ = index;
+}
+
+const FontBucket& Font::MeasuringBucket() {
+  if (measuring_) return *measuring_;
+  // The packer's own sums (scale times the advance, over the size), so that the smallest
+  // bucket measures to the bit what a baked one of its size would.
+  const float px = BucketSizeFor(0);
+  const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, px);
+  const float inv = 1.0f / px;
+  auto bucket = std::make_unique<FontBucket>();
+  bucket->pixelSize = px;
+  for (int cp : Codepoints()) {
+    const int glyph = stbtt_FindGlyphIndex(&impl_->info, cp);
+    int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
+    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    Glyph g;
+    g.advance = scale * static_cast<float>(advance) * inv;
+    g.empty = x1 <= x0 || y1 <= y0;
+    g.boxMin = Vec2(static_cast<float>(x0), static_cast<float>(-y1)) * inv;
+    g.boxMax = Vec2(static_cast<float>(x1), static_cast<float>(-y0)) * inv;
+    AddGlyph(*bucket, static_cast<uint32_t>(cp), g);
+  }
+  if (bucket->glyphs_.empty()) bucket->glyphs_.push_back(Glyph{});
+  measuring_ = std::move(bucket);
+  return *measuring_;
+}
+
+const FontBucket& Font::Bucket(float pixelSize) {
+  const float px = BucketSizeFor(pixelSize);
+  for (const auto& b : buckets_)
+    if (b->pixelSize == px) return *b;
+
+  std::vector<int> codepoints = Codepoints();
 
   std::vector<stbtt_packedchar> packed(codepoints.size());
   std::vector<unsigned char> alpha;
@@ -201,12 +233,7 @@ const FontBucket& Font::Bucket(float pixelSize) {
     g.boxMax = Vec2(p.xoff2, -p.yoff) * inv;
     g.uvMin = Vec2(static_cast<float>(p.x0) / tw, 1.0f - static_cast<float>(p.y1) / th);
     g.uvMax = Vec2(static_cast<float>(p.x1) / tw, 1.0f - static_cast<float>(p.y0) / th);
-    const auto cp = static_cast<uint32_t>(codepoints[i]);
-    const auto index = static_cast<int16_t>(bucket->glyphs_.size());
-    bucket->glyphs_.push_back(g);
-    if (cp < 256) bucket->latin_[cp] = static_cast<int16_t>(index + 1);
-    else bucket->extra_.emplace_back(cp, index);
-    if (cp == '?') bucket->fallback_ = index;
+    AddGlyph(*bucket, static_cast<uint32_t>(codepoints[i]), g);
   }
   if (bucket->glyphs_.empty()) bucket->glyphs_.push_back(Glyph{});
   buckets_.push_back(std::move(bucket));

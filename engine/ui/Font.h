@@ -66,9 +66,11 @@ class Font {
   // Baked on first use and kept.
   const FontBucket& Bucket(float pixelSize);
   // A bucket to lay text out with that is only measured, never drawn: advances, kerning and
-  // line metrics are em units, the same in every bucket, so the smallest one baked serves
-  // (the smallest size when none is) and no atlas is baked at a size nothing shows.
+  // line metrics are em units, the same in every bucket, so it holds the glyphs' metrics at
+  // the smallest size and no atlas at all (nothing is rasterised for it, not even in a
+  // start's first frame).
   const FontBucket& MeasuringBucket();
+  // Baked buckets (the measuring one is not).
   size_t bucketCount() const { return buckets_.size(); }
 
   // Vertical metrics in em units: ascent above the baseline (positive), descent below it
@@ -83,10 +85,13 @@ class Font {
  private:
   struct Impl;
   Font();
+  std::vector<int> Codepoints() const;  // what a bucket holds, '?' among them
+  static void AddGlyph(FontBucket& bucket, uint32_t codepoint, const Glyph& glyph);
   std::unique_ptr<Impl> impl_;
   std::string path_;
   float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;
   std::vector<std::unique_ptr<FontBucket>> buckets_;
+  std::unique_ptr<FontBucket> measuring_;
 };
 
 }  // namespace hx

@@ -187,27 +187,36 @@ TEST(Label, AnAnimatedScaleBakesAFewBucketsNotOnePerSize) {
   EXPECT_LE(font->bucketCount(), 11u);
 }
 
-// Text that is only measured (a pill sizing itself to its amount) is laid out with the
-// smallest bucket there is, and measures the same as with the bucket it will be drawn from:
-// no atlas is baked at a size nothing shows.
-TEST(Label, MeasuringBakesNothingLargeAndMeasuresAsDrawn) {
+// Text that is only measured (a pill sizing itself to its amount) is laid out with glyph
+// metrics at the smallest size and no atlas: nothing is rasterised for it, it measures to
+// the bit what a baked bucket of that size measures, and the same as the bucket it will be
+// drawn from.
+TEST(Label, MeasuringBakesNothingAndMeasuresAsDrawn) {
   auto font = Font::Load(std::string(HX_SOURCE_DIR) + "/content/fonts/Comfortaa-Bold.ttf");
   ASSERT_NE(font, nullptr);
-  EXPECT_EQ(font->MeasuringBucket().pixelSize, 8) << "the smallest size when none is baked";
+  const FontBucket& measuring = font->MeasuringBucket();
+  EXPECT_EQ(measuring.pixelSize, 8);
+  EXPECT_EQ(measuring.atlas, nullptr);
+  EXPECT_EQ(font->bucketCount(), 0u);
   const FontBucket& drawn = font->Bucket(54);
+  EXPECT_EQ(&font->MeasuringBucket(), &measuring) << "one, kept";
+  const FontBucket& baked8 = font->Bucket(8);
   EXPECT_EQ(font->bucketCount(), 2u);
-  EXPECT_EQ(&font->MeasuringBucket(), &font->Bucket(8)) << "still the smallest one";
-  for (const char* text : {"7", "1,250", "$ 99,999,999", "Rent for 2min", "Wavy AVA To"}) {
+  for (const char* text : {"7", "1,250", "$ 99,999,999", "Rent for 2min", "Wavy AVA To",
+                           "caf\xc3\xa9 \xe2\x80\x94 \xe2\x82\xac"
+                           "5"}) {
     SCOPED_TRACE(text);
     const TextStyle style{64, Alignment::Left, false, 1};
     const Rect box{{0, 0}, {1e6f, 128}};
-    TextLayout measured, shown;
-    measured.Build(text, *font, font->MeasuringBucket(), nullptr, style, box);
+    TextLayout measured, shown, small;
+    measured.Build(text, *font, measuring, nullptr, style, box);
     shown.Build(text, *font, drawn, nullptr, style, box);
+    small.Build(text, *font, baked8, nullptr, style, box);
+    EXPECT_EQ(measured.bounds().size.x, small.bounds().size.x);
+    EXPECT_EQ(measured.bounds().size.y, small.bounds().size.y);
     EXPECT_NEAR(measured.bounds().size.x, shown.bounds().size.x, 0.01f);
     EXPECT_NEAR(measured.bounds().size.y, shown.bounds().size.y, 0.01f);
   }
-  EXPECT_EQ(font->bucketCount(), 2u);
 }
 
 // A bucket's atlas is as tall as its glyphs fill, not the square they were packed in, and
