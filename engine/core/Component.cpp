@@ -21,6 +21,12 @@ bool Component::CompareTag(std::string_view t) const { return gameObject_->Compa
 void Component::Update() { noUpdate_ = true; }
 void Component::FixedUpdate() { noFixedUpdate_ = true; }
 
+void Component::SetUpdatePaused(bool paused) {
+  if (updatePaused_ == paused) return;
+  updatePaused_ = paused;
+  if (gameObject_) gameObject_->scene().PauseUpdate(this, paused);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -82,6 +82,13 @@ class Component : public Object {
   // A press that began over this object's collider was released over it.
   virtual void OnMouseUpAsButton() {}
 
+  // Leaves the per-frame Update while there is nothing for it to do, without being disabled
+  // (FixedUpdate and the enable callbacks go on as before). A paused component keeps its place
+  // in the frame's order, so resuming puts it back where it was, and the frame does not read
+  // it at all meanwhile: a crowd's idle parts cost nothing.
+  void SetUpdatePaused(bool paused);
+  bool updatePaused() const { return updatePaused_; }
+
   bool started() const { return started_; }
   bool awake() const { return awake_; }
   bool destroying() const { return destroyPending_; }
@@ -111,6 +118,7 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool noUpdate_ = false;       // Update is not overridden
   bool noFixedUpdate_ = false;  // FixedUpdate is not overridden
+  bool updatePaused_ = false;   // SetUpdatePaused
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;
   uint64_t enabledFrame_ = 0;

@@ -147,14 +147,16 @@ void Scene::OnParentChanged(GameObject& object) {
   if (!isRoot && it != roots_.end()) roots_.erase(it);
 }
 
-void Scene::CallList::Add(Component* c, int32_t Component::*slot) {
+void Scene::CallList::Add(Component* c, int32_t Component::*slot, bool isPaused) {
   c->*slot = static_cast<int32_t>(items.size());
   items.push_back(c);
+  paused.push_back(isPaused ? 1 : 0);
 }
 
 void Scene::CallList::Remove(Component* c, int32_t Component::*slot) {
   if (c->*slot < 0) return;
   items[static_cast<size_t>(c->*slot)] = nullptr;
+  paused[static_cast<size_t>(c->*slot)] = 0;
   c->*slot = -1;
   ++holes;
 }
@@ -162,18 +164,24 @@ void Scene::CallList::Remove(Component* c, int32_t Component::*slot) {
 void Scene::CallList::Compact(int32_t Component::*slot) {
   if (holes == 0 || holes * 4 <= items.size()) return;
   size_t w = 0;
-  for (Component* c : items)
-    if (c) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (Component* c = items[i]) {
       c->*slot = static_cast<int32_t>(w);
+      paused[w] = paused[i];
       items[w++] = c;
     }
   items.resize(w);
+  paused.resize(w);
   holes = 0;
 }
 
 void Scene::AddActive(Component* c) {
-  if (!c->noUpdate_) updating_.Add(c, &Component::updateIndex_);
-  if (!c->noFixedUpdate_) fixedUpdating_.Add(c, &Component::fixedIndex_);
+  if (!c->noUpdate_) updating_.Add(c, &Component::updateIndex_, c->updatePaused_);
+  if (!c->noFixedUpdate_) fixedUpdating_.Add(c, &Component::fixedIndex_, false);
+}
+
+void Scene::PauseUpdate(Component* c, bool paused) {
+  if (c->updateIndex_ >= 0) updating_.paused[static_cast<size_t>(c->updateIndex_)] = paused ? 1 : 0;
 }
 
 void Scene::RemoveActive(Component* c) {
@@ -225,6 +233,7 @@ void Scene::RunFixedUpdate() {
 void Scene::RunUpdate() {
   std::vector<Component*>& items = updating_.items;
   for (size_t i = 0; i < items.size(); ++i) {
+    if (updating_.paused[i]) continue;
     Component* c = items[i];
     if (!c || !c->started_) continue;
     c->Update();
@@ -357,6 +366,7 @@ void Scene::DestroyAll() {
   objects_.clear();
   for (CallList* list : {&updating_, &fixedUpdating_}) {
     list->items.clear();
+    list->paused.clear();
     list->holes = 0;
   }
   pendingStart_.clear();

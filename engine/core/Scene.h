@@ -84,6 +84,7 @@ class Scene {
   void OnComponentAttached(Component* c);
   void WakeAndEnable(const std::vector<Component*>& components);
   void AddActive(Component* c);
+  void PauseUpdate(Component* c, bool paused);
   void RemoveActive(Component* c);
   void QueueStart(Component* c);
   void OnParentChanged(GameObject& object);
@@ -112,11 +113,13 @@ class Scene {
   // Enabled components that take Update (or FixedUpdate), in the order they were enabled.
   // One that turns out not to override the call leaves its list, so a crowd of renderers
   // and colliders is never walked each frame. A disabled one leaves a null hole; holes are
-  // compacted once they are a quarter of the list.
+  // compacted once they are a quarter of the list. A paused one keeps its place, flagged
+  // beside the list so the walk passes it without reading the component.
   struct CallList {
     std::vector<Component*> items;
+    std::vector<uint8_t> paused;
     size_t holes = 0;
-    void Add(Component* c, int32_t Component::*slot);
+    void Add(Component* c, int32_t Component::*slot, bool isPaused);
     void Remove(Component* c, int32_t Component::*slot);
     void Compact(int32_t Component::*slot);
   };

@@ -49,6 +49,38 @@ void UnitAnimation::OnEnable() {
 void UnitAnimation::OnDisable() {
   ResetBodyAnimationNode();
   ResetParcelNode();
+  ReleaseGear();
+}
+
+void UnitAnimation::OnGearListed() {
+  _gearKnown = false;
+  ReleaseGear();
+}
+
+// Gear that has not had its first frame yet (or is switched off) is tried again next frame.
+void UnitAnimation::TakeOverGear() {
+  _gearTaken = true;
+  _listedGear = vehicleNodes.size();
+  _drivenGear.clear();
+  for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes) {
+    VehicleAnimation* g = gear.Get();
+    if (!g) continue;
+    if (g->Driven()) {
+      _drivenGear.push_back(gear);
+    } else if (g->CanBeDriven()) {
+      g->TakeOver(*this, index);
+      _drivenGear.push_back(gear);
+    } else {
+      _gearTaken = false;
+    }
+  }
+}
+
+void UnitAnimation::ReleaseGear() {
+  for (const hx::Ref<VehicleAnimation>& gear : _drivenGear)
+    if (VehicleAnimation* g = gear.Get()) g->Release(index, _clockFrame, !_seen);
+  _drivenGear.clear();
+  _gearTaken = false;
 }
 
 void UnitAnimation::SetIsWalking(bool value) {
@@ -125,13 +157,16 @@ bool UnitAnimation::Seen() {
   if (seen != _seen) {
     _seen = seen;
     for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes)
-      if (VehicleAnimation* g = gear.Get()) g->SetOutOfView(!seen);
+      if (VehicleAnimation* g = gear.Get(); g && !g->Driven()) g->SetOutOfView(!seen);
   }
   return seen;
 }
 
 void UnitAnimation::Update() {
   index += hx::Time::DeltaTime();
+  _clockFrame = hx::Time::FrameCount();
+  // A list grown or shrunk without OnGearListed (scene data, a test) is taken over too.
+  if (!_gearTaken || _listedGear != vehicleNodes.size()) TakeOverGear();
   const float t = _speed * index;
   const bool seen = Seen();
   if (_isWalking) Walk(t, seen);
@@ -156,6 +191,13 @@ void UnitAnimation::Walk(float t, bool seen) {
   _koefGlobal = 1;
   _koefSpeedGlobal = 1;
   if (!seen) return;
+  // A piece switched off (or gone) since it was taken over drops out of the driving and is
+  // taken over again once it can be.
+  for (const hx::Ref<VehicleAnimation>& gear : _drivenGear) {
+    VehicleAnimation* g = gear.Get();
+    if (g && g->Driven()) g->Pose(index);
+    else _gearTaken = false;
+  }
   // One look-up of the node table for the whole pose.
   const UnitSkinSettings* skin = unitSkinSettings.Get();
   if (!skin) return;

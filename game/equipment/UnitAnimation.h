@@ -5,7 +5,8 @@
 // swings the arms; standing pulses the body (and a carried parcel) in size; a unit in the
 // shop turns from side to side; a waving unit waves both hands; a carried parcel holds the
 // arms forward. Rolling gear listed in `vehicleNodes` rolls while the unit walks and is put
-// back to rest when it stops.
+// back to rest when it stops; this animation drives it (see VehicleAnimation), so the gear
+// takes no frame of its own.
 //
 // All writes are local: positions, Euler angles in degrees and scales. The speeds are in
 // radians per second, the clock (`index`) in seconds.
@@ -22,7 +23,7 @@
 
 namespace hexpress {
 
-class UnitAnimation : public hx::Component, public UnitAnimationControl {
+class UnitAnimation : public hx::Component, public UnitAnimationControl, public GearDriver {
   HX_TYPE(UnitAnimation, hx::Component)
 
  public:
@@ -82,7 +83,10 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl {
 
   // The gear list changed (a vehicle skin came or went): the next frame tells every piece
   // whether to roll.
-  void OnGearListed() { _gearKnown = false; }
+  void OnGearListed();
+
+  float GearClock() const override { return index; }
+  uint64_t GearClockFrame() const override { return _clockFrame; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -97,6 +101,8 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl {
   void Walk(float t, bool seen);
   void Stand(bool seen);
   void RollGear(bool rolling);
+  void TakeOverGear();
+  void ReleaseGear();
   hx::Transform* Node(hx::Transform* (UnitSkinSettings::*get)() const) const;
 
   float _dividerGlobal = 0.5f;
@@ -125,6 +131,10 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl {
   bool _seen = true;
   bool _gearRolling = false;
   bool _gearKnown = false;  // every listed piece was last told _gearRolling
+  bool _gearTaken = false;  // every listed piece is driven from here
+  uint64_t _clockFrame = 0;
+  size_t _listedGear = 0;  // vehicleNodes' length at the last take-over
+  std::vector<hx::Ref<VehicleAnimation>> _drivenGear;
 };
 
 }  // namespace hexpress

@@ -3,13 +3,33 @@
 // moving, the derived class writes its local pose from the clock every frame. The unit's
 // body animation sets the gear moving while the unit walks and stops it when it stands,
 // which puts the gear back to rest.
+//
+// Gear listed by a body animation is driven by it: the gear's clock is then the driver's
+// clock plus a fixed offset, the gear's own Update is paused, and the driver poses it only
+// while it rolls in view. A crowd's gear thus costs nothing per frame of its own. Released
+// (the driver switched off or gone, the gear unlisted or switched off) the gear runs on its
+// own clock again, in step with where the driven one was.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
 namespace hexpress {
+
+// What a gear asks of the component that drives it: its clock as it stands now, and the
+// frame it last moved in.
+class GearDriver {
+ public:
+  virtual float GearClock() const = 0;
+  virtual uint64_t GearClockFrame() const = 0;
+
+ protected:
+  ~GearDriver() = default;
+};
 
 class VehicleAnimation : public hx::Component {
   HX_TYPE(VehicleAnimation, hx::Component)
@@ -29,10 +49,22 @@ class VehicleAnimation : public hx::Component {
   void SetOutOfView(bool value);
 
   hx::Vec3 GetStartPos() const { return _startPos; }
-  float GetIndex() const { return _index; }
+  // The gear's clock, driven or not.
+  float GetIndex() const;
+
+  // Driving, for the driver (`driver` is a GearDriver): TakeOver at the driver's frame, after
+  // its clock moved; Pose each frame the gear is seen; Release when the driving ends.
+  bool CanBeDriven() const { return started() && isActiveAndEnabled() && !_driven; }
+  bool Driven() const { return _driven; }
+  void TakeOver(hx::Component& driver, float driverClock);
+  void Pose(float driverClock) {
+    if (_playVehicleAnimation) Animate(driverClock + _clockOffset);
+  }
+  void Release(float driverClock, uint64_t driverClockFrame, bool outOfView);
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
  protected:
   // One frame of motion at the gear's clock `i`; called only while the gear moves.
@@ -42,6 +74,10 @@ class VehicleAnimation : public hx::Component {
   float _index = 0;
   bool _playVehicleAnimation = false;
   bool _outOfView = false;
+  bool _driven = false;
+  float _clockOffset = 0;    // driven: the gear's clock less the driver's
+  uint64_t _clockFrame = 0;  // the frame _index last moved in
+  hx::Ref<hx::Component> _driver;
 };
 
 }  // namespace hexpress

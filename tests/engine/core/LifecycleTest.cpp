@@ -178,6 +178,58 @@ const LifecycleCase kCases[] = {
      {"a.Awake",     "b.Awake",     "c.Awake",  "a.OnEnable",    "b.OnEnable",    "c.OnEnable",    "-- frame 1",
       "a.Start",     "b.Start",     "c.Start",  "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update",
       "b.OnDisable", "a.OnDisable", "c.Update", "-- frame 2",    "c.FixedUpdate", "c.Update"}},
+    {"a paused Update is passed over while FixedUpdate goes on; resumed, it is back in its place; paused while "
+     "disabled, it comes back paused",
+     [](Scene& s) {
+       Rec(s, "a");
+       Rec(s, "b");
+       Rec(s, "c");
+     },
+     3,
+     [](Scene& s, int f) {
+       auto* b = s.Find("b")->GetComponent<Recorder>();
+       auto* c = s.Find("c")->GetComponent<Recorder>();
+       if (f == 1) b->SetUpdatePaused(true);
+       if (f == 2) {
+         c->SetEnabled(false);
+         c->SetUpdatePaused(true);
+         c->SetEnabled(true);
+         b->SetUpdatePaused(false);
+       }
+     },
+     {"a.Awake",       "b.Awake",       "c.Awake",       "a.OnEnable",    "b.OnEnable",    "c.OnEnable",
+      "-- frame 1",    "a.Start",       "b.Start",       "c.Start",       "a.FixedUpdate", "b.FixedUpdate",
+      "c.FixedUpdate", "a.Update",      "b.Update",      "c.Update",      "-- frame 2",    "a.FixedUpdate",
+      "b.FixedUpdate", "c.FixedUpdate", "a.Update",      "c.Update",      "c.OnDisable",   "c.OnEnable",
+      "-- frame 3",    "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update",      "b.Update"}},
+    {"a paused component keeps its pause when the list closes its holes, and resumes in its place",
+     [](Scene& s) {
+       Rec(s, "a");
+       Rec(s, "b");
+       Rec(s, "c");
+       Rec(s, "d");
+     },
+     4,
+     [](Scene& s, int f) {
+       if (f == 1) {
+         s.Find("b")->GetComponent<Recorder>()->SetUpdatePaused(true);
+         for (const char* leaving : {"a", "c"}) {
+           auto* r = s.Find(leaving)->GetComponent<Recorder>();
+           r->SetEnabled(false);
+           r->SetEnabled(true);
+         }
+       }
+       if (f == 3) s.Find("b")->GetComponent<Recorder>()->SetUpdatePaused(false);
+     },
+     {"a.Awake",       "b.Awake",       "c.Awake",       "d.Awake",       "a.OnEnable",    "b.OnEnable",
+      "c.OnEnable",    "d.OnEnable",    "-- frame 1",    "a.Start",       "b.Start",       "c.Start",
+      "d.Start",       "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "a.Update",
+      "b.Update",      "c.Update",      "d.Update",      "a.OnDisable",   "a.OnEnable",    "c.OnDisable",
+      "c.OnEnable",    "-- frame 2",    "b.FixedUpdate", "d.FixedUpdate", "a.FixedUpdate", "c.FixedUpdate",
+      "d.Update",      "a.Update",      "c.Update",      "-- frame 3",    "b.FixedUpdate", "d.FixedUpdate",
+      "a.FixedUpdate", "c.FixedUpdate", "d.Update",      "a.Update",      "c.Update",      "-- frame 4",
+      "b.FixedUpdate", "d.FixedUpdate", "a.FixedUpdate", "c.FixedUpdate", "b.Update",      "d.Update",
+      "a.Update",      "c.Update"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, LifecycleTable, ::testing::ValuesIn(kCases));

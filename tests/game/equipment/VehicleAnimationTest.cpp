@@ -100,10 +100,11 @@ TEST(RollerSkatesAnimation, AShiftedSkateRunsATenthOfASecondAhead) {
                    kGearRest + hx::Vec3(-0.5f * std::cos(10 * i), std::abs(0.2f * std::sin(10 * i)), 0)));
   EXPECT_TRUE(Near(shifted->transform().localPosition(),
                    kGearRest + hx::Vec3(-0.5f * std::cos(10 * u), std::abs(0.2f * std::sin(10 * u)), 0)));
-  // The plain skate reaches the shifted one's pose a tenth of a second later.
+  // The plain skate reaches the shifted one's pose a tenth of a second later (both run on
+  // the body animation's clock).
   const hx::Vec3 ahead = shifted->transform().localPosition();
-  FieldOf<float>(*plain, "_index") = u;
-  f.Frame(0);
+  f.At(f.anim->index + 0.1f);
+  ASSERT_NEAR(plain->GetIndex(), u, 1e-5f);
   EXPECT_TRUE(Near(plain->transform().localPosition(), ahead));
 }
 
