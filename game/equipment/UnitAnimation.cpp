@@ -57,19 +57,23 @@ void UnitAnimation::OnGearListed() {
   ReleaseGear();
 }
 
-// Gear that has not had its first frame yet (or is switched off) is tried again next frame.
+UnitAnimation::~UnitAnimation() {
+  for (VehicleAnimation* g : _drivenGear) g->ForgetDriver();
+}
+
+// Everything listed is handed back and taken over again (exactly: the clocks meet), so a
+// piece unlisted by hand is let go too. Gear that has not had its first frame yet (or is
+// switched off) is tried again next frame.
 void UnitAnimation::TakeOverGear() {
+  ReleaseGear();
   _gearTaken = true;
   _listedGear = vehicleNodes.size();
-  _drivenGear.clear();
   for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes) {
     VehicleAnimation* g = gear.Get();
-    if (!g) continue;
-    if (g->Driven()) {
-      _drivenGear.push_back(gear);
-    } else if (g->CanBeDriven()) {
+    if (!g || g->Driven()) continue;
+    if (g->CanBeDriven()) {
       g->TakeOver(*this, index);
-      _drivenGear.push_back(gear);
+      _drivenGear.push_back(g);
     } else {
       _gearTaken = false;
     }
@@ -77,9 +81,14 @@ void UnitAnimation::TakeOverGear() {
 }
 
 void UnitAnimation::ReleaseGear() {
-  for (const hx::Ref<VehicleAnimation>& gear : _drivenGear)
-    if (VehicleAnimation* g = gear.Get()) g->Release(index, _clockFrame, !_seen);
+  for (VehicleAnimation* g : _drivenGear) g->Release(index, _clockFrame, !_seen);
   _drivenGear.clear();
+  _gearTaken = false;
+}
+
+// A piece switched off or deleted: taken over again once it can be.
+void UnitAnimation::DropGear(VehicleAnimation& gear) {
+  std::erase(_drivenGear, &gear);
   _gearTaken = false;
 }
 
@@ -191,13 +200,7 @@ void UnitAnimation::Walk(float t, bool seen) {
   _koefGlobal = 1;
   _koefSpeedGlobal = 1;
   if (!seen) return;
-  // A piece switched off (or gone) since it was taken over drops out of the driving and is
-  // taken over again once it can be.
-  for (const hx::Ref<VehicleAnimation>& gear : _drivenGear) {
-    VehicleAnimation* g = gear.Get();
-    if (g && g->Driven()) g->Pose(index);
-    else _gearTaken = false;
-  }
+  for (VehicleAnimation* g : _drivenGear) g->Pose(index);
   // One look-up of the node table for the whole pose.
   const UnitSkinSettings* skin = unitSkinSettings.Get();
   if (!skin) return;

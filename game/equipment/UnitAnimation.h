@@ -87,6 +87,9 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
 
   float GearClock() const override { return index; }
   uint64_t GearClockFrame() const override { return _clockFrame; }
+  void DropGear(VehicleAnimation& gear) override;
+
+  ~UnitAnimation() override;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -133,8 +136,8 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   bool _gearKnown = false;  // every listed piece was last told _gearRolling
   bool _gearTaken = false;  // every listed piece is driven from here
   uint64_t _clockFrame = 0;
-  size_t _listedGear = 0;  // vehicleNodes' length at the last take-over
-  std::vector<hx::Ref<VehicleAnimation>> _drivenGear;
+  size_t _listedGear = 0;                      // vehicleNodes' length at the last take-over
+  std::vector<VehicleAnimation*> _drivenGear;  // each points back here (see GearDriver)
 };
 
 }  // namespace hexpress

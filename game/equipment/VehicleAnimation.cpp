@@ -36,27 +36,27 @@ void VehicleAnimation::Update() {
   Animate(_index);
 }
 
-float VehicleAnimation::GetIndex() const {
-  const auto* driver = _driven ? dynamic_cast<const GearDriver*>(_driver.Get()) : nullptr;
-  return driver ? driver->GearClock() + _clockOffset : _index;
+VehicleAnimation::~VehicleAnimation() {
+  if (_driver) _driver->DropGear(*this);
 }
+
+float VehicleAnimation::GetIndex() const { return _driver ? _driver->GearClock() + _clockOffset : _index; }
 
 // Called in the driver's Update, after its clock moved: this gear's own Update, which would
 // have run this frame, may not have yet.
-void VehicleAnimation::TakeOver(hx::Component& driver, float driverClock) {
+void VehicleAnimation::TakeOver(GearDriver& driver, float driverClock) {
   const float own = _index + (_clockFrame == hx::Time::FrameCount() ? 0 : hx::Time::DeltaTime());
   _clockOffset = own - driverClock;
   _driver = &driver;
-  _driven = true;
   _outOfView = false;
   SetUpdatePaused(true);
 }
 
+// By the driver, which forgets the gear itself.
 void VehicleAnimation::Release(float driverClock, uint64_t driverClockFrame, bool outOfView) {
-  if (!_driven) return;
+  if (!_driver) return;
   _index = driverClock + _clockOffset;
   _clockFrame = driverClockFrame;
-  _driven = false;
   _driver = nullptr;
   _outOfView = outOfView;
   SetUpdatePaused(false);
@@ -64,10 +64,10 @@ void VehicleAnimation::Release(float driverClock, uint64_t driverClockFrame, boo
 
 // A gear switched off stops its clock where the driven one stood.
 void VehicleAnimation::OnDisable() {
-  if (!_driven) return;
-  if (const auto* driver = dynamic_cast<const GearDriver*>(_driver.Get()))
-    Release(driver->GearClock(), driver->GearClockFrame(), _outOfView);
-  else Release(_index, _clockFrame, _outOfView);
+  GearDriver* driver = _driver;
+  if (!driver) return;
+  Release(driver->GearClock(), driver->GearClockFrame(), _outOfView);
+  driver->DropGear(*this);
 }
 
 }  // namespace hexpress

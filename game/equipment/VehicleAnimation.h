@@ -14,18 +14,22 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
 namespace hexpress {
 
+class VehicleAnimation;
+
 // What a gear asks of the component that drives it: its clock as it stands now, and the
-// frame it last moved in.
+// frame it last moved in; and to be let go of when it is switched off or deleted first.
+// Driver and gear point at each other while the driving lasts, and whichever goes first
+// unlinks the other, so neither is ever left with a dangling pointer.
 class GearDriver {
  public:
   virtual float GearClock() const = 0;
   virtual uint64_t GearClockFrame() const = 0;
+  virtual void DropGear(VehicleAnimation& gear) = 0;
 
  protected:
   ~GearDriver() = default;
@@ -54,13 +58,17 @@ class VehicleAnimation : public hx::Component {
 
   // Driving, for the driver (`driver` is a GearDriver): TakeOver at the driver's frame, after
   // its clock moved; Pose each frame the gear is seen; Release when the driving ends.
-  bool CanBeDriven() const { return started() && isActiveAndEnabled() && !_driven; }
-  bool Driven() const { return _driven; }
-  void TakeOver(hx::Component& driver, float driverClock);
+  bool CanBeDriven() const { return started() && isActiveAndEnabled() && !_driver; }
+  bool Driven() const { return _driver != nullptr; }
+  void TakeOver(GearDriver& driver, float driverClock);
   void Pose(float driverClock) {
     if (_playVehicleAnimation) Animate(driverClock + _clockOffset);
   }
   void Release(float driverClock, uint64_t driverClockFrame, bool outOfView);
+  // The driver is deleted without callbacks: nothing to hand back.
+  void ForgetDriver() { _driver = nullptr; }
+
+  ~VehicleAnimation() override;
 
   void Start() override;
   void Update() override;
@@ -74,10 +82,9 @@ class VehicleAnimation : public hx::Component {
   float _index = 0;
   bool _playVehicleAnimation = false;
   bool _outOfView = false;
-  bool _driven = false;
   float _clockOffset = 0;    // driven: the gear's clock less the driver's
   uint64_t _clockFrame = 0;  // the frame _index last moved in
-  hx::Ref<hx::Component> _driver;
+  GearDriver* _driver = nullptr;
 };
 
 }  // namespace hexpress
