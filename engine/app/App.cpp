@@ -258,8 +258,10 @@ bool App::SetUp() {
       Log("App: this run plays on a fresh store that goes at exit (--data-dir keeps one)");
     }
   }
+  // A new player's file is made after the first frame: until then there is nothing to read.
   m.settings = std::make_unique<Settings>(
-      dataDir, [](const std::string& text) { LogError(text); }, [](const std::string& text) { Log(text); });
+      dataDir, [](const std::string& text) { LogError(text); }, [](const std::string& text) { Log(text); },
+      Settings::NewFile::Later);
   Settings::Use(m.settings.get());
   m.stages.Mark("settings");
   m.engine = std::make_unique<Engine>();
@@ -349,6 +351,7 @@ bool App::Tick() {
     m.secondHalfDriverAllocs += AllocCounter::DriverCount() - d0;
     ++m.secondHalfFrames;
   }
+  if (m.frame == 1) m.settings->MakeFileNow();  // once the first frame is on screen
   ++m.frame;
   if (realTime) m.services->PaceFrame(t0);
   if (m.framesToRun > 0 && m.frame >= m.framesToRun) m.quit = true;

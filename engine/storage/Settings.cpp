@@ -167,6 +167,8 @@ struct Settings::Impl {
   std::function<void()> afterWrite;
   ValueMap values;
   FolderLock lock;
+  bool fileLater = false;    // NewFile::Later asked for
+  bool filePending = false;  // no file yet, and none made: reads need none (nothing is stored)
 
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
@@ -188,6 +190,7 @@ struct Settings::Impl {
   std::string txFailMessage;
 
   ~Impl() {
+    MakeFileNow();  // a store always leaves its file, as one made at once does
     // One last try, so values kept while the disk was full are saved if it has room now.
     if (savingStopped && db != nullptr && SaveAll() == SQLITE_OK) {
       Report(infoSink, "settings saved to '" + path + "' again");
@@ -380,8 +383,7 @@ struct Settings::Impl {
     // No file and no journal: a new player's store, with nothing to check (the checks cost
     // a good part of a browser's start). The folder lock keeps anyone else from making one
     // meanwhile.
-    std::error_code ec;
-    const bool none = !fs::exists(path, ec) && !ec && !fs::exists(path + "-wal", ec) && !ec;
+    const bool none = NoFile();
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return FailFromCode(rc, "opening");
     sqlite3_extended_result_codes(db, 1);
@@ -514,6 +516,30 @@ struct Settings::Impl {
              "and saves nothing");
       return;
     }
+    // The folder lock keeps anyone else from making the file meanwhile.
+    if (fileLater && NoFile()) {
+      filePending = true;
+      return;
+    }
+    OpenFile();
+  }
+
+  bool NoFile() const {
+    std::error_code ec;
+    return !fs::exists(path, ec) && !ec && !fs::exists(path + "-wal", ec) && !ec;
+  }
+
+  // Before any write: the file a NewFile::Later store put off (its values are none yet, so
+  // opening it loses nothing held in memory).
+  void MakeFileNow() {
+    if (!filePending) return;
+    filePending = false;
+    OpenFile();
+  }
+
+  // Opening, or making, the file and what its state calls for (the folder is there and
+  // locked).
+  void OpenFile() {
     if (TryOpen(values)) return;
 
     if (failure == Failure::ReadOnly || failure == Failure::Unavailable) {
@@ -672,6 +698,7 @@ struct Settings::Impl {
   }
 
   void BeginTransaction() {
+    MakeFileNow();
     if (txDepth++ > 0 || db == nullptr) return;
     txWrote = false;
     txDeferred = false;
@@ -718,6 +745,7 @@ struct Settings::Impl {
   }
 
   void Store(std::string_view key, Value value) {
+    MakeFileNow();
     // The game keeps the value for this session even if the file refuses it.
     auto it = values.find(key);
     if (it != values.end()) {
@@ -735,8 +763,9 @@ struct Settings::Impl {
   }
 };
 
-Settings::Settings(const std::string& dataDir, ErrorSink errorSink, ErrorSink infoSink)
+Settings::Settings(const std::string& dataDir, ErrorSink errorSink, ErrorSink infoSink, NewFile newFile)
     : impl_(std::make_unique<Impl>()) {
+  impl_->fileLater = newFile == NewFile::Later;
   impl_->dir = dataDir.empty() ? std::string(".") : dataDir;
   impl_->path = (fs::path(impl_->dir) / kFileName).string();
   impl_->sink = errorSink ? std::move(errorSink) : ErrorSink(WriteToStderr);
@@ -771,6 +800,7 @@ bool Settings::HasKey(std::string_view key) const { return impl_->values.contain
 
 void Settings::DeleteKey(std::string_view key) {
   Impl& m = *impl_;
+  m.MakeFileNow();
   if (auto it = m.values.find(key); it != m.values.end()) m.values.erase(it);
   m.Save([&] {
     if (const int rc = m.Erase(); rc != SQLITE_OK) return rc;
@@ -781,6 +811,7 @@ void Settings::DeleteKey(std::string_view key) {
 
 void Settings::DeleteAll() {
   Impl& m = *impl_;
+  m.MakeFileNow();
   m.values.clear();
   m.Save([&] {
     const int rc = m.EraseAll();
@@ -796,9 +827,11 @@ void Settings::SetAfterWriteHook(std::function<void()> hook) { impl_->afterWrite
 
 const std::string& Settings::FilePath() const { return impl_->path; }
 
-bool Settings::IsPersistent() const { return impl_->db != nullptr; }
+void Settings::MakeFileNow() { impl_->MakeFileNow(); }
 
-bool Settings::IsSaving() const { return impl_->db != nullptr && !impl_->savingStopped; }
+bool Settings::IsPersistent() const { return impl_->db != nullptr || impl_->filePending; }
+
+bool Settings::IsSaving() const { return (impl_->db != nullptr || impl_->filePending) && !impl_->savingStopped; }
 
 std::size_t Settings::KeyCount() const { return impl_->values.size(); }
 

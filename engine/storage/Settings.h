@@ -35,7 +35,15 @@ class Settings {
   // Never throws for a bad folder or file: problems go to errorSink (by default a line
   // "error <text>" on stderr) and the store carries on, in memory only if it must. News
   // that is not a problem (saving works again) goes to infoSink ("info <text>").
-  explicit Settings(const std::string& dataDir, ErrorSink errorSink = {}, ErrorSink infoSink = {});
+  // When no file exists yet (a new player), when to make it.
+  enum class NewFile {
+    AtOnce,
+    // At MakeFileNow, the first write or the store's end, whichever comes first: nothing is
+    // stored yet, so reads need no file, and a start spends nothing on the database.
+    Later,
+  };
+  explicit Settings(const std::string& dataDir, ErrorSink errorSink = {}, ErrorSink infoSink = {},
+                    NewFile newFile = NewFile::AtOnce);
   ~Settings();
 
   // One store owns one open file; hold it by pointer if it must move.
@@ -83,6 +91,10 @@ class Settings {
   // Called after every write that reached the file, e.g. to flush a browser's persistent
   // file system (once per transaction). Not called when a write could not be saved.
   void SetAfterWriteHook(std::function<void()> hook);
+
+  // Makes the file a NewFile::Later store still owes (the app calls it after the first
+  // frame); nothing otherwise.
+  void MakeFileNow();
 
   // The settings file in use.
   const std::string& FilePath() const;

@@ -9,9 +9,9 @@
 //     COURIER_KEYS with its ground position);
 //   - a --bot flag that plays by itself and reports a `deliveries` stat, for a delivery;
 //   - COUNTER_KEYS stats of stored counters (reported with --bot), for the reload check;
-//   - an audio device, for audio resuming on the first touch.
+//   - an audio device, opened at the first touch and running after it.
 // Everything else checks the engine and the page: touch and mouse reaching the engine's
-// input, the canvas filling a phone's screen with the pixel ratio capped, audio resumed by
+// input, the canvas filling a phone's screen with the pixel ratio capped, audio opened by
 // the first touch, stored settings surviving a reload through IndexedDB.
 //
 //   node tools/web/test.mjs BUILD_DIR SOURCE_DIR     (HX_CHROMIUM: the browser to use)
@@ -130,6 +130,9 @@ const errorLines = (log) => log.filter((l) => /^error\b/.test(l));
 let first;
 await check('page loads and runs frames', async () => {
   first = await open({ waitFrames: 3 });
+  // Before any gesture the game has opened no sound output (it opens at the first touch).
+  first.audioAtLoad = await first.page.evaluate(() =>
+    Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
   expect(first.pageErrors.length === 0, 'page errors: ' + first.pageErrors.join('; '));
   const s = await stats(first.page);
   expect(s.running, 'the loop is not running');
@@ -232,17 +235,17 @@ await check('a wide screen gets a centred portrait column', async () => {
   }
 });
 
-await check('[game] audio resumes on the first touch', async () => {
+await check('[game] audio opens at the first touch and runs', async () => {
   const { page, cdp } = first;
-  const before = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null));
-  if (before === null) throw new Skip('the game opens no audio device yet');
+  const before = first.audioAtLoad;
+  expect(before === 'none', `an audio context (${before}) before any gesture: the start opened the output`);
   await touch(cdp, 'touchStart', [[10, 10]]);
   await touch(cdp, 'touchEnd', []);
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 })
     .catch(() => {});
   const after = await page.evaluate(() => Module.SDL2.audioContext.state);
-  expect(after === 'running', `audio context ${before} before the touch, ${after} after`);
-  return `audio context ${before} -> ${after}`;
+  expect(after === 'running', `audio context ${after} after the touches`);
+  return `audio context: ${before} at load -> ${after} after a touch`;
 });
 
 await check('[game] a touch drag moves the courier', async () => {

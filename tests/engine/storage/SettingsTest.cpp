@@ -116,6 +116,59 @@ TEST_F(SettingsTest, FreshStoreGivesDefaultsAndCreatesItsFile) {
   EXPECT_EQ(s->GetString("volume"), "");
 }
 
+// A store asked to make a new player's file later reads as empty without one, makes it at
+// the first write (which is on disk when it returns, as always), at MakeFileNow or at its end,
+// whichever comes first; a file that exists is read at once.
+TEST_F(SettingsTest, ANewFileMadeLaterCostsTheStartNothingAndLosesNoWrite) {
+  const auto later = [this] {
+    return std::make_unique<Settings>(
+        dir_.string(), [this](const std::string& line) { errors_.push_back(line); }, Settings::ErrorSink{},
+        Settings::NewFile::Later);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Settings&)> first;
+    bool stored;  // "coins" is 5 afterwards
+  };
+  const Case cases[] = {
+      {"made when asked", [](Settings& s) { s.MakeFileNow(); }, false},
+      {"made by a write", [](Settings& s) { s.SetInt("coins", 5); }, true},
+      {"made by a transaction",
+       [](Settings& s) {
+         Settings::Transaction t(s);
+         s.SetInt("coins", 5);
+       },
+       true},
+      {"made by a deletion", [](Settings& s) { s.DeleteKey("coins"); }, false},
+      {"made by deleting all", [](Settings& s) { s.DeleteAll(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    {
+      auto s = later();
+      EXPECT_FALSE(fs::exists(DbPath()));
+      EXPECT_TRUE(s->IsPersistent());
+      EXPECT_TRUE(s->IsSaving());
+      EXPECT_EQ(s->GetInt("coins", kIntDefault), kIntDefault);
+      c.first(*s);
+      EXPECT_TRUE(fs::exists(DbPath()));
+      EXPECT_TRUE(s->IsPersistent());
+      EXPECT_EQ(s->GetInt("coins", kIntDefault), c.stored ? 5 : kIntDefault);
+      // On disk already: a killed process keeps it (read through the file itself).
+      EXPECT_EQ(QueryRows(DbPath().string(), "SELECT value FROM settings WHERE key='coins'").size(),
+                c.stored ? 1u : 0u);
+      s->MakeFileNow();  // nothing more to make
+    }
+    auto again = later();
+    EXPECT_EQ(again->GetInt("coins", kIntDefault), c.stored ? 5 : kIntDefault) << "an existing file is read at once";
+  }
+  fs::remove_all(dir_);
+  { auto untouched = later(); }
+  EXPECT_TRUE(fs::exists(DbPath())) << "a store's end makes the file it put off";
+  EXPECT_EQ(errors_, std::vector<std::string>{});
+}
+
 // Every case is checked in the session that wrote it and again after a restart, so the
 // file keeps each value's type and exact bits.
 TEST_F(SettingsTest, EveryTypeRoundTripsAndSurvivesReopen) {
