@@ -58,6 +58,15 @@ bool Linked(GLuint program, const std::string& name) {
   return false;
 }
 
+// A linked program needs its shaders no more. Detached, a deleted shader goes at once with
+// its compiled form (which a software driver otherwise keeps beside the program's own for
+// as long as the program lives); merely deleted while attached, it would stay.
+void LetShadersGo(GLuint program, GLuint vs, GLuint fs) {
+  AllocCounter::InDriver gl;
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
+}
+
 GLuint Compile(GLenum kind, const std::string& name, const char* body, const std::string& defines) {
   GLuint s = StartCompile(kind, body, defines);
   if (Compiled(s, kind, name)) return s;
@@ -155,6 +164,7 @@ bool GlShader::TakePrepared(const std::string& name, const char* vertexBody, con
     glDeleteProgram(p.program);
   } else {
     program_ = p.program;
+    LetShadersGo(p.program, p.vs, p.fs);
   }
   glDeleteShader(p.vs);
   glDeleteShader(p.fs);
@@ -181,10 +191,12 @@ bool GlShader::Build(const std::string& name, const char* vertexBody, const char
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
   }
-  if (!Linked(p, name)) {
+  const bool ok = Linked(p, name);
+  if (ok) LetShadersGo(p, vs, fs);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  if (!ok) {
     glDeleteProgram(p);
     return false;
   }
