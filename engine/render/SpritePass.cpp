@@ -44,18 +44,21 @@ void SpritePass::Program::Use(int width, int height) const {
 }
 
 void SpritePass::Prepare() {
-  for (const char* fragment : {shaders::k2DFragment, shaders::k2DMaskFragment, shaders::kCopyFragment})
-    GlShader::Prepare(shaders::k2DVertex, fragment);
+  GlShader::Prepare(shaders::k2DVertex, shaders::k2DFragment);
+  if (!Texture::kMasksSampleWhite) GlShader::Prepare(shaders::k2DVertex, shaders::k2DMaskFragment);
+  GlShader::Prepare(shaders::k2DVertex, shaders::kCopyFragment);
 }
 
 bool SpritePass::Ensure() {
-  const auto ok = [this] { return sprite_.shader.ok() && mask_.shader.ok() && copy_.shader.ok(); };
+  const auto ok = [this] {
+    return sprite_.shader.ok() && (Texture::kMasksSampleWhite || mask_.shader.ok()) && copy_.shader.ok();
+  };
   if (vao_ && generation_ == RenderContext::generation()) return ok();
   vao_ = vbo_ = 0;
   capacity_ = 0;
   generation_ = RenderContext::generation();
   sprite_.Build("2d", shaders::k2DFragment);
-  mask_.Build("2d mask", shaders::k2DMaskFragment);
+  if (!Texture::kMasksSampleWhite) mask_.Build("2d mask", shaders::k2DMaskFragment);
   copy_.Build("scene copy", shaders::kCopyFragment);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -135,7 +138,7 @@ int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t scen
       scissor = false;
     }
     uint32_t name = b.texture ? const_cast<Texture*>(b.texture)->GlName() : 0;
-    const Program* want = name && b.texture->alphaOnly() ? &mask_ : &sprite_;
+    const Program* want = name && b.texture->alphaOnly() && !Texture::kMasksSampleWhite ? &mask_ : &sprite_;
     if (want != inUse) {
       inUse = want;
       want->Use(width, height);

@@ -27,7 +27,8 @@ class SpritePass {
   bool Ensure();
 
  private:
-  // One 2D program: plain sprites, coverage masks, or the scene's copy.
+  // One 2D program: plain sprites (and coverage masks, where they sample white), coverage
+  // masks (where they cannot: WebGL), or the scene's copy.
   struct Program {
     GlShader shader;
     int uScreenSize = -1, uTexture = -1;

@@ -187,13 +187,20 @@ uint32_t Texture::GlName() {
     dirty_ = true;
   }
   if (gl_ && !dirty_ && appliedSmooth_ == smooth_) return gl_;
-  if (!gl_) {
+  const bool made = !gl_;
+  if (made) {
     GLuint name = 0;
     glGenTextures(1, &name);
     gl_ = name;
     generation_ = RenderContext::generation();
   }
   glBindTexture(GL_TEXTURE_2D, gl_);
+  if (made && kMasksSampleWhite && channels_ == 1) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  }
   Decode();
   const size_t bytes = size_t(width_) * size_t(height_) * size_t(channels_);
   // Levels below the first come from the CPU pixels: turning smoothing on later uploads them

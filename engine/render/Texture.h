@@ -38,6 +38,14 @@ class Texture {
   bool encoded() const { return !encoded_.empty(); }
   // A coverage mask: GL holds one red channel, which the 2D pass reads as alpha.
   bool alphaOnly() const { return channels_ == 1; }
+  // Whether a coverage mask samples as white with its coverage as alpha (a texture swizzle),
+  // so the 2D pass draws it with the program of every other sprite. WebGL has no swizzles:
+  // there the pass keeps a program of its own for masks.
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kMasksSampleWhite = false;
+#else
+  static constexpr bool kMasksSampleWhite = true;
+#endif
   // For a run with one GL context for its whole life (the game's window): each texture's
   // CPU copy is let go once it is uploaded. Off by default (tests open many contexts).
   static void DropPixelsAfterUpload(bool drop);

@@ -391,21 +391,23 @@ TEST_F(Frame, TheFirstFrameDrawsWithWhatWasPreparedAndDropsTheRest) {
   struct Case {
     QualityLevel preparedFor, drawnAt;
     int scenePrograms;
-    int taken;  // of the ten prepared
   };
+  // The plain sprites' and the scene copy's, and the masks' where masks cannot sample white.
+  const int twoD = Texture::kMasksSampleWhite ? 2 : 3;
   BuildFixture();
   for (const Case& c :
-       {Case{QualityLevel::Medium, QualityLevel::Medium, 6, 10}, Case{QualityLevel::Medium, QualityLevel::Low, 3, 7}}) {
+       {Case{QualityLevel::Medium, QualityLevel::Medium, 6}, Case{QualityLevel::Medium, QualityLevel::Low, 3}}) {
     renderer.ReleaseGpu();  // as in a new context: nothing built yet
     renderer.ApplyQuality(QualityLadder::Settings(c.preparedFor));
     renderer.PrepareShaders();
     // Lit plain and textured without shadows and with one lookup, the casters', the sky's,
-    // the three 2D programs and the particles'.
-    EXPECT_EQ(GlShader::PreparedCount(), 10);
+    // the 2D programs and the particles'.
+    EXPECT_EQ(GlShader::PreparedCount(), 6 + twoD + 1);
     renderer.ApplyQuality(QualityLadder::Settings(c.drawnAt));
     const int taken = GlShader::PreparedTaken();
     Draw();
-    EXPECT_EQ(GlShader::PreparedTaken() - taken, c.taken) << "the frame built with the prepared programs";
+    EXPECT_EQ(GlShader::PreparedTaken() - taken, c.scenePrograms + twoD + 1)
+        << "the frame built with the prepared programs";
     EXPECT_EQ(GlShader::PreparedCount(), 0) << "and dropped the ones its level does not use";
     EXPECT_EQ(renderer.scenePrograms(), c.scenePrograms);
     const Rgb box = AtWorld({0, 1, -0.5f});
