@@ -434,7 +434,8 @@ bool AssetDatabase::LoadScene(Scene& scene, std::string_view path) {
   ForgetMissingReports(display);  // a scene read again reports again
   size_t batch = scene.BeginBatch();
   ObjectBuilder& builder = load->builder();
-  builder.SetHoldPolicy(hold_);
+  // A dormant scene (a dump, a tool's look at a file) never wakes: it is built whole.
+  if (!scene.dormant()) builder.SetHoldPolicy(hold_);
   for (size_t i = 0; i < objects->size(); ++i) builder.Build(V((*objects)[i]), nullptr, list.Index(i));
   builder.ResolveReferences(display);
   const std::vector<GameObject*> held = builder.HeldRoots();

@@ -60,7 +60,7 @@ class AssetDatabase {
   bool LoadScene(Scene& scene, std::string_view path);
   // Which objects of a scene's "deferred" entries keep their children back at a load (FORMAT.md:
   // Parts built later): asked with the object built with its components. None (the
-  // default): every scene is built whole.
+  // default): every scene is built whole, as a dormant one always is.
   void SetHoldPolicy(std::function<bool(const GameObject&)> policy) { hold_ = std::move(policy); }
 
   // The loaded record that a record field holds, given the field's record type and its

@@ -169,6 +169,15 @@ TEST_F(HeldParts, AReferrerDestroyedOrASceneReloadedBeforeThePartIsBuiltIsNoFaul
   EXPECT_EQ(log.Errors().size(), 2u) << "the missing id, once per build of its part";
 }
 
+// A dormant scene (a dump of the file) never wakes, so it is built whole even with a policy.
+TEST_F(HeldParts, ADormantSceneIsBuiltWhole) {
+  Scene dormant(true);
+  ASSERT_TRUE(db.LoadScene(dormant, "scenes/held.json"));
+  EXPECT_FALSE(dormant.HasHeldParts());
+  EXPECT_EQ(Tree(*dormant.roots()[2]), WholeTree());
+  EXPECT_TRUE(dormant.roots()[2]->activeSelf());
+}
+
 TEST(HeldPartsWithout, APolicyEveryEntryIsBuiltWhole) {
   RegisterDataTestTypes();
   AssetDatabase db(FixtureRoot());
