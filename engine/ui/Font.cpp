@@ -143,13 +143,19 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
          impl_->emScale;
 }
 
-std::vector<int> Font::Codepoints() const {
+bool Font::NeedsBeyondAscii(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+std::vector<int> Font::Codepoints(bool beyondAscii) const {
   std::vector<int> codepoints;
-  for (uint32_t c = 32; c < 256; ++c)
+  const uint32_t end = beyondAscii ? 256 : 127;
+  for (uint32_t c = 32; c < end; ++c)
     if ((c < 127 || c >= 160) && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0)
       codepoints.push_back(static_cast<int>(c));
-  for (uint32_t c : kExtras)
-    if (stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0) codepoints.push_back(static_cast<int>(c));
+  if (beyondAscii)
+    for (uint32_t c : kExtras)
+      if (stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0) codepoints.push_back(static_cast<int>(c));
   if (stbtt_FindGlyphIndex(&impl_->info, '?') == 0) codepoints.push_back('?');  // the font's own "missing" box
   return codepoints;
 }
@@ -171,7 +177,8 @@ const FontBucket& Font::MeasuringBucket() {
   const float inv = 1.0f / px;
   auto bucket = std::make_unique<FontBucket>();
   bucket->pixelSize = px;
-  for (int cp : Codepoints()) {
+  bucket->beyondAscii = true;
+  for (int cp : Codepoints(true)) {
     const int glyph = stbtt_FindGlyphIndex(&impl_->info, cp);
     int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
@@ -188,12 +195,12 @@ const FontBucket& Font::MeasuringBucket() {
   return *measuring_;
 }
 
-const FontBucket& Font::Bucket(float pixelSize) {
+const FontBucket& Font::Bucket(float pixelSize, bool beyondAscii) {
   const float px = BucketSizeFor(pixelSize);
   for (const auto& b : buckets_)
-    if (b->pixelSize == px) return *b;
+    if (b->pixelSize == px && b->beyondAscii == beyondAscii) return *b;
 
-  std::vector<int> codepoints = Codepoints();
+  std::vector<int> codepoints = Codepoints(beyondAscii);
 
   std::vector<stbtt_packedchar> packed(codepoints.size());
   std::vector<unsigned char> alpha;
@@ -222,6 +229,7 @@ const FontBucket& Font::Bucket(float pixelSize) {
   alpha.shrink_to_fit();  // held until drawn, and a bucket only measured with is never drawn
   auto bucket = std::make_unique<FontBucket>();
   bucket->pixelSize = px;
+  bucket->beyondAscii = beyondAscii;
   bucket->atlas = Texture::FromAlpha(size, height, std::move(alpha));
   const float inv = 1.0f / px, tw = static_cast<float>(size), th = static_cast<float>(height);
   for (size_t i = 0; i < codepoints.size(); ++i) {

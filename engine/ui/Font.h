@@ -29,10 +29,11 @@ struct Glyph {
   bool empty = true;                // nothing to draw (a space)
 };
 
-// The glyphs of one font at one baked pixel size.
+// The glyphs of one font at one baked pixel size: ASCII only, or every glyph a bucket holds.
 class FontBucket {
  public:
   float pixelSize = 0;
+  bool beyondAscii = false;  // Latin-1 and the typographic signs too
   std::shared_ptr<Texture> atlas;
   // The glyph of a code point, or of '?' when the font has none.
   const Glyph& Find(uint32_t codepoint) const;
@@ -63,8 +64,12 @@ class Font {
   // The baked size that serves text shown at `pixelSize` pixels.
   static float BucketSizeFor(float pixelSize);
 
-  // Baked on first use and kept.
-  const FontBucket& Bucket(float pixelSize);
+  // Baked on first use and kept. Text that is all ASCII (all the game's text) is drawn from
+  // the ASCII glyphs alone, half the rasterising of a start's first frame; other text from
+  // a bucket of every glyph (Latin-1 and a few typographic signs), baked when first asked.
+  const FontBucket& Bucket(float pixelSize, bool beyondAscii = false);
+  // Whether `text` needs a bucket beyond ASCII.
+  static bool NeedsBeyondAscii(std::string_view text);
   // A bucket to lay text out with that is only measured, never drawn: advances, kerning and
   // line metrics are em units, the same in every bucket, so it holds the glyphs' metrics at
   // the smallest size and no atlas at all (nothing is rasterised for it, not even in a
@@ -85,7 +90,7 @@ class Font {
  private:
   struct Impl;
   Font();
-  std::vector<int> Codepoints() const;  // what a bucket holds, '?' among them
+  std::vector<int> Codepoints(bool beyondAscii) const;  // what a bucket holds, '?' among them
   static void AddGlyph(FontBucket& bucket, uint32_t codepoint, const Glyph& glyph);
   std::unique_ptr<Impl> impl_;
   std::string path_;

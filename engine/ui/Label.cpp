@@ -27,8 +27,10 @@ const TextLayout& Label::Layout(float pixelsPerUnit) {
   auto* rt = GetComponent<RectTransform>();
   if (!f || !rt) return layout_;
   const float pixels = fontSize * pixelsPerUnit;
-  if (!askedBucket_ || askedPixels_ != pixels) {
-    askedBucket_ = &f->Bucket(pixels);  // buckets live as long as their font, which is kept
+  const bool beyondAscii =
+      builtBucket_ && builtText_ == text ? builtBucket_->beyondAscii : Font::NeedsBeyondAscii(text);
+  if (!askedBucket_ || askedPixels_ != pixels || askedBucket_->beyondAscii != beyondAscii) {
+    askedBucket_ = &f->Bucket(pixels, beyondAscii);  // buckets live as long as their font, which is kept
     askedPixels_ = pixels;
   }
   const FontBucket& bucket = *askedBucket_;

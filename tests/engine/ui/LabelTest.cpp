@@ -174,6 +174,37 @@ TEST(Label, GlyphsAreBakedForTheSizeOnScreen) {
   EXPECT_EQ(Font::BucketSizeFor(900), 256);
 }
 
+// ASCII text (all the game's) is drawn from a bucket of the ASCII glyphs alone, half the
+// rasterising; text with other characters gets a bucket of every glyph, whose letters lay out
+// the same.
+TEST(Label, AsciiTextBakesOnlyAsciiGlyphsAndOtherTextGetsThemAll) {
+  ASSERT_NE(Font::Default(), nullptr);
+  Font& font = *Font::Default();
+  const FontBucket& ascii = font.Bucket(40);
+  const FontBucket& all = font.Bucket(40, true);
+  ASSERT_NE(&ascii, &all);
+  EXPECT_FALSE(ascii.beyondAscii);
+  EXPECT_EQ(&ascii.Find(0xE9), &ascii.Find('?')) << "not in the ASCII bucket";
+  EXPECT_NE(&all.Find(0xE9), &all.Find('?'));
+  EXPECT_NE(&all.Find(0x2014), &all.Find('?'));
+  EXPECT_LT(ascii.atlas->width() * ascii.atlas->height(), all.atlas->width() * all.atlas->height());
+  for (uint32_t cp : {uint32_t('A'), uint32_t('g'), uint32_t('7')})
+    EXPECT_EQ(ascii.Find(cp).advance, all.Find(cp).advance);
+  EXPECT_FALSE(Font::NeedsBeyondAscii("Deliver it here! 1,250 <sprite=0>"));
+  EXPECT_TRUE(Font::NeedsBeyondAscii("caf\xc3\xa9"));
+
+  LabelScene scene({540, 960});
+  for (const char* text : {"cafe", "caf\xc3\xa9", "cafe"}) {
+    SCOPED_TRACE(text);
+    scene.label->text = text;
+    scene.ui.Frame();
+    const TextLayout& l = scene.label->Layout(scene.ui.canvas->scale());
+    ASSERT_EQ(l.quads().size(), 4u);
+    const bool wide = Font::NeedsBeyondAscii(text);
+    EXPECT_EQ(l.quads()[0].texture, font.Bucket(25, wide).atlas.get()) << "the bucket for the text as it is now";
+  }
+}
+
 // A label whose scale animates through every size from 20 to 120 pixels bakes a handful of
 // atlases, not one per pixel size, and never draws from glyphs smaller than it shows.
 TEST(Label, AnAnimatedScaleBakesAFewBucketsNotOnePerSize) {
@@ -198,10 +229,7 @@ TEST(Label, MeasuringBakesNothingAndMeasuresAsDrawn) {
   EXPECT_EQ(measuring.pixelSize, 8);
   EXPECT_EQ(measuring.atlas, nullptr);
   EXPECT_EQ(font->bucketCount(), 0u);
-  const FontBucket& drawn = font->Bucket(54);
   EXPECT_EQ(&font->MeasuringBucket(), &measuring) << "one, kept";
-  const FontBucket& baked8 = font->Bucket(8);
-  EXPECT_EQ(font->bucketCount(), 2u);
   for (const char* text : {"7", "1,250", "$ 99,999,999", "Rent for 2min", "Wavy AVA To",
                            "caf\xc3\xa9 \xe2\x80\x94 \xe2\x82\xac"
                            "5"}) {
@@ -209,6 +237,9 @@ TEST(Label, MeasuringBakesNothingAndMeasuresAsDrawn) {
     const TextStyle style{64, Alignment::Left, false, 1};
     const Rect box{{0, 0}, {1e6f, 128}};
     TextLayout measured, shown, small;
+    const bool wide = Font::NeedsBeyondAscii(text);
+    const FontBucket& drawn = font->Bucket(54, wide);
+    const FontBucket& baked8 = font->Bucket(8, true);
     measured.Build(text, *font, measuring, nullptr, style, box);
     shown.Build(text, *font, drawn, nullptr, style, box);
     small.Build(text, *font, baked8, nullptr, style, box);
@@ -227,7 +258,7 @@ TEST(Label, AnAtlasEndsBelowItsLowestGlyphAndKeepsEveryGlyphWhole) {
   ASSERT_NE(font, nullptr);
   for (float px : {16.0f, 54.0f, 91.0f, 256.0f}) {
     SCOPED_TRACE(px);
-    const FontBucket& b = font->Bucket(px);
+    const FontBucket& b = font->Bucket(px, true);
     const Texture& atlas = *b.atlas;
     EXPECT_LT(atlas.height(), atlas.width()) << "the square's empty bottom is cut off";
     EXPECT_FALSE(atlas.mipmapped());
