@@ -12,6 +12,53 @@
 
 namespace hx {
 
+// Under AddressSanitizer every frame is its own allocation, so a stale handle is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define HX_RECYCLED_FRAMES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HX_RECYCLED_FRAMES 0
+#endif
+#endif
+#ifndef HX_RECYCLED_FRAMES
+#define HX_RECYCLED_FRAMES 1
+#endif
+
+namespace {
+// Sizes in steps of 64 bytes up to 2 KB; a bigger frame is an allocation of its own. The
+// lists only grow, to the most frames of a size alive at once. Routines live on the main
+// thread only.
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32;
+struct FreeFrame {
+  FreeFrame* next;
+};
+FreeFrame* gFreeFrames[kFrameClasses] = {};
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep - 1; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (!HX_RECYCLED_FRAMES || c >= kFrameClasses) return ::operator new(size);
+  if (FreeFrame* f = gFreeFrames[c]) {
+    gFreeFrames[c] = f->next;
+    return f;
+  }
+  return ::operator new((c + 1) * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (!HX_RECYCLED_FRAMES || c >= kFrameClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = gFreeFrames[c];
+  gFreeFrames[c] = f;
+}
+
 void Routine::promise_type::unhandled_exception() {
   LogError("Routine: unhandled exception");
   std::abort();

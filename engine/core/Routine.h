@@ -33,6 +33,10 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from free lists by size and go back to them: a routine started every
+    // volley or every blink allocates only the first time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size);
   };
   using HandleType = std::coroutine_handle<promise_type>;
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -293,6 +294,47 @@ btDefaultCollisionConstructionInfo PoolSizes() {
   return info;
 }
 
+// Bullet's pair cache grows by doubling as pairs appear, and each growth is a few large
+// allocations in one step (a crowd closing in on the courier grows it mid-play). Grown once
+// here to a crowd's worth, with pairs among stand-in proxies that go again at once: the
+// cache keeps its capacity when pairs leave.
+void PregrowPairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+  int n = 2;
+  while (n * (n - 1) / 2 < pairs) ++n;
+  std::vector<btBroadphaseProxy> proxies(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    proxies[static_cast<size_t>(i)].m_uniqueId = -1 - i;  // apart from every real proxy's
+    proxies[static_cast<size_t>(i)].m_collisionFilterGroup = -1;
+    proxies[static_cast<size_t>(i)].m_collisionFilterMask = -1;
+  }
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) {
+        btBroadphaseProxy* a = &proxies[static_cast<size_t>(i)];
+        btBroadphaseProxy* b = &proxies[static_cast<size_t>(j)];
+        if (pass == 0) cache.addOverlappingPair(a, b);
+        else cache.removeOverlappingPair(a, b, &dispatcher);
+      }
+}
+
+// The solver's working lists, made for the most contacts a step has met so far, grow in the
+// step that first meets more (the courier against a row of buildings): made roomy here.
+class Solver : public btSequentialImpulseConstraintSolver {
+ public:
+  Solver() {
+    constexpr int kBodies = 64, kContacts = 128;
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpSolverContactConstraintPool.reserve(kContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
+    m_orderTmpConstraintPool.reserve(kContacts);
+    m_orderFrictionConstraintPool.reserve(kContacts);
+  }
+};
+
+// Pairs the cache holds before it first grows in play: a thousand enemies chasing the
+// courier keep some 1,500 overlapping.
+constexpr int kPregrownPairs = 4096;
+
 }  // namespace
 
 struct BulletSpace::Impl {
@@ -300,7 +342,7 @@ struct BulletSpace::Impl {
   btDefaultCollisionConfiguration config{PoolSizes()};
   Dispatcher dispatcher;
   CrowdBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   World world{&dispatcher, &broadphase, &solver, &config};
   Filter filter;
 };
@@ -314,6 +356,8 @@ std::unique_ptr<BulletSpace::Impl> BulletSpace::MakeImpl(TriggerPairs& pairs) {
 BulletSpace::BulletSpace(TriggerPairs& pairs) : impl_(MakeImpl(pairs)), pairs_(pairs) {
   World& w = impl_->world;
   w.setGravity(btVector3(0, -9.81f, 0));
+  // Before the filter is set: the stand-in proxies belong to no collider.
+  PregrowPairCache(*w.getPairCache(), impl_->dispatcher, kPregrownPairs);
   w.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   // A moved box is re-inserted in the tree (and its neighbours queried) only once it leaves
   // its padded box. Padding it ahead of its motion by half its size makes that rare for

@@ -10,6 +10,19 @@
 
 namespace hx::physics {
 
+namespace {
+// A crowd of a thousand chasing the courier: its touching pairs and a step's worth of
+// enters and leaves fit without the lists growing in the middle of play.
+constexpr size_t kReservedPairs = 1024;
+constexpr size_t kReservedEvents = 512;
+}  // namespace
+
+TriggerPairs::TriggerPairs() {
+  touching_.reserve(kReservedPairs);
+  next_.reserve(kReservedPairs);
+  queue_.reserve(kReservedEvents);
+}
+
 TriggerPairs::Pair TriggerPairs::MakePair(ColliderProxy* x, ColliderProxy* y) {
   if (y->serial < x->serial) std::swap(x, y);
   return Pair{(uint64_t{x->serial} << 32) | y->serial, x, y};

@@ -21,6 +21,7 @@ struct ColliderProxy;
 
 class TriggerPairs {
  public:
+  TriggerPairs();
   void BeginStep() { next_.clear(); }
   // A pair touches in this step; repeats are fine.
   void Touching(ColliderProxy* x, ColliderProxy* y);

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "engine/core/AllocCounter.h"
+#include "engine/core/Api.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 namespace hx {
 namespace {
@@ -137,6 +140,37 @@ TEST(AllocCounter, ADriverScopeCountsItsAllocationsApart) {
   }
   other.join();
   EXPECT_EQ(fromOther, 0u) << "another thread's allocations are not inside this thread's scope";
+}
+
+// A component that fires a short routine again and again, as a weapon fires its volleys.
+class Volleys : public Component {
+  HX_TYPE(Volleys, Component)
+
+ public:
+  int done = 0;
+  Routine Volley() {
+    co_await NextFrame();
+    ++done;
+  }
+};
+
+// Where the sanitizer owns the heap, routine frames are left to it (so stale ones are caught).
+TEST(AllocCounter, ARoutineStartedAgainAfterTheLastEndedAllocatesNothing) {
+  if (!AllocCounter::CountsMalloc()) GTEST_SKIP() << "frames are not recycled under the sanitizer";
+  Engine engine;
+  auto* v = engine.scene().CreateObject("v")->AddComponent<Volleys>();
+  engine.Frame(0.02f);
+  v->StartRoutine(v->Volley());  // the first frame of this size, and the runner's own lists
+  engine.Frame(0.02f);
+  engine.Frame(0.02f);
+  ASSERT_EQ(v->done, 1);
+  const uint64_t before = AllocCounter::Count();
+  for (int i = 0; i < 20; ++i) {
+    v->StartRoutine(v->Volley());
+    engine.Frame(0.02f);
+  }
+  EXPECT_EQ(Since(before), 0u);
+  EXPECT_EQ(v->done, 21);
 }
 
 }  // namespace
