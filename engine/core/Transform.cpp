@@ -22,7 +22,7 @@ void Transform::MarkDirty() {
 void Transform::Recompute() const {
   Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
   if (parent_) {
-    world_ = parent_->localToWorldMatrix() * local;
+    world_ = math::AffineProduct(parent_->localToWorldMatrix(), local);
     worldRotation_ = parent_->rotation() * localRotation_;
     worldScale_ = localScale_ * parent_->worldScale_;  // the parent is clean now
   } else {

@@ -269,8 +269,25 @@ Color FromHex(unsigned rgb) {
   return Color{channel(16), channel(8), channel(0), 1.0f};
 }
 
+// Written out instead of two 4x4 products: the rotation's columns scaled, the position as
+// the last column. Every term the products add beside these is a zero, so the values are
+// the same (a zero may differ in sign only).
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale) {
-  return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.0f), scale);
+  Mat4 m = glm::mat4_cast(rotation);
+  m[0] *= scale.x;
+  m[1] *= scale.y;
+  m[2] *= scale.z;
+  m[3] = Vec4(position, 1);
+  return m;
+}
+
+// The same sums as the 4x4 product, in its order, less the terms of the last rows, which
+// are zeros and one.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+  Mat4 m;
+  for (int j = 0; j < 3; ++j) m[j] = a[0] * b[j].x + a[1] * b[j].y + a[2] * b[j].z;
+  m[3] = a[0] * b[3].x + a[1] * b[3].y + a[2] * b[3].z + a[3];
+  return m;
 }
 
 }  // namespace hx::math

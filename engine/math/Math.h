@@ -104,6 +104,9 @@ Color FromHex(unsigned rgb);
 
 // Translation * rotation * scale.
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
+// a * b for matrices whose last row is (0, 0, 0, 1), as object poses are: a quarter fewer
+// sums than the full product.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b);
 
 }  // namespace math
 }  // namespace hx

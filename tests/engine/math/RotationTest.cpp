@@ -4,6 +4,8 @@
 // extraction loses the rotation.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <array>
 #include <optional>
 
@@ -51,6 +53,35 @@ TEST(Euler, MatchesSingleAxisRotationsAndTrs) {
   const Vec3 p{1, 2, 3}, s{2, 3, 4}, v{0.5f, -1, 2};
   const Vec4 moved = TRS(p, q, s) * Vec4(v, 1);
   EXPECT_TRUE(VecNear(Vec3(moved), p + Rotate(q, s * v)));
+}
+
+// The written-out pose matrix and the product of two poses give exactly what the general
+// 4x4 products give (a zero's sign aside, which == ignores), for poses with and without
+// turns, negative and zero scales, and far positions.
+TEST(PoseMatrices, MatchTheGeneralProductsExactly) {
+  struct Pose {
+    Vec3 p;
+    Vec3 euler;
+    Vec3 s;
+  };
+  const Pose poses[] = {
+      {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {{1, 2, 3}, {10, 20, 30}, {2, 3, 4}},
+      {{-5, 0.25f, 9}, {0, 135, 0}, {-1, 1, 0.5f}},
+      {{1e4f, -3e3f, 7}, {89, -45, 170}, {0.01f, 0, 3}},
+      {{0.1f, 0.2f, 0.3f}, {-90, 0, 0}, {1, 1, 1}},
+  };
+  auto general = [](const Pose& x) {
+    return glm::translate(Mat4(1.0f), x.p) * glm::mat4_cast(FromEuler(x.euler)) * glm::scale(Mat4(1.0f), x.s);
+  };
+  for (const Pose& a : poses) {
+    const Mat4 ma = TRS(a.p, FromEuler(a.euler), a.s);
+    EXPECT_TRUE(ma == general(a));
+    for (const Pose& b : poses) {
+      const Mat4 mb = TRS(b.p, FromEuler(b.euler), b.s);
+      EXPECT_TRUE(AffineProduct(ma, mb) == ma * mb);
+    }
+  }
 }
 
 TEST(Euler, RoundTripsAndReadsBackInRange) {
