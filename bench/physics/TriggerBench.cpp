@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     auto* collider = box->AddComponent<hx::BoxCollider>();
     collider->isTrigger = true;
     collider->layer = kBoxLayer;
-    box->AddComponent<hx::Rigidbody>()->isKinematic = true;
+    box->AddComponent<hx::Rigidbody>()->SetIsKinematic(true);
     auto* w = box->AddComponent<Wanderer>();
     w->moving = moving;
     w->speed = speed;
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   player->SetTag("Player");
   player->transform().SetPosition(Vec3(60, 0, 0));
   player->AddComponent<hx::BoxCollider>();
-  player->AddComponent<hx::Rigidbody>()->isKinematic = true;
+  player->AddComponent<hx::Rigidbody>()->SetIsKinematic(true);
   player->AddComponent<Orbiter>();
   scene.EndBatch(batch);
   // Start callbacks run on the first frame; the first step is that frame's.

@@ -585,6 +585,7 @@ void BulletSpace::TeleportBody(BodyProxy& b) {
 void BulletSpace::ApplyRequests(BodyProxy& b, Rigidbody& rb) {
   if (!rb.requested_) return;  // nothing pending, nothing to wake
   rb.requested_ = false;
+  b.requested = false;
   Rigidbody::Pending& p = rb.pending_;
   const bool wake = rb.wakeRequested_;
   rb.wakeRequested_ = false;

@@ -68,7 +68,8 @@ struct BodyProxy {
   uint32_t serial = 0;
   bool shapeDirty = true;
   bool inWorld = false;
-  bool requested = false;  // the body's requests were pending when its settings were read
+  bool requested = false;        // the body asked for something since its requests were applied
+  bool settingsChanged = false;  // a setting was written since they were last read
 
   // Settings at the last build.
   bool useGravity = true, isKinematic = false;

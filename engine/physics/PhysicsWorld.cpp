@@ -190,6 +190,8 @@ void PhysicsWorld::Add(Rigidbody& body) {
   body.world_ = this;
   body.proxy_ = p;
   body.sleeping_ = false;
+  p->settingsChanged = true;       // read at the first step
+  p->requested = body.requested_;  // asked for before the body joined
   impl_->bodies.push_back(p);
   impl_->ownersDirty = true;
 }
@@ -334,23 +336,25 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world) {
 // Settings are read before the colliders, so that triggers of a body that turned kinematic
 // (or back) are rebuilt with their new kind in the same step.
 void PhysicsWorld::Impl::CheckBodySettings(BodyProxy& b) {
+  // The body tells its proxy of every change and request, so a crowd's bodies that changed
+  // nothing are not read at all.
+  if (!b.settingsChanged) return;
+  b.settingsChanged = false;
   const Rigidbody& rb = *b.body;
-  // Written on a change only: a crowd's proxies are not all made dirty again every step.
-  if (b.requested != rb.requested_) b.requested = rb.requested_;
-  if (!b.shapeDirty && rb.mass == b.mass && rb.drag == b.drag && rb.angularDrag == b.angularDrag &&
-      rb.useGravity == b.useGravity && rb.isKinematic == b.isKinematic && rb.constraints == b.constraints)
+  if (!b.shapeDirty && rb.mass_ == b.mass && rb.drag_ == b.drag && rb.angularDrag_ == b.angularDrag &&
+      rb.useGravity_ == b.useGravity && rb.isKinematic_ == b.isKinematic && rb.constraints_ == b.constraints)
     return;
-  if (rb.isKinematic != b.isKinematic) {
-    b.isKinematic = rb.isKinematic;
+  if (rb.isKinematic_ != b.isKinematic) {
+    b.isKinematic = rb.isKinematic_;
     scratch.assign(b.colliders.begin(), b.colliders.end());
     for (ColliderProxy* c : scratch)
       if (c->isTrigger) Unbind(*c);
   }
-  b.mass = rb.mass;
-  b.drag = rb.drag;
-  b.angularDrag = rb.angularDrag;
-  b.useGravity = rb.useGravity;
-  b.constraints = rb.constraints;
+  b.mass = rb.mass_;
+  b.drag = rb.drag_;
+  b.angularDrag = rb.angularDrag_;
+  b.useGravity = rb.useGravity_;
+  b.constraints = rb.constraints_;
   b.shapeDirty = true;
 }
 

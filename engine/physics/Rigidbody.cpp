@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsProxies.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace hx {
@@ -19,22 +20,31 @@ void Rigidbody::OnDisable() {
   if (world_) world_->Remove(*this);
 }
 
+void Rigidbody::MarkSettingsChanged() {
+  if (proxy_) proxy_->settingsChanged = true;
+}
+
+void Rigidbody::Request() {
+  requested_ = true;
+  if (proxy_) proxy_->requested = true;
+}
+
 void Rigidbody::SetVelocity(Vec3 v) {
   velocity_ = v;
   pending_.velocity = true;
-  requested_ = true;
+  Request();
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   angularVelocity_ = w;
   pending_.angularVelocity = true;
-  requested_ = true;
+  Request();
 }
 
-float Rigidbody::EffectiveMass() const { return mass > 0 ? mass : 1; }
+float Rigidbody::EffectiveMass() const { return mass_ > 0 ? mass_ : 1; }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-  requested_ = true;
+  Request();
   switch (mode) {
     case ForceMode::Force:
       pending_.force += force;
@@ -53,7 +63,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 
 // The mass-independent modes scale by the mass alone, as for a body of unit size.
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-  requested_ = true;
+  Request();
   switch (mode) {
     case ForceMode::Force:
       pending_.torque += torque;

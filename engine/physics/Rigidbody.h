@@ -46,20 +46,28 @@ class Rigidbody : public Component {
   HX_TYPE(Rigidbody, Component)
 
  public:
-  float mass = 1;
-  float drag = 0;
-  float angularDrag = 0.05f;
-  bool useGravity = true;
-  bool isKinematic = false;
-  int32_t constraints = RigidbodyConstraints::None;
+  // The settings. Written through the setters, so that the world's step looks at a body's
+  // settings only after they changed (scene data sets them before the body joins a world).
+  float mass() const { return mass_; }
+  float drag() const { return drag_; }
+  float angularDrag() const { return angularDrag_; }
+  bool useGravity() const { return useGravity_; }
+  bool isKinematic() const { return isKinematic_; }
+  int32_t constraints() const { return constraints_; }
+  void SetMass(float v) { Change(mass_, v); }
+  void SetDrag(float v) { Change(drag_, v); }
+  void SetAngularDrag(float v) { Change(angularDrag_, v); }
+  void SetUseGravity(bool v) { Change(useGravity_, v); }
+  void SetIsKinematic(bool v) { Change(isKinematic_, v); }
+  void SetConstraints(int32_t v) { Change(constraints_, v); }
 
   static void Describe(auto& t) {
-    t.Field("mass", &Rigidbody::mass);
-    t.Field("drag", &Rigidbody::drag);
-    t.Field("angularDrag", &Rigidbody::angularDrag);
-    t.Field("useGravity", &Rigidbody::useGravity);
-    t.Field("isKinematic", &Rigidbody::isKinematic);
-    t.Field("constraints", &Rigidbody::constraints);
+    t.Field("mass", &Rigidbody::mass_);
+    t.Field("drag", &Rigidbody::drag_);
+    t.Field("angularDrag", &Rigidbody::angularDrag_);
+    t.Field("useGravity", &Rigidbody::useGravity_);
+    t.Field("isKinematic", &Rigidbody::isKinematic_);
+    t.Field("constraints", &Rigidbody::constraints_);
   }
 
   ~Rigidbody() override;
@@ -78,7 +86,10 @@ class Rigidbody : public Component {
 
   // A body at rest for a while sleeps until something touches, pushes or moves it.
   bool IsSleeping() const { return sleeping_; }
-  void WakeUp() { wakeRequested_ = requested_ = true; }
+  void WakeUp() {
+    wakeRequested_ = true;
+    Request();
+  }
   // The centre of mass in world space (the volume centre of the body's solid colliders).
   Vec3 worldCenterOfMass() const;
 
@@ -96,9 +107,24 @@ class Rigidbody : public Component {
   };
   // Force-like requests in mass-independent modes are scaled by the mass when applied.
   float EffectiveMass() const;
+  // Both tell the body's proxy, which the step reads instead of the body itself.
+  template <class T>
+  void Change(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    MarkSettingsChanged();
+  }
+  void MarkSettingsChanged();
+  void Request();
 
-  // Any request (pending_ or wakeRequested_) since the last step. Beside the settings the
-  // step reads anyway, so a crowd's bodies that asked for nothing cost no look at the rest.
+  float mass_ = 1;
+  float drag_ = 0;
+  float angularDrag_ = 0.05f;
+  bool useGravity_ = true;
+  bool isKinematic_ = false;
+  int32_t constraints_ = RigidbodyConstraints::None;
+
+  // Any request (pending_ or wakeRequested_) since the last step; the proxy is told as well.
   bool requested_ = false;
   PhysicsWorld* world_ = nullptr;
   physics::BodyProxy* proxy_ = nullptr;

@@ -32,11 +32,11 @@ void BuildingView::Start() {
 void BuildingView::AddRigidBody() {
   if (GetComponent<hx::Rigidbody>()) return;
   auto* body = gameObject().AddComponent<hx::Rigidbody>();
-  body->mass = 50;
-  body->drag = std::numeric_limits<float>::infinity();
-  body->angularDrag = std::numeric_limits<float>::infinity();
-  body->useGravity = false;
-  body->isKinematic = true;
+  body->SetMass(50);
+  body->SetDrag(std::numeric_limits<float>::infinity());
+  body->SetAngularDrag(std::numeric_limits<float>::infinity());
+  body->SetUseGravity(false);
+  body->SetIsKinematic(true);
 }
 
 void BuildingView::OnTutorialChanged(bool /*isTutorial*/) { SetBuilding(); }

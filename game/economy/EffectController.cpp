@@ -104,8 +104,8 @@ hx::GameObject* EffectController::SpawnPiece(const CurrencyConfig* _config) {
   piece->transform().SetEulerAngles(
       {hx::Random::Range(0.0f, 360.0f), hx::Random::Range(0.0f, 360.0f), hx::Random::Range(0.0f, 360.0f)});
   if (auto* body = piece->GetComponent<hx::Rigidbody>()) {
-    body->drag = 0;
-    body->useGravity = true;
+    body->SetDrag(0);
+    body->SetUseGravity(true);
     const float a = hx::Random::Range(-0.2f, 0.2f);
     const float b = hx::Random::Range(0.6f, 1.0f);
     const float c = hx::Random::Range(0.5f, 1.0f);

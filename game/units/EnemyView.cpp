@@ -84,7 +84,7 @@ void EnemyView::Chase(float dt) {
 // would cost a pair test for every two of them each step.
 void EnemyView::AddRigidBody() {
   UnitView::AddRigidBody();
-  if (auto* body = GetComponent<hx::Rigidbody>()) body->isKinematic = true;
+  if (auto* body = GetComponent<hx::Rigidbody>()) body->SetIsKinematic(true);
 }
 
 void EnemyView::OnDied(UnitModel& /*unitModel*/) { hx::Destroy(&gameObject(), kDeathDelay); }

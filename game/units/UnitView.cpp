@@ -73,11 +73,11 @@ void UnitView::GetSkinSettings() {
 
 void UnitView::AddRigidBody() {
   auto* body = gameObject().AddComponent<hx::Rigidbody>();
-  body->mass = 1;
-  body->drag = std::numeric_limits<float>::infinity();
-  body->angularDrag = std::numeric_limits<float>::infinity();
-  body->useGravity = false;
-  body->constraints = hx::RigidbodyConstraints::FreezePositionY | hx::RigidbodyConstraints::FreezeRotation;
+  body->SetMass(1);
+  body->SetDrag(std::numeric_limits<float>::infinity());
+  body->SetAngularDrag(std::numeric_limits<float>::infinity());
+  body->SetUseGravity(false);
+  body->SetConstraints(hx::RigidbodyConstraints::FreezePositionY | hx::RigidbodyConstraints::FreezeRotation);
 }
 
 void UnitView::InstantiateUIRadarIcon() {

@@ -1,8 +1,10 @@
 // Rigid bodies through real frames: falling, bouncing, tumbling and resting on a static
 // ground; frozen axes and infinite drag against contacts and pushes; off-centre impulses;
 // position writes by game code; each kind of request on a resting body; bodies made of
-// child colliders.
+// child colliders; each setting written on a falling body.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -64,7 +66,7 @@ TEST_F(PhysicsTest, FrozenHeightHoldsUnderGravityLoadAndPushes) {
   Ground();
   GameObject* held = Box("held", Vec3(0, 1.5f, 0));
   Rigidbody* rb = Body(held);
-  rb->constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
+  rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
   Run(50);
   EXPECT_FLOAT_EQ(held->transform().position().y, 1.5f);
 
@@ -84,8 +86,8 @@ TEST_F(PhysicsTest, InfiniteDragHoldsStillWhilePositionWritesMoveIt) {
   Ground();
   GameObject* held = Box("held", Vec3(0, 2, 0));
   Rigidbody* rb = Body(held);
-  rb->drag = std::numeric_limits<float>::infinity();
-  rb->angularDrag = std::numeric_limits<float>::infinity();
+  rb->SetDrag(std::numeric_limits<float>::infinity());
+  rb->SetAngularDrag(std::numeric_limits<float>::infinity());
   rb->AddImpulseAtPoint(Vec3(5, 5, 5), Vec3(0.5f, 2.5f, 0));
   rb->AddForce(Vec3(0, 300, 0));
   Run(50);
@@ -123,9 +125,9 @@ TEST_P(ImpulseTable, LinearAndAngularVelocityFollowThePush) {
   const ImpulseCase& c = GetParam();
   GameObject* box = Box("box", Vec3(0, 5, 0));
   Rigidbody* rb = Body(box);
-  rb->useGravity = false;
-  rb->angularDrag = 0;
-  rb->mass = c.mass;
+  rb->SetUseGravity(false);
+  rb->SetAngularDrag(0);
+  rb->SetMass(c.mass);
   Run(1);
   rb->AddImpulseAtPoint(c.impulse, box->transform().position() + c.offset);
   Run(1);
@@ -160,8 +162,8 @@ TEST_P(RequestTable, EachRequestAloneTakesEffectAtTheNextStep) {
   Ground();
   GameObject* box = Box("box", Vec3(0, 0.5f, 0));
   Rigidbody* rb = Body(box);
-  rb->drag = 0;
-  rb->angularDrag = 0;
+  rb->SetDrag(0);
+  rb->SetAngularDrag(0);
   for (int i = 0; i < 400 && !rb->IsSleeping(); ++i) Run(1);
   ASSERT_TRUE(rb->IsSleeping());
   c.ask(*rb);
@@ -183,6 +185,44 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"torque impulse", [](Rigidbody& rb) { rb.AddTorque(Vec3(0, 0.5f, 0), ForceMode::Impulse); },
                     Vec3(0), Vec3(0, 3, 0)},
         RequestCase{"wake up", [](Rigidbody& rb) { rb.WakeUp(); }, Vec3(0), Vec3(0)}),
+    CaseName());
+
+// Each setting written on a falling body, long after it joined the world, takes effect at
+// the next step: the step reads a body's settings only when it was told they changed.
+struct SettingCase {
+  const char* name;
+  void (*write)(Rigidbody&);
+  bool stillFalls;  // its speed keeps growing
+  bool stillMoves;  // its height keeps changing
+};
+
+class SettingTable : public PhysicsTest, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(SettingTable, AWrittenSettingTakesEffectAtTheNextStep) {
+  const SettingCase& c = GetParam();
+  GameObject* box = Box("box", Vec3(0, 50, 0));
+  Rigidbody* rb = Body(box);
+  rb->SetDrag(0);
+  Run(10);
+  ASSERT_LT(rb->velocity().y, -1.0f);
+  c.write(*rb);
+  Run(1);
+  const float v0 = rb->velocity().y, y0 = box->transform().position().y;
+  Run(10);
+  EXPECT_EQ(rb->velocity().y < v0 - 1.0f, c.stillFalls) << rb->velocity().y << " after " << v0;
+  EXPECT_EQ(std::abs(box->transform().position().y - y0) > 0.1f, c.stillMoves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingTable,
+    ::testing::Values(
+        SettingCase{"gravity off", [](Rigidbody& rb) { rb.SetUseGravity(false); }, false, true},
+        SettingCase{"gravity on again (no change)", [](Rigidbody& rb) { rb.SetUseGravity(true); }, true, true},
+        SettingCase{"kinematic", [](Rigidbody& rb) { rb.SetIsKinematic(true); }, false, false},
+        SettingCase{"infinite drag", [](Rigidbody& rb) { rb.SetDrag(std::numeric_limits<float>::infinity()); }, false,
+                    false},
+        SettingCase{"height frozen", [](Rigidbody& rb) { rb.SetConstraints(RigidbodyConstraints::FreezePositionY); },
+                    false, false}),
     CaseName());
 
 TEST_F(PhysicsTest, ChildCollidersMakeOneBodyWithTheirOffsets) {

@@ -102,7 +102,7 @@ class PhysicsTest : public ::testing::Test {
   GameObject* Ground() { return Box("ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40)); }
   Rigidbody* Body(GameObject* go, bool kinematic = false) {
     auto* rb = go->AddComponent<Rigidbody>();
-    rb->isKinematic = kinematic;
+    rb->SetIsKinematic(kinematic);
     return rb;
   }
   // A kinematic box walking along x at `speed`, with a probe.

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Scene& s) {
                   GameObject* cart = s.CreateObject("cart");
                   cart->transform().SetPosition(Vec3(2, 0, 0));
-                  cart->AddComponent<Rigidbody>()->isKinematic = true;
+                  cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
                   GameObject* a = s.CreateObject("front", &cart->transform());
                   a->transform().SetLocalPosition(Vec3(0, 0, 2));
                   a->AddComponent<BoxCollider>();
@@ -117,12 +117,12 @@ TEST_F(PhysicsTest, PhysicsTypesLoadByNameAndCopyWithTheirFields) {
   GameObject* original = Box("crate", Vec3(0, 0, 30), Vec3(4, 1, 1));
   original->GetComponent<BoxCollider>()->isTrigger = true;
   Rigidbody* rb = Body(original, true);
-  rb->mass = 7;
+  rb->SetMass(7);
   GameObject* copy = Instantiate(*original, Vec3(0, 0, 8), math::Identity());
   EXPECT_EQ(copy->GetComponent<BoxCollider>()->size, Vec3(4, 1, 1));
   EXPECT_TRUE(copy->GetComponent<BoxCollider>()->isTrigger);
-  EXPECT_EQ(copy->GetComponent<Rigidbody>()->mass, 7);
-  EXPECT_TRUE(copy->GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_EQ(copy->GetComponent<Rigidbody>()->mass(), 7);
+  EXPECT_TRUE(copy->GetComponent<Rigidbody>()->isKinematic());
   auto hit = world.Raycast(Vec3(1.8f, 0, 0), Vec3(0, 0, 1));
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->collider->gameObject().GetHandle(), copy->GetHandle()) << "the copy's 4-wide box is in the world";

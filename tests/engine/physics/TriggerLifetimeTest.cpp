@@ -170,7 +170,7 @@ TEST(PhysicsWorldLifetime, WorldAddedLaterAdoptsEnabledComponentsAndMayGoFirst) 
   zone->AddComponent<Probe>();
   GameObject* walker = engine.scene().CreateObject("walker");
   walker->AddComponent<BoxCollider>();
-  walker->AddComponent<Rigidbody>()->isKinematic = true;
+  walker->AddComponent<Rigidbody>()->SetIsKinematic(true);
   auto world = std::make_unique<PhysicsWorld>();
   engine.AddSystem(world.get());
   engine.Frame(0.02f);

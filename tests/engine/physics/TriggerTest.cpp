@@ -52,7 +52,7 @@ class MeetTable : public PhysicsTest, public ::testing::WithParamInterface<MeetC
     const Vec3 velocity(2, 0, 0);
     if (kind == Kind::DynamicSolid || kind == Kind::DynamicTrigger) {
       Rigidbody* rb = Body(go);
-      rb->useGravity = false;
+      rb->SetUseGravity(false);
       if (moving) rb->SetVelocity(velocity);
     } else {
       if (kind == Kind::KinematicSolid || kind == Kind::KinematicTrigger) Body(go, true);

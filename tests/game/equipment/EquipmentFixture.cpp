@@ -174,8 +174,8 @@ bool EquipmentFixture::Build(hx::Scene& scene) {
   player->SetTag("Player");
   courier = player->AddComponent<RecordingCourier>();
   auto* body = player->AddComponent<hx::Rigidbody>();
-  body->isKinematic = true;
-  body->useGravity = false;
+  body->SetIsKinematic(true);
+  body->SetUseGravity(false);
   auto* reach = player->AddComponent<hx::BoxCollider>();
   reach->isTrigger = true;
   reach->center = {0, 0.8f, 0};

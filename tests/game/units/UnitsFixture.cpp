@@ -191,8 +191,8 @@ bool UnitsFixture::Build(hx::Scene& scene) {
   scene_.movement->joystick = scene_.stick;
   courier->AddComponent<RecordingPop>();
   auto* body = courier->AddComponent<hx::Rigidbody>();
-  body->isKinematic = true;
-  body->useGravity = false;
+  body->SetIsKinematic(true);
+  body->SetUseGravity(false);
   auto* reach = courier->AddComponent<hx::BoxCollider>();
   reach->isTrigger = true;
   reach->center = {0, 0.8f, 0};
