@@ -57,14 +57,13 @@ uint32_t Mesh::GlVertexArray() {
   if (!RenderContext::available()) return 0;
   if (vao_ && generation_ == RenderContext::generation()) return vao_;
   generation_ = RenderContext::generation();
+  // Nothing but GL from here: the names, the driver's copy of the vertices, the layout.
+  AllocCounter::InDriver gl;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  {
-    AllocCounter::InDriver gl;  // the driver keeps its own copy
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(MeshVertex)), vertices_.data(), GL_STATIC_DRAW);
-  }
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(MeshVertex)), vertices_.data(), GL_STATIC_DRAW);
   const GLsizei stride = sizeof(MeshVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
