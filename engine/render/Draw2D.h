@@ -41,6 +41,10 @@ class Draw2D {
   };
   static const Vertex2D* Vertices();
   static const Batch* Batches(size_t& count);
+  // Joins each batch to an earlier one of the same texture and clip when nothing queued
+  // between them covers any of its pixels, so fewer draws paint the same picture. Renderer
+  // use, once a frame's queue is complete, before Batches().
+  static void Merge();
   static void Clear();
 };
 

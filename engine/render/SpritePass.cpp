@@ -76,6 +76,7 @@ bool SpritePass::Ensure() {
 }
 
 int SpritePass::Draw(int width, int height, uint32_t whiteTexture, uint32_t sceneTexture, int64_t& triangles) {
+  Draw2D::Merge();
   size_t batchCount = 0;
   const Draw2D::Batch* batches = Draw2D::Batches(batchCount);
   const size_t vertexCount = batchCount ? Draw2D::QueuedVertices() : 0;
