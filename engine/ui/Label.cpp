@@ -27,8 +27,9 @@ const TextLayout& Label::Layout(float pixelsPerUnit) {
   auto* rt = GetComponent<RectTransform>();
   if (!f || !rt) return layout_;
   const float pixels = fontSize * pixelsPerUnit;
-  const bool beyondAscii =
-      builtBucket_ && builtText_ == text ? builtBucket_->beyondAscii : Font::NeedsBeyondAscii(text);
+  // Compared once a frame: the text is unchanged in nearly every frame.
+  const bool sameText = builtText_ == text;
+  const bool beyondAscii = builtBucket_ && sameText ? builtBucket_->beyondAscii : Font::NeedsBeyondAscii(text);
   if (!askedBucket_ || askedPixels_ != pixels || askedBucket_->beyondAscii != beyondAscii) {
     askedBucket_ = &f->Bucket(pixels, beyondAscii);  // buckets live as long as their font, which is kept
     askedPixels_ = pixels;
@@ -37,7 +38,7 @@ const TextLayout& Label::Layout(float pixelsPerUnit) {
   const SpriteSet* set = spriteSet ? spriteSet : &BuiltinIcons::Set();
   const TextStyle style{fontSize, alignment, wordWrap, lineSpacing};
   const Vec2 size = rt->rect().size;
-  const bool same = builtBucket_ == &bucket && builtSet_ == set && builtSize_ == size && builtText_ == text &&
+  const bool same = builtBucket_ == &bucket && builtSet_ == set && builtSize_ == size && sameText &&
                     builtStyle_.fontSize == style.fontSize && builtStyle_.alignment == style.alignment &&
                     builtStyle_.wordWrap == style.wordWrap && builtStyle_.lineSpacing == style.lineSpacing;
   if (same) return layout_;
