@@ -8,6 +8,10 @@
 
 namespace hx {
 
+namespace {
+constexpr size_t kUpdateLookAhead = 8;  // measured best of 4, 8 and 16 at 10,000 enemies
+}  // namespace
+
 Scene::Scene(bool dormant) : dormant_(dormant) {}
 
 Scene::~Scene() {
@@ -233,6 +237,10 @@ void Scene::RunFixedUpdate() {
 void Scene::RunUpdate() {
   std::vector<Component*>& items = updating_.items;
   for (size_t i = 0; i < items.size(); ++i) {
+    // A crowd's components lie far apart in memory, and the first read of each (its
+    // vtable and flags) was a cache miss the loop stood waiting for; asking early for the
+    // one a few places ahead lets those misses overlap.
+    if (i + kUpdateLookAhead < items.size()) __builtin_prefetch(items[i + kUpdateLookAhead]);
     if (updating_.paused[i]) continue;
     Component* c = items[i];
     if (!c || !c->started_) continue;
