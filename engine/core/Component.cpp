@@ -18,8 +18,16 @@ const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
 
-void Component::Update() { noUpdate_ = true; }
-void Component::FixedUpdate() { noFixedUpdate_ = true; }
+// Not overridden: off the list for good (AddActive leaves it off on later enables too).
+void Component::Update() {
+  noUpdate_ = true;
+  if (gameObject_) gameObject_->scene().LeaveUpdate(this);
+}
+
+void Component::FixedUpdate() {
+  noFixedUpdate_ = true;
+  if (gameObject_) gameObject_->scene().LeaveFixedUpdate(this);
+}
 
 void Component::SetUpdatePaused(bool paused) {
   if (updatePaused_ == paused) return;

@@ -154,15 +154,21 @@ void Scene::OnParentChanged(GameObject& object) {
 void Scene::CallList::Add(Component* c, int32_t Component::*slot, bool isPaused) {
   c->*slot = static_cast<int32_t>(items.size());
   items.push_back(c);
-  paused.push_back(isPaused ? 1 : 0);
+  skip.push_back(static_cast<uint8_t>((isPaused ? kPaused : 0) | (c->started_ ? 0 : kWaiting)));
 }
 
 void Scene::CallList::Remove(Component* c, int32_t Component::*slot) {
   if (c->*slot < 0) return;
   items[static_cast<size_t>(c->*slot)] = nullptr;
-  paused[static_cast<size_t>(c->*slot)] = 0;
+  skip[static_cast<size_t>(c->*slot)] = kHole;
   c->*slot = -1;
   ++holes;
+}
+
+void Scene::CallList::Mark(const Component* c, int32_t Component::*slot, uint8_t bit, bool on) {
+  if (c->*slot < 0) return;
+  uint8_t& s = skip[static_cast<size_t>(c->*slot)];
+  s = static_cast<uint8_t>(on ? (s | bit) : (s & ~bit));
 }
 
 void Scene::CallList::Compact(int32_t Component::*slot) {
@@ -171,11 +177,17 @@ void Scene::CallList::Compact(int32_t Component::*slot) {
   for (size_t i = 0; i < items.size(); ++i)
     if (Component* c = items[i]) {
       c->*slot = static_cast<int32_t>(w);
-      paused[w] = paused[i];
+      skip[w] = skip[i];
       items[w++] = c;
     }
   items.resize(w);
-  paused.resize(w);
+  skip.resize(w);
+  holes = 0;
+}
+
+void Scene::CallList::Clear() {
+  items.clear();
+  skip.clear();
   holes = 0;
 }
 
@@ -185,13 +197,16 @@ void Scene::AddActive(Component* c) {
 }
 
 void Scene::PauseUpdate(Component* c, bool paused) {
-  if (c->updateIndex_ >= 0) updating_.paused[static_cast<size_t>(c->updateIndex_)] = paused ? 1 : 0;
+  updating_.Mark(c, &Component::updateIndex_, CallList::kPaused, paused);
 }
 
 void Scene::RemoveActive(Component* c) {
   updating_.Remove(c, &Component::updateIndex_);
   fixedUpdating_.Remove(c, &Component::fixedIndex_);
 }
+
+void Scene::LeaveUpdate(Component* c) { updating_.Remove(c, &Component::updateIndex_); }
+void Scene::LeaveFixedUpdate(Component* c) { fixedUpdating_.Remove(c, &Component::fixedIndex_); }
 
 void Scene::QueueStart(Component* c) {
   if (c->startQueued_) return;
@@ -216,36 +231,36 @@ void Scene::RunStarts() {
     }
     c->started_ = true;
     c->startQueued_ = false;
+    updating_.Mark(c, &Component::updateIndex_, CallList::kWaiting, false);
+    fixedUpdating_.Mark(c, &Component::fixedIndex_, CallList::kWaiting, false);
     c->Start();
   }
   startScratch_.clear();
 }
 
-// The base class's Update and FixedUpdate only note that they are not overridden; after
-// that first call the component leaves the list. The slot is read again after the call: a
-// component the call disabled has already left it.
+// The base class's Update and FixedUpdate take their component off the list the first time
+// they run (it does not override the call). A component a call disables or destroys has
+// left the list by then: its byte says so when the walk gets there.
 void Scene::RunFixedUpdate() {
   std::vector<Component*>& items = fixedUpdating_.items;
+  std::vector<uint8_t>& skip = fixedUpdating_.skip;
   for (size_t i = 0; i < items.size(); ++i) {
-    Component* c = items[i];
-    if (!c || !c->started_) continue;
-    c->FixedUpdate();
-    if (items[i] == c && c->noFixedUpdate_) fixedUpdating_.Remove(c, &Component::fixedIndex_);
+    if (i + kUpdateLookAhead < items.size() && !skip[i + kUpdateLookAhead])
+      __builtin_prefetch(items[i + kUpdateLookAhead]);
+    if (!skip[i]) items[i]->FixedUpdate();
   }
 }
 
 void Scene::RunUpdate() {
   std::vector<Component*>& items = updating_.items;
+  std::vector<uint8_t>& skip = updating_.skip;
   for (size_t i = 0; i < items.size(); ++i) {
     // A crowd's components lie far apart in memory, and the first read of each (its
-    // vtable and flags) was a cache miss the loop stood waiting for; asking early for the
-    // one a few places ahead lets those misses overlap.
-    if (i + kUpdateLookAhead < items.size()) __builtin_prefetch(items[i + kUpdateLookAhead]);
-    if (updating_.paused[i]) continue;
-    Component* c = items[i];
-    if (!c || !c->started_) continue;
-    c->Update();
-    if (items[i] == c && c->noUpdate_) updating_.Remove(c, &Component::updateIndex_);
+    // vtable) is a cache miss the loop would stand waiting for; asking early for the one a
+    // few places ahead lets those misses overlap. One the walk passes is not asked for.
+    if (i + kUpdateLookAhead < items.size() && !skip[i + kUpdateLookAhead])
+      __builtin_prefetch(items[i + kUpdateLookAhead]);
+    if (!skip[i]) items[i]->Update();
   }
   updating_.Compact(&Component::updateIndex_);
   fixedUpdating_.Compact(&Component::fixedIndex_);
@@ -372,11 +387,8 @@ void Scene::DestroyAll() {
   for (auto& o : objects_) o->destroyPending_ = true;
   roots_.clear();
   objects_.clear();
-  for (CallList* list : {&updating_, &fixedUpdating_}) {
-    list->items.clear();
-    list->paused.clear();
-    list->holes = 0;
-  }
+  updating_.Clear();
+  fixedUpdating_.Clear();
   pendingStart_.clear();
   heldParts_.reset();
 }

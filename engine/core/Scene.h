@@ -86,6 +86,9 @@ class Scene {
   void AddActive(Component* c);
   void PauseUpdate(Component* c, bool paused);
   void RemoveActive(Component* c);
+  // A component whose Update (FixedUpdate) turned out to be the base class's.
+  void LeaveUpdate(Component* c);
+  void LeaveFixedUpdate(Component* c);
   void QueueStart(Component* c);
   void OnParentChanged(GameObject& object);
   void FinishHeld(GameObject& root);
@@ -112,16 +115,21 @@ class Scene {
   std::vector<GameObject*> roots_;
   // Enabled components that take Update (or FixedUpdate), in the order they were enabled.
   // One that turns out not to override the call leaves its list, so a crowd of renderers
-  // and colliders is never walked each frame. A disabled one leaves a null hole; holes are
-  // compacted once they are a quarter of the list. A paused one keeps its place, flagged
-  // beside the list so the walk passes it without reading the component.
+  // and colliders is never walked each frame. Beside each entry a byte says whether the walk
+  // passes it (a hole left by a disabled one, a paused one, one whose Start is still to
+  // come), so a passed component is never read, and a called one is read first by its own
+  // call. Holes are compacted once they are a quarter of the list; a paused one keeps its
+  // place.
   struct CallList {
+    static constexpr uint8_t kHole = 1, kPaused = 2, kWaiting = 4;
     std::vector<Component*> items;
-    std::vector<uint8_t> paused;
+    std::vector<uint8_t> skip;
     size_t holes = 0;
     void Add(Component* c, int32_t Component::*slot, bool isPaused);
     void Remove(Component* c, int32_t Component::*slot);
+    void Mark(const Component* c, int32_t Component::*slot, uint8_t bit, bool on);
     void Compact(int32_t Component::*slot);
+    void Clear();
   };
   CallList updating_;
   CallList fixedUpdating_;

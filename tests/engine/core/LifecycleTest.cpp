@@ -230,6 +230,41 @@ const LifecycleCase kCases[] = {
       "a.FixedUpdate", "c.FixedUpdate", "d.Update",      "a.Update",      "c.Update",      "-- frame 4",
       "b.FixedUpdate", "d.FixedUpdate", "a.FixedUpdate", "c.FixedUpdate", "b.Update",      "d.Update",
       "a.Update",      "c.Update"}},
+    {"paused before its first frame, a component still starts and updates once resumed; one enabled only after "
+     "the load starts then, before its first update",
+     [](Scene& s) {
+       Rec(s, "a");
+       Rec(s, "b")->SetUpdatePaused(true);
+       Rec(s, "c")->SetEnabled(false);
+     },
+     3,
+     [](Scene& s, int f) {
+       if (f == 1) s.Find("c")->GetComponent<Recorder>()->SetEnabled(true);
+       if (f == 2) s.Find("b")->GetComponent<Recorder>()->SetUpdatePaused(false);
+     },
+     {"a.Awake",       "b.Awake",       "c.Awake",       "a.OnEnable", "b.OnEnable", "-- frame 1", "a.Start",
+      "b.Start",       "a.FixedUpdate", "b.FixedUpdate", "a.Update",   "c.OnEnable", "-- frame 2", "c.Start",
+      "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update",   "c.Update",   "-- frame 3", "a.FixedUpdate",
+      "b.FixedUpdate", "c.FixedUpdate", "a.Update",      "b.Update",   "c.Update"}},
+    {"an Update that switches a later component off and on again: that one is called once, at the end of the walk, "
+     "and keeps its new place",
+     [](Scene& s) {
+       Recorder* a = Rec(s, "a");
+       Recorder* b = Rec(s, "b");
+       Rec(s, "c");
+       a->onUpdate = [b, once = true](Recorder&) mutable {
+         if (!once) return;
+         once = false;
+         b->SetEnabled(false);
+         b->SetEnabled(true);
+       };
+     },
+     2,
+     nullptr,
+     {"a.Awake",       "b.Awake",    "c.Awake",  "a.OnEnable",    "b.OnEnable",    "c.OnEnable",    "-- frame 1",
+      "a.Start",       "b.Start",    "c.Start",  "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update",
+      "b.OnDisable",   "b.OnEnable", "c.Update", "b.Update",      "-- frame 2",    "a.FixedUpdate", "c.FixedUpdate",
+      "b.FixedUpdate", "a.Update",   "c.Update", "b.Update"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, LifecycleTable, ::testing::ValuesIn(kCases));
