@@ -53,6 +53,7 @@ class UnitModel {
   }
 
  private:
+  // Last in the model, after the events: a unit's view reads these every frame.
   bool _isDead = false;
   bool _isAttacking = false;  // nothing sets it yet; an attacking unit would not chase
   float _health = 0;

@@ -28,7 +28,6 @@ class UnitView : public GameElement {
  public:
   hx::Event<> ON_CAN_ATTACK;  // the weapon listens to it
 
-  UnitModel model;                     // scene data for units placed in the scene
   ParcelModel parcelModel;             // the kind this unit holds, hands out or waits for
   hx::Ref<hx::GameObject> skinUnit;    // the current body, a child of this object
   hx::Ref<hx::GameObject> skinParcel;  // the parcel shown in the body's parcel node
@@ -94,6 +93,12 @@ class UnitView : public GameElement {
 
  private:
   bool _followsParcelKind = false;
+
+ public:
+  // Scene data for units placed in the scene. Declared last: what a kind's every frame reads
+  // of it (death, record) ends the model, so it shares a cache line with the fields the
+  // kind declares first (an enemy's target).
+  UnitModel model;
 };
 
 }  // namespace hexpress
