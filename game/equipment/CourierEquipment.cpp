@@ -123,15 +123,22 @@ bool CourierEquipment::EnemyInRange() const {
   const float range = view->weaponModel.GetRangeOfFire();
   const hx::Transform& courier = player->transform();
   const hx::Vec3 at = courier.position();
-  auto inRange = [&](const EnemyView& enemy) {
-    if (!enemy.IsChasing(courier) || !enemy.isActiveAndEnabled()) return false;
-    const hx::Vec3 d = enemy.transform().position() - at;
+  auto near = [&](const hx::Transform& body) {
+    const hx::Vec3 d = body.position() - at;
     return hx::math::Dot(d, d) <= range * range;
   };
-  if (const EnemyView* last = _lastInRange.Get(); last && inRange(*last)) return true;
-  for (EnemyView* enemy : EnemyView::Enabled())
-    if (inRange(*enemy)) {
-      _lastInRange = enemy;
+  if (const EnemyView* last = _lastInRange.Get();
+      last && last->IsChasing(courier) && last->isActiveAndEnabled() && near(last->transform()))
+    return true;
+  // The cheapest test first: whether an enemy chases the courier is two fields side by side
+  // in the enemy, and a crowd walking off fails it before its transform is read (from the
+  // list beside the enemies, not through the enemy). Listed enemies are enabled; the test is
+  // kept for its meaning, and costs only the one found.
+  const std::vector<EnemyView*>& enemies = EnemyView::Enabled();
+  const std::vector<const hx::Transform*>& bodies = EnemyView::EnabledBodies();
+  for (size_t i = 0; i < enemies.size(); ++i)
+    if (enemies[i]->IsChasing(courier) && near(*bodies[i]) && enemies[i]->isActiveAndEnabled()) {
+      _lastInRange = enemies[i];
       return true;
     }
   _lastInRange = nullptr;

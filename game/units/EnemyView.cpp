@@ -24,18 +24,32 @@ void EnemyView::Start() {
 
 namespace {
 // Unordered: the order means nothing, and a crowd leaves in constant time each. An enemy
-// deleted without callbacks (a scene torn down without them) leaves with its slot.
+// deleted without callbacks (a scene torn down without them) leaves with its slots. The two
+// lists are always changed together, so an enemy and its transform share their place: both
+// fill a leaving one's place with their last entry.
 hx::EnabledList<EnemyView>& EnabledEnemies() {
   static hx::EnabledList<EnemyView> list(hx::EnabledList<EnemyView>::Order::Unordered);
+  return list;
+}
+
+hx::EnabledList<const hx::Transform>& EnabledEnemyBodies() {
+  static hx::EnabledList<const hx::Transform> list(hx::EnabledList<const hx::Transform>::Order::Unordered);
   return list;
 }
 }  // namespace
 
 const std::vector<EnemyView*>& EnemyView::Enabled() { return EnabledEnemies().items(); }
+const std::vector<const hx::Transform*>& EnemyView::EnabledBodies() { return EnabledEnemyBodies().items(); }
 
-void EnemyView::OnEnable() { EnabledEnemies().Add(this, _enabled); }
+void EnemyView::OnEnable() {
+  EnabledEnemies().Add(this, _enabled);
+  EnabledEnemyBodies().Add(&transform(), _enabledBody);
+}
 
-void EnemyView::OnDisable() { EnabledEnemies().Remove(_enabled); }
+void EnemyView::OnDisable() {
+  EnabledEnemies().Remove(_enabled);
+  EnabledEnemyBodies().Remove(_enabledBody);
+}
 
 void EnemyView::SetPosition() {
   ApplicationContext* ctx = app();

@@ -37,6 +37,9 @@ class EnemyView : public UnitView {
   bool IsChasing(const hx::Transform& courier) const { return !model.GetIsDead() && _target.Get() == &courier; }
   // The enemies enabled now, in no particular order: the courier's weapon asks which are near.
   static const std::vector<EnemyView*>& Enabled();
+  // Their transforms, entry for entry (EnabledBodies()[i] is Enabled()[i]'s): a scan of the
+  // crowd reads positions from here, not through each enemy.
+  static const std::vector<const hx::Transform*>& EnabledBodies();
   // One chase step: move along the own forward axis, then turn toward the target.
   void Chase(float dt);
 
@@ -54,8 +57,9 @@ class EnemyView : public UnitView {
   void Update() override;
 
  private:
-  hx::Ref<hx::Transform> _target;
+  hx::Ref<hx::Transform> _target;  // first: beside the model's death and record, read with it each frame
   hx::EnabledList<EnemyView>::Slot _enabled;
+  hx::EnabledList<const hx::Transform>::Slot _enabledBody;  // joins and leaves with _enabled
 };
 
 }  // namespace hexpress

@@ -259,6 +259,50 @@ TEST(CourierEquipment, AttackSignalOutlivesTheEnemyFoundLast) {
   }
 }
 
+// A crowd scanned by distance: the one chasing enemy in range is found wherever it stands
+// in the list (which leavers reorder), and near ones that do not count (dead, walking off,
+// switched off) are passed over. The transforms scanned stay paired with their enemies.
+TEST(CourierEquipment, AttackSignalFindsTheOneInRangeAmongACrowd) {
+  enum class Near { Dead, WalksOff, SwitchedOff };
+  struct Row {
+    int inRange, gone;  // the one in range; one destroyed first, so that the last takes its place
+    Near near;          // how the others close by do not count
+  };
+  const Row rows[] = {{0, 3, Near::Dead}, {2, 0, Near::WalksOff}, {5, 1, Near::SwitchedOff}, {4, 2, Near::Dead}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.inRange);
+    EquipmentFixture f;
+    LoadWithStandingEnemies(f, {0, 0, 20});
+    std::vector<hx::Ref<EnemyView>> crowd;
+    for (int i = 0; i < 6; ++i) crowd.emplace_back(f.CallUpEnemy());
+    f.Frame(kStep);
+    hx::Destroy(&crowd[static_cast<size_t>(r.gone)]->gameObject());
+    f.Frame(kStep);
+    ASSERT_FALSE(crowd[static_cast<size_t>(r.gone)]);
+    for (size_t i = 0; i < crowd.size(); ++i) {
+      EnemyView* e = crowd[i].Get();
+      if (!e || static_cast<int>(i) == r.inRange) continue;
+      e->transform().SetPosition({0, 0, 3});
+      if (r.near == Near::Dead) e->model.SetHealth(0);
+      if (r.near == Near::WalksOff) e->SetTarget(f.spawn);
+      if (r.near == Near::SwitchedOff) e->gameObject().SetActive(false);
+    }
+    const std::vector<EnemyView*>& enabled = EnemyView::Enabled();
+    ASSERT_EQ(EnemyView::EnabledBodies().size(), enabled.size());
+    for (size_t i = 0; i < enabled.size(); ++i) EXPECT_EQ(EnemyView::EnabledBodies()[i], &enabled[i]->transform());
+    int signals = 0;
+    f.courier->ON_CAN_ATTACK.Add([&] { ++signals; });
+    f.Frames(3, kStep);
+    EXPECT_EQ(signals, 0) << "the one left is still out of range";
+    crowd[static_cast<size_t>(r.inRange)]->transform().SetPosition({0, 0, 5});
+    f.Frames(3, kStep);
+    EXPECT_EQ(signals, 3);
+    crowd[static_cast<size_t>(r.inRange)]->model.SetHealth(0);
+    f.Frames(3, kStep);
+    EXPECT_EQ(signals, 3);
+  }
+}
+
 TEST(CourierEquipment, BulletsKillTheEnemyAheadAndMissTheOneBehind) {
   for (float heading : {0.0f, 180.0f}) {
     SCOPED_TRACE(heading);
