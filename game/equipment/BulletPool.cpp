@@ -8,9 +8,34 @@
 
 namespace hexpress {
 
+namespace {
+// Every pool from its Awake (or its making by Of) until it is deleted: a pool being destroyed is passed over by
+// Of, and one deleted without callbacks (its scene torn down) leaves with its destructor.
+std::vector<BulletPool*>& AwakePools() {
+  static std::vector<BulletPool*> pools;
+  return pools;
+}
+}  // namespace
+
+void BulletPool::Awake() { List(); }
+
+void BulletPool::List() {
+  if (_listed) return;
+  _listed = true;
+  AwakePools().push_back(this);
+}
+
+BulletPool::~BulletPool() {
+  if (_listed) std::erase(AwakePools(), this);
+}
+
 BulletPool* BulletPool::Of(hx::Scene& scene) {
-  if (auto* pool = scene.FindObjectOfType<BulletPool>(true)) return pool;
-  return scene.CreateObject("Bullet pool")->AddComponent<BulletPool>();
+  for (BulletPool* pool : AwakePools())
+    if (!pool->destroying() && &pool->gameObject().scene() == &scene) return pool;
+  // Listed at once, also when a batch open around this call holds its Awake back.
+  auto* made = scene.CreateObject("Bullet pool")->AddComponent<BulletPool>();
+  made->List();
+  return made;
 }
 
 BulletPool::FreeList& BulletPool::ListOf(const hx::Template* bullet) {

@@ -5,6 +5,9 @@
 // trigger meets nothing, since bullets meet enemies only. One pool per scene, on an object
 // of its own at the top of the scene, with a free list per bullet template. A bullet whose
 // template has no BulletFlight cannot come back and is made and destroyed as usual.
+//
+// The pools awake in any scene are listed, so finding a scene's pool (each new weapon view
+// asks once) never walks a scene that may hold a crowd of thousands.
 #pragma once
 
 #include <vector>
@@ -30,6 +33,10 @@ class BulletPool : public hx::Component {
   // The scene's pool, made on first use.
   static BulletPool* Of(hx::Scene& scene);
 
+  BulletPool() = default;
+  ~BulletPool() override;
+  void Awake() override;
+
   // A bullet of the template at the top of the scene, at the pose given, switched on: an
   // ended one when there is one, else a new copy. nullptr when the template has no root.
   hx::GameObject* Take(const hx::Template* bullet, hx::Vec3 position, hx::Quat rotation);
@@ -48,9 +55,11 @@ class BulletPool : public hx::Component {
   };
   FreeList& ListOf(const hx::Template* bullet);
   void ShowRenderers(hx::GameObject& bullet, bool shown);
+  void List();
 
   std::vector<FreeList> _lists;
   std::vector<hx::MeshRenderer*> _renderers;  // scratch
+  bool _listed = false;
 };
 
 }  // namespace hexpress

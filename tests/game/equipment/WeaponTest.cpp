@@ -197,6 +197,36 @@ TEST(BulletPool, EndedBulletsAreKeptOutOfSightAndFiredAgain) {
   EXPECT_EQ(pool->FreeCount(), 0u);
 }
 
+// Found from the list of pools, not by walking the scene: the same pool for every ask in
+// its scene, none of another scene's, and a new one once the old one is being destroyed.
+TEST(BulletPool, OnePoolPerSceneMadeOnceAndRemadeAfterItGoes) {
+  EquipmentFixture f;
+  f.Load();
+  hx::Scene& scene = f.engine().scene();
+  BulletPool* pool = BulletPool::Of(scene);
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(BulletPool::Of(scene), pool);
+  std::vector<BulletPool*> all;
+  scene.FindObjectsOfType(all, true);
+  EXPECT_EQ(all, std::vector<BulletPool*>{pool});
+  {
+    hx::Scene other;
+    BulletPool* theirs = BulletPool::Of(other);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_NE(theirs, pool);
+    EXPECT_EQ(&theirs->gameObject().scene(), &other);
+    EXPECT_EQ(BulletPool::Of(other), theirs);
+  }
+  EXPECT_EQ(BulletPool::Of(scene), pool) << "the other scene's pool left with its scene";
+  hx::Destroy(&pool->gameObject());
+  f.Frame(kDt);
+  BulletPool* again = BulletPool::Of(scene);
+  ASSERT_NE(again, nullptr);
+  all.clear();
+  scene.FindObjectsOfType(all, true);
+  EXPECT_EQ(all, std::vector<BulletPool*>{again});
+}
+
 TEST(WeaponVolley, ABulletWithoutARendererIsUntintedAndStillEnds) {
   EquipmentFixture f;
   f.options.weapon = &f.content.plain;
