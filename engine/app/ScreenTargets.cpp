@@ -44,6 +44,22 @@ std::string Quoted(const std::string& s) {
   return out + "\"";
 }
 
+bool Interactable(GameObject& go) {
+  auto* button = go.GetComponent<Button>();
+  return button && button->enabled() && button->IsInteractable();
+}
+
+// What a tap at its centre reaches: the last drawn of that name.
+const UiNode* TopNode(const std::string& name) {
+  UiSystem* ui = UiSystem::Get();
+  if (!ui) return nullptr;
+  ui->LayoutNow();
+  const auto& nodes = ui->tree().nodes();
+  for (size_t i = nodes.size(); i-- > 0;)
+    if (nodes[i].graphic->gameObject().name() == name) return &nodes[i];
+  return nullptr;
+}
+
 }  // namespace
 
 std::vector<UiElementInfo> ListUiElements() {
@@ -57,10 +73,15 @@ std::vector<UiElementInfo> ListUiElements() {
     info.name = go.name();
     FromTop(n.rect->worldRect(), info);
     if (auto* label = go.GetComponent<Label>()) info.text = label->text;
-    if (auto* button = go.GetComponent<Button>()) info.interactable = button->enabled() && button->IsInteractable();
+    info.interactable = Interactable(go);
     out.push_back(std::move(info));
   }
   return out;
+}
+
+bool UiElementInteractable(const std::string& name) {
+  const UiNode* node = TopNode(name);
+  return node && Interactable(node->graphic->gameObject());
 }
 
 void DumpUi(std::ostream& out) {
@@ -77,14 +98,9 @@ void DumpUi(std::ostream& out) {
 }
 
 bool FindScreenTarget(const std::string& name, Vec2& pixels, std::string& why) {
-  if (UiSystem* ui = UiSystem::Get()) {
-    ui->LayoutNow();
-    const auto& nodes = ui->tree().nodes();
-    for (size_t i = nodes.size(); i-- > 0;)
-      if (nodes[i].graphic->gameObject().name() == name) {
-        pixels = nodes[i].rect->worldRect().center();
-        return true;
-      }
+  if (const UiNode* node = TopNode(name)) {
+    pixels = node->rect->worldRect().center();
+    return true;
   }
   Engine* engine = Engine::Get();
   GameObject* go = engine ? engine->scene().Find(name) : nullptr;

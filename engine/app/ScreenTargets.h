@@ -23,6 +23,9 @@ struct UiElementInfo {
 
 // Every element drawn now, in drawing order (what is on top comes last).
 std::vector<UiElementInfo> ListUiElements();
+// Whether the top-most element called `name` is a button that takes clicks now (false when
+// none is on show). Reads the tree in place: a player polling it every frame allocates nothing.
+bool UiElementInteractable(const std::string& name);
 // One line per element: UI "name" rect=X,Y,W,H centre=FX,FY text="..." interactable=yes|no
 // (the centre as script fractions).
 void DumpUi(std::ostream& out);

@@ -8,6 +8,17 @@ namespace hx {
 ScriptPlayer::ScriptPlayer(InputScript script, ScreenSize screen, TargetFinder finder)
     : script_(std::move(script)), screen_(std::move(screen)), finder_(std::move(finder)) {}
 
+void ScriptPlayer::Restart(const InputScript& script) {
+  script_ = script;  // assigned into the old commands and names, not built anew
+  timeline_.Clear();
+  next_ = 0;
+  cursor_ = 0;
+  dt_ = 0;
+  last_ = {};
+  held_ = {};
+  placed_ = {};
+}
+
 Vec2 ScriptPlayer::Pixels(glm::dvec2 f) const {
   const Vec2 size = screen_ ? screen_() : Vec2(1);
   return {float(f.x * double(size.x)), float((1.0 - f.y) * double(size.y))};

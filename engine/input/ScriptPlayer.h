@@ -27,6 +27,17 @@ class ScriptPlayer : public InputSource {
 
   ScriptPlayer(InputScript script, ScreenSize screen, TargetFinder finder = {});
 
+  // Plays `script` from its start in place of the one before, as a player made for it
+  // would (no finger held, frame 0), but in this player's storage: an automatic player that
+  // re-arms one player gesture after gesture allocates nothing once it is warm.
+  void Restart(const InputScript& script);
+  // Room for scripts of this many commands making this many events, so the first one played
+  // does not grow the storage either.
+  void Reserve(size_t commands, size_t events) {
+    script_.commands.reserve(commands);
+    timeline_.Reserve(events);
+  }
+
   // The finger of taps, drags and drag-tos (commands that name no finger); 0 by default,
   // another one while the bot's finger holds 0.
   void SetGestureFinger(int finger) { gestureFinger_ = finger; }

@@ -36,6 +36,12 @@ ScriptedInput& ScriptedInput::Hover(int frame, Vec2 p) {
 
 void ScriptedInput::Push(const InputEvent& event) { Add(frame_, event); }
 
+void ScriptedInput::Clear() {
+  timeline_.clear();
+  next_ = 0;
+  frame_ = 0;
+}
+
 bool ScriptedInput::finished() const { return next_ >= timeline_.size(); }
 
 void ScriptedInput::Drain(std::vector<InputEvent>& out) {

@@ -26,6 +26,10 @@ class ScriptedInput : public InputSource {
   void Push(const InputEvent& event);
 
   void Drain(std::vector<InputEvent>& out) override;
+  // Forgets every event and counts frames from 0 again, keeping the storage.
+  void Clear();
+  // Room for this many events without growing.
+  void Reserve(size_t events) { timeline_.reserve(events); }
   // The frame the next Drain delivers.
   int frame() const { return frame_; }
   bool finished() const;

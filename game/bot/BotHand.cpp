@@ -1,6 +1,8 @@
 // Taps through the input-script player and the screen's names.
 #include "game/bot/BotHand.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/app/ScreenTargets.h"
@@ -8,45 +10,77 @@
 
 namespace hexpress {
 
-bool BotHand::CanPress(const std::string& name) {
-  // The top-most element of that name is the one a tap at its centre reaches.
-  const std::vector<hx::UiElementInfo> shown = hx::ListUiElements();
-  for (size_t i = shown.size(); i-- > 0;)
-    if (shown[i].name == name) return shown[i].interactable;
-  return false;
+namespace {
+using Op = hx::ScriptCommand::Op;
+
+constexpr int kSwipeSteps = 40;  // slow enough that nothing coasts on after the lift
+
+hx::Vec2 ScreenPixels() { return hx::Vec2(float(hx::Screen::width()), float(hx::Screen::height())); }
+
+// A screen fraction as a script line carries it (six decimals), so a swipe lands on the very
+// pixels the same swipe written out as text would.
+double AsWritten(float fraction) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%f", double(fraction));
+  return std::strtod(text, nullptr);
+}
+}  // namespace
+
+BotHand::BotHand() : player_(hx::InputScript{}, ScreenPixels, hx::FindScreenTarget) {
+  script_.file = "bot";
+  player_.SetGestureFinger(kFinger);
+  // The longest gesture is a swipe: a press, a move and a one-frame wait per step, a last
+  // wait and the lift.
+  script_.commands.reserve(2 * kSwipeSteps + 3);
+  player_.Reserve(2 * kSwipeSteps + 3, kSwipeSteps + 2);
+  pressed_.reserve(256);
+}
+
+bool BotHand::CanPress(const std::string& name) { return hx::UiElementInteractable(name); }
+
+hx::ScriptCommand& BotHand::Command(Op op) {
+  hx::ScriptCommand& c = script_.commands.emplace_back();
+  c.op = op;
+  c.line = int(script_.commands.size());
+  return c;
+}
+
+void BotHand::Play(const char* what) {
+  player_.Restart(script_);
+  pressed_.emplace_back(what);
 }
 
 bool BotHand::Press(const std::string& name) {
   if (busy() || !CanPress(name)) return false;
-  tap_ = std::make_unique<hx::ScriptPlayer>(
-      hx::InputScript::Parse("tap @" + name, "bot"),
-      [] { return hx::Vec2(float(hx::Screen::width()), float(hx::Screen::height())); }, hx::FindScreenTarget);
-  tap_->SetGestureFinger(kFinger);
-  pressed_.push_back(name);
+  script_.commands.clear();
+  Command(Op::Tap).target = name;
+  Play(name.c_str());
   return true;
 }
 
 bool BotHand::Swipe(hx::Vec2 from, hx::Vec2 to) {
   if (busy()) return false;
-  const hx::Vec2 screen{float(hx::Screen::width()), float(hx::Screen::height())};
-  auto at = [&](hx::Vec2 p) {
+  const hx::Vec2 screen = ScreenPixels();
+  auto place = [&](Op op, hx::Vec2 p) {
+    hx::ScriptCommand& c = Command(op);
+    c.finger = kFinger;
+    c.hasAt = true;
     const hx::Vec2 f = p / screen;
-    return std::to_string(f.x) + " " + std::to_string(f.y);
+    c.at = {AsWritten(f.x), AsWritten(f.y)};
   };
-  constexpr int kSteps = 40;  // slow enough that nothing coasts on after the lift
-  std::string script = "down " + std::to_string(kFinger) + " " + at(from) + "\n";
-  for (int i = 1; i <= kSteps; ++i)
-    script += "wait 1\nmove " + std::to_string(kFinger) + " " + at(from + (to - from) * (float(i) / kSteps)) + "\n";
-  script += "wait 20\nup " + std::to_string(kFinger) + "\n";
-  tap_ = std::make_unique<hx::ScriptPlayer>(
-      hx::InputScript::Parse(script, "bot"), [screen] { return screen; }, hx::FindScreenTarget);
-  tap_->SetGestureFinger(kFinger);
-  pressed_.push_back("swipe");
+  auto wait = [&](int frames) { Command(Op::Wait).frames = frames; };
+  script_.commands.clear();
+  place(Op::Down, from);
+  for (int i = 1; i <= kSwipeSteps; ++i) {
+    wait(1);
+    place(Op::Move, from + (to - from) * (float(i) / kSwipeSteps));
+  }
+  wait(20);
+  Command(Op::Up).finger = kFinger;
+  Play("swipe");
   return true;
 }
 
-void BotHand::Drain(std::vector<hx::InputEvent>& out) {
-  if (tap_) tap_->Drain(out);
-}
+void BotHand::Drain(std::vector<hx::InputEvent>& out) { player_.Drain(out); }
 
 }  // namespace hexpress

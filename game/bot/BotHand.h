@@ -1,10 +1,13 @@
-// BotHand: the bot's second finger, which presses buttons. A press is the one-line input
-// script "tap @Name" played on finger 1 (finger 0 stays on the stick), so it reaches the
-// button exactly as a player's tap or a test script's does: through the input system, the
-// UI's routing and the button's own interactable check. The same finger swipes a carousel.
+// BotHand: the bot's second finger, which presses buttons. A press is the input script
+// "tap @Name" played on finger 1 (finger 0 stays on the stick), so it reaches the button
+// exactly as a player's tap or a test script's does: through the input system, the UI's
+// routing and the button's own interactable check. The same finger swipes a carousel.
+//
+// The hand writes each gesture's commands straight into one script and re-arms one player
+// with it, so the automatic player's taps and swipes allocate nothing once warm: the bot
+// plays in the benchmarks, whose quiet frames are meant to show the game's allocations.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@ class BotHand {
  public:
   static constexpr int kFinger = 1;
 
+  BotHand();
+
   // Whether a UI element called `name` is on show and takes clicks now.
   static bool CanPress(const std::string& name);
   // Starts a tap on the element called `name`; false while the last tap is still going
@@ -25,14 +30,19 @@ class BotHand {
   // still at the end before the finger lifts, so what it drags comes to rest there; false
   // while the last gesture is still going.
   bool Swipe(hx::Vec2 from, hx::Vec2 to);
-  bool busy() const { return tap_ && !tap_->finished(); }
+  bool busy() const { return !player_.finished(); }
   // Names pressed so far, oldest first (tests and the run's log read them).
   const std::vector<std::string>& pressed() const { return pressed_; }
 
   void Drain(std::vector<hx::InputEvent>& out);
 
  private:
-  std::unique_ptr<hx::ScriptPlayer> tap_;
+  // The gesture's next command, in the script being written.
+  hx::ScriptCommand& Command(hx::ScriptCommand::Op op);
+  void Play(const char* what);
+
+  hx::InputScript script_;
+  hx::ScriptPlayer player_;
   std::vector<std::string> pressed_;
 };
 

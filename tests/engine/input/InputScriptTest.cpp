@@ -245,6 +245,38 @@ TEST(ScriptPlayer, GestureFingerAndFrameDeltas) {
   EXPECT_EQ(pointers, (std::vector<int>{1, 0}));  // the tap's up, then the named finger 0
 }
 
+TEST(ScriptPlayer, ARestartedPlayerPlaysTheNewScriptAsAFreshPlayerWould) {
+  // What the old script leaves behind (a held finger, a place to drag from, a delta, events
+  // not yet delivered) must not leak into the new one.
+  struct Case {
+    const char* before;
+    int framesBefore;  // played before the restart
+    const char* after;
+  };
+  const Case cases[] = {
+      {"down 0 0.2 0.2\n", 1, "drag-to @Button 2\nup 0\n"},
+      {"tap 0.5 0.5\nwait 4\n", 1, "tap 0.1 0.9\n"},
+      {"dt 0.05\nhold 1 0.5 0.5 6\n", 3, "wait 1\nup 1\nwait 1\n"},
+      {"drag 0 0 1 1 8\n", 4, "down 2 0.3 0.3\nwait 2\nup 2\n"},
+  };
+  auto finder = [](const std::string&, Vec2& at, std::string&) {
+    at = {10, 20};
+    return true;
+  };
+  for (const Case& c : cases) {
+    ScriptPlayer reused = Player(c.before, finder);
+    reused.SetGestureFinger(1);
+    Frames(reused, c.framesBefore);
+    const InputScript next = InputScript::Parse(c.after, "play.txt");
+    reused.Restart(next);
+    ScriptPlayer fresh(next, Screen, finder);
+    fresh.SetGestureFinger(1);
+    EXPECT_EQ(reused.BeginFrame(), fresh.BeginFrame()) << c.after;
+    EXPECT_EQ(Described(Frames(reused, 8)), Described(Frames(fresh, 8))) << c.before << " then " << c.after;
+    EXPECT_TRUE(reused.finished()) << c.after;
+  }
+}
+
 TEST(InputRecorder, ARecordingPlaysBackTheSameEventsAndDeltasFrameByFrame) {
   // Awkward pixels and deltas: what a window really gives.
   ScriptedInput live;
