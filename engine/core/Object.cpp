@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/core/Watch.h"
+
 namespace hx {
 namespace {
 
@@ -12,6 +14,7 @@ using detail::Slot;
 struct SlotTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty forever
   std::vector<uint32_t> free;
+  std::vector<Watch*> watches;  // by slot, grown on the first watch of a slot beyond its end
   uint32_t live = 0;
 };
 
@@ -39,9 +42,24 @@ Object::Object() {
   ++t.live;
 }
 
+Watch*& detail::WatchListOf(uint32_t index) {
+  SlotTable& t = Table();
+  if (t.watches.size() <= index) t.watches.resize(t.slots.size(), nullptr);
+  t.slots[index].watched = 1;
+  return t.watches[index];
+}
+
 Object::~Object() {
   SlotTable& t = Table();
   Slot& s = t.slots[handle_.index];
+  if (s.watched) {
+    // Told before the slot empties: a holder's References still name this object, and it
+    // reads them afresh only after it has learned the object is gone.
+    Watch* first = t.watches[handle_.index];
+    t.watches[handle_.index] = nullptr;
+    s.watched = 0;
+    Watch::ObjectGone(first);
+  }
   s.object = nullptr;
   ++s.generation;
   t.free.push_back(handle_.index);

@@ -14,15 +14,21 @@ struct Handle {
 };
 
 class Object;
+class Watch;
 
 namespace detail {
 struct Slot {
   Object* object = nullptr;
   uint32_t generation = 1;
+  uint32_t watched = 0;  // a Watch hangs on this object (fills what would be padding)
 };
 // The slot table's array and length as they stand (updated whenever the table grows).
 inline constinit const Slot* gSlots = nullptr;
 inline constinit uint32_t gSlotCount = 0;
+// The head of the list of watches on the object in slot `index` (see Watch); taking it marks
+// the slot watched.
+Watch*& WatchListOf(uint32_t index);
+inline bool Watched(uint32_t index) { return index < gSlotCount && gSlots[index].watched != 0; }
 }  // namespace detail
 
 class Object {

@@ -34,28 +34,21 @@ Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 // third of the work of building three quaternions and multiplying them.
 // Most poses turn about one or two axes; a zero angle's sine and cosine are exact (the sine
 // keeps the zero's sign), so skipping them changes no bit of the result.
-namespace {
-void SinCos(float half, float& s, float& c) {
-  if (half == 0) {
-    s = half;
-    c = 1;
-  } else {
-    s = std::sin(half);
-    c = std::cos(half);
-  }
+HalfTurn HalfTurnOf(float degrees) {
+  const float half = degrees * kDeg2Rad * 0.5f;
+  if (half == 0) return {half, 1};
+  return {std::sin(half), std::cos(half)};
 }
-}  // namespace
+
+Quat FromHalfTurns(HalfTurn x, HalfTurn y, HalfTurn z) {
+  return Quat(x.c * y.c * z.c + x.s * y.s * z.s,   // w
+              x.s * y.c * z.c + x.c * y.s * z.s,   // x
+              x.c * y.s * z.c - x.s * y.c * z.s,   // y
+              x.c * y.c * z.s - x.s * y.s * z.c);  // z
+}
 
 Quat FromEuler(Vec3 degrees) {
-  const float hx = degrees.x * kDeg2Rad * 0.5f, hy = degrees.y * kDeg2Rad * 0.5f, hz = degrees.z * kDeg2Rad * 0.5f;
-  float sx, cx, sy, cy, sz, cz;
-  SinCos(hx, sx, cx);
-  SinCos(hy, sy, cy);
-  SinCos(hz, sz, cz);
-  return Quat(cx * cy * cz + sx * sy * sz,   // w
-              sx * cy * cz + cx * sy * sz,   // x
-              cx * sy * cz - sx * cy * sz,   // y
-              cx * cy * sz - sx * sy * cz);  // z
+  return FromHalfTurns(HalfTurnOf(degrees.x), HalfTurnOf(degrees.y), HalfTurnOf(degrees.z));
 }
 
 // With half angles a = y/2, b = x/2, c = z/2 the product qy*qx*qz expands to

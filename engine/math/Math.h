@@ -35,6 +35,15 @@ inline constexpr Vec3 kUp{0, 1, 0};
 Quat Identity();
 // Rotation from Euler angles in degrees: about z first, then x, then y (q = qy * qx * qz).
 Quat FromEuler(Vec3 degrees);
+// The sine and cosine of half an angle about one axis, as FromEuler takes them. A zero angle's
+// are exact; the negated angle's are {-s, c}, bit for bit.
+struct HalfTurn {
+  float s = 0, c = 1;
+};
+HalfTurn HalfTurnOf(float degrees);
+// FromEuler from the three axes' half turns, with the same bits: a pose that keeps an axis at
+// rest, or shares an angle with another pose, pays for one sine and cosine instead of three.
+Quat FromHalfTurns(HalfTurn x, HalfTurn y, HalfTurn z);
 // Euler angles in degrees of a rotation, each in [0, 360); FromEuler(ToEuler(q)) == q up to sign.
 Vec3 ToEuler(Quat q);
 // Rotation of `degrees` about `axis` (normalised inside).

@@ -3,6 +3,7 @@
 // wave, so the wave wins over the arm swing.
 #include "game/equipment/UnitAnimation.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -22,9 +23,23 @@ constexpr float kViewMargin = 4;
 constexpr hx::Vec3 kMiddle{0, 1, 0};
 }  // namespace
 
-hx::Transform* UnitAnimation::Node(hx::Transform* (UnitSkinSettings::*get)() const) const {
+// Each address is watched, and so are the settings (a setter tells its watchers), so the
+// next use after any of them went or changed reads them all again.
+void UnitAnimation::ReadNodes() {
+  _nodesFresh = true;
+  _nodesOf = unitSkinSettings.handle;
   UnitSkinSettings* settings = unitSkinSettings.Get();
-  return settings ? (settings->*get)() : nullptr;
+  _nodeWatches[0].Set(settings, _nodesFresh);
+  std::array<hx::Transform*, 5> nodes{};
+  if (settings)
+    nodes = {settings->GetBodyAnimationNode(), settings->GetRightHandNode(), settings->GetLeftHandNode(),
+             settings->GetParcelNode(), settings->GetBodyNode()};
+  _bodyAnimationNode = nodes[0];
+  _rightHandNode = nodes[1];
+  _leftHandNode = nodes[2];
+  _parcelNode = nodes[3];
+  _bodyNode = nodes[4];
+  for (size_t i = 0; i < nodes.size(); ++i) _nodeWatches[i + 1].Set(nodes[i], _nodesFresh);
 }
 
 void UnitAnimation::OnEnable() {
@@ -35,13 +50,16 @@ void UnitAnimation::OnEnable() {
     hx::LogError("UnitAnimation. " + gameObject().name() + " has no UnitSkinSettings.");
     return;
   }
-  if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyAnimationNode)) {
+  if (hx::Transform* body = Node(&UnitAnimation::_bodyAnimationNode)) {
     _startBodyPosition = body->localPosition();
     _startBodyRotation = body->localEulerAngles();
+    // As the walk's sum of the rest and its roll would give them (a rest of -0 adds to +0).
+    _bodyRestX = hx::math::HalfTurnOf(_startBodyRotation.x + 0.0f);
+    _bodyRestY = hx::math::HalfTurnOf(_startBodyRotation.y + 0.0f);
   } else {
     hx::LogError("UnitAnimation. " + gameObject().name() + " has no body animation node.");
   }
-  if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode)) _startParcelPosition = parcel->localPosition();
+  if (hx::Transform* parcel = Node(&UnitAnimation::_parcelNode)) _startParcelPosition = parcel->localPosition();
 }
 
 // A skin switched off mid-stride goes back to rest, so the next enable reads the true
@@ -67,7 +85,7 @@ UnitAnimation::~UnitAnimation() {
 void UnitAnimation::TakeOverGear() {
   ReleaseGear();
   _gearTaken = true;
-  _listedGear = vehicleNodes.size();
+  _listedGear = static_cast<uint32_t>(vehicleNodes.size());
   for (const hx::Ref<VehicleAnimation>& gear : vehicleNodes) {
     VehicleAnimation* g = gear.Get();
     if (!g || g->Driven()) continue;
@@ -115,46 +133,46 @@ void UnitAnimation::SetIsInShop(bool value) { _isInShop = value; }
 
 void UnitAnimation::OnUnitGetParcel() {
   if (!animateHands) return;
-  if (hx::Transform* right = Node(&UnitSkinSettings::GetRightHandNode))
+  if (hx::Transform* right = Node(&UnitAnimation::_rightHandNode))
     right->SetLocalEulerAngles(_startRHandRotation + kHoldForward);
-  if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode))
+  if (hx::Transform* left = Node(&UnitAnimation::_leftHandNode))
     left->SetLocalEulerAngles(_startLHandRotation + kHoldForward);
 }
 
 void UnitAnimation::OnUnitLostParcel() {
   if (!animateHands) return;
-  if (hx::Transform* right = Node(&UnitSkinSettings::GetRightHandNode)) right->SetLocalEulerAngles(_startRHandRotation);
-  if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode)) left->SetLocalEulerAngles(_startLHandRotation);
+  if (hx::Transform* right = Node(&UnitAnimation::_rightHandNode)) right->SetLocalEulerAngles(_startRHandRotation);
+  if (hx::Transform* left = Node(&UnitAnimation::_leftHandNode)) left->SetLocalEulerAngles(_startLHandRotation);
 }
 
 void UnitAnimation::ResetBodyAnimationNode() {
-  if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyAnimationNode)) {
+  if (hx::Transform* body = Node(&UnitAnimation::_bodyAnimationNode)) {
     body->SetLocalPosition(_startBodyPosition);
     body->SetLocalEulerAngles(_startBodyRotation);
   }
 }
 
 void UnitAnimation::ResetParcelNode() {
-  if (hx::Transform* parcel = Node(&UnitSkinSettings::GetParcelNode)) {
+  if (hx::Transform* parcel = Node(&UnitAnimation::_parcelNode)) {
     parcel->SetLocalPosition(_startParcelPosition);
     parcel->SetLocalEulerAngles(hx::Vec3(0));
   }
 }
 
 void UnitAnimation::ResetHand() {
-  if (hx::Transform* right = Node(&UnitSkinSettings::GetRightHandNode)) right->SetLocalEulerAngles(hx::Vec3(0));
-  if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode)) left->SetLocalEulerAngles(hx::Vec3(0));
+  if (hx::Transform* right = Node(&UnitAnimation::_rightHandNode)) right->SetLocalEulerAngles(hx::Vec3(0));
+  if (hx::Transform* left = Node(&UnitAnimation::_leftHandNode)) left->SetLocalEulerAngles(hx::Vec3(0));
 }
 
 void UnitAnimation::RotateInShop() {
-  if (hx::Transform* body = Node(&UnitSkinSettings::GetBodyNode))
+  if (hx::Transform* body = Node(&UnitAnimation::_bodyNode))
     body->SetLocalEulerAngles({0, _shopAmplRotY * std::cos(_shopSpeedRotY * index), 0});
 }
 
 void UnitAnimation::WaveHand() {
   const float angle = _handAmplRotZ * std::cos(_handSpeedRotZ * index) + _handStartRotationY;
-  if (hx::Transform* right = Node(&UnitSkinSettings::GetRightHandNode)) right->SetLocalEulerAngles({0, 0, angle});
-  if (hx::Transform* left = Node(&UnitSkinSettings::GetLeftHandNode)) left->SetLocalEulerAngles({0, 0, -angle});
+  if (hx::Transform* right = Node(&UnitAnimation::_rightHandNode)) right->SetLocalEulerAngles({0, 0, angle});
+  if (hx::Transform* left = Node(&UnitAnimation::_leftHandNode)) left->SetLocalEulerAngles({0, 0, -angle});
 }
 
 void UnitAnimation::Start() {
@@ -195,28 +213,41 @@ void UnitAnimation::RollGear(bool rolling) {
   _gearKnown = true;
 }
 
+// The turns are built from half-angle sines and cosines with the same bits as the Euler
+// angles would give: the body turns about z from its rest, the parcel by the negated angle
+// (one sine and cosine for both when the rest has no roll), the hands by one angle and its
+// negation. The body's scale is written only when the standing pulse left it off 1.
 void UnitAnimation::Walk(float t, bool seen) {
   RollGear(true);
   _koefGlobal = 1;
   _koefSpeedGlobal = 1;
   if (!seen) return;
   for (VehicleAnimation* g : _drivenGear) g->Pose(index);
-  // One look-up of the node table for the whole pose.
-  const UnitSkinSettings* skin = unitSkinSettings.Get();
-  if (!skin) return;
+  if (!NodesFresh()) ReadNodes();
   const float c = std::cos(t), s = std::sin(t);
-  if (hx::Transform* body = skin->GetBodyAnimationNode()) {
+  const float roll = _amplRotZ * c;
+  const hx::math::HalfTurn bodyRoll = hx::math::HalfTurnOf(_startBodyRotation.z + roll);
+  if (hx::Transform* body = _bodyAnimationNode) {
     body->SetLocalPosition(_startBodyPosition + hx::Vec3(amplPosX * c, std::abs(amplPosY * s), 0));
-    body->SetLocalEulerAngles(_startBodyRotation + hx::Vec3(0, 0, _amplRotZ * c));
-    body->SetLocalScale(hx::Vec3(1));
+    body->SetLocalRotation(hx::math::FromHalfTurns(_bodyRestX, _bodyRestY, bodyRoll));
+    if (body->localScale() != hx::Vec3(1)) body->SetLocalScale(hx::Vec3(1));
   }
   if (animateHands && !_hasParcel) {
-    if (hx::Transform* right = skin->GetRightHandNode()) right->SetLocalEulerAngles({-_amplRotXHand * c, 0, 0});
-    if (hx::Transform* left = skin->GetLeftHandNode()) left->SetLocalEulerAngles({_amplRotXHand * c, 0, 0});
+    const hx::math::HalfTurn swing = hx::math::HalfTurnOf(_amplRotXHand * c);
+    if (hx::Transform* right = _rightHandNode)
+      right->SetLocalRotation(hx::math::FromHalfTurns({-swing.s, swing.c}, {}, {}));
+    if (hx::Transform* left = _leftHandNode) left->SetLocalRotation(hx::math::FromHalfTurns(swing, {}, {}));
   }
-  if (hx::Transform* parcel = skin->GetParcelNode()) {
+  if (hx::Transform* parcel = _parcelNode) {
     parcel->SetLocalPosition(_startParcelPosition + hx::Vec3(0.5f * amplPosX * c, 0.5f * std::abs(amplPosY * c), 0));
-    parcel->SetLocalEulerAngles({0, 0, -_amplRotZ * c});
+    // The angle the body's turn came from, negated, is the parcel's exactly when the rest
+    // adds nothing to it (0 + roll is roll, bar a negative zero).
+    const float parcelRoll = -_amplRotZ * c;
+    const bool shared =
+        std::bit_cast<uint32_t>(_startBodyRotation.z + roll) == (std::bit_cast<uint32_t>(parcelRoll) ^ 0x80000000u);
+    const hx::math::HalfTurn turn =
+        shared ? hx::math::HalfTurn{-bodyRoll.s, bodyRoll.c} : hx::math::HalfTurnOf(parcelRoll);
+    parcel->SetLocalRotation(hx::math::FromHalfTurns({}, {}, turn));
   }
 }
 
@@ -225,11 +256,10 @@ void UnitAnimation::Stand(bool seen) {
   _koefGlobal = _dividerGlobal;
   _koefSpeedGlobal = _dividerSpeedGlobal;
   if (_isInShop || !seen) return;
-  const UnitSkinSettings* skin = unitSkinSettings.Get();
-  if (!skin) return;
-  if (hx::Transform* body = skin->GetBodyAnimationNode())
+  if (!NodesFresh()) ReadNodes();
+  if (hx::Transform* body = _bodyAnimationNode)
     body->SetLocalScale(hx::Vec3(1 + std::abs(_amplScale * std::cos(scaleSpeed * index))));
-  if (hx::Transform* parcel = skin->GetParcelNode())
+  if (hx::Transform* parcel = _parcelNode)
     parcel->SetLocalScale(hx::Vec3(1 + std::abs(_amplScale * std::sin(scaleSpeedParcel * index))));
 }
 

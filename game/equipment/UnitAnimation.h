@@ -12,11 +12,15 @@
 // radians per second, the clock (`index`) in seconds.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Watch.h"
+#include "engine/math/Math.h"
 #include "game/equipment/VehicleAnimation.h"
 #include "game/units/UnitPartners.h"
 #include "game/units/UnitSkinSettings.h"
@@ -27,17 +31,56 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   HX_TYPE(UnitAnimation, hx::Component)
 
  public:
-  hx::Ref<UnitSkinSettings> unitSkinSettings;           // the node table of the same skin, taken on enable
-  bool animateHands = false;                            // this skin swings and poses its hands
-  float scaleSpeed = 5;                                 // body pulse, radians per second
-  float scaleSpeedParcel = 7;                           // parcel pulse, radians per second
-  float amplPosX = 0.1f;                                // sideways sway of the walking body
-  float amplPosY = 0.5f;                                // height of the walking hop
-  float index = 0;                                      // the clock: seconds since creation
-  std::vector<hx::Ref<VehicleAnimation>> vehicleNodes;  // the rolling gear of this skin
+  // What every frame reads comes first, together, so a crowd's frame touches as few lines of
+  // each animation as it can; the cold settings and the node watches follow the private part.
+  float index = 0;                             // the clock: seconds since creation
+  hx::Ref<UnitSkinSettings> unitSkinSettings;  // the node table of the same skin, taken on enable
+  float amplPosX = 0.1f;                       // sideways sway of the walking body
+  float amplPosY = 0.5f;                       // height of the walking hop
+  float scaleSpeed = 5;                        // body pulse, radians per second
+  float scaleSpeedParcel = 7;                  // parcel pulse, radians per second
+  bool animateHands = false;                   // this skin swings and poses its hands
   // Out of the main camera's view no pose is written (see Seen); set at Start for an
   // enemy's skin.
   bool restOffScreen = false;
+
+ private:
+  bool _hasParcel = false;
+  bool _isWalking = false;
+  bool _isWaving = false;
+  bool _isAttacking = false;
+  bool _isInShop = false;
+  bool _seen = true;
+  bool _gearRolling = false;
+  bool _gearKnown = false;   // every listed piece was last told _gearRolling
+  bool _gearTaken = false;   // every listed piece is driven from here
+  bool _nodesFresh = false;  // the node addresses below are the settings' (see ReadNodes)
+  uint32_t _listedGear = 0;  // vehicleNodes' length at the last take-over
+  float _speed = 10;
+  float _amplRotZ = 8;
+  float _amplRotXHand = 90;
+  float _amplScale = 0.2f;
+  float _koefGlobal = 0;
+  float _koefSpeedGlobal = 0;
+  float _dividerGlobal = 0.5f;
+  float _dividerSpeedGlobal = 0.75f;
+  hx::Vec3 _startBodyPosition{0};
+  hx::Vec3 _startParcelPosition{0};
+  hx::Vec3 _startBodyRotation{0};
+  hx::math::HalfTurn _bodyRestX, _bodyRestY;  // of _startBodyRotation: the walk turns about z only
+  uint64_t _clockFrame = 0;
+  // The settings' nodes, as last read, while _nodesFresh holds and unitSkinSettings still
+  // names the settings they were read from.
+  hx::Handle _nodesOf;
+  hx::Transform* _bodyAnimationNode = nullptr;
+  hx::Transform* _rightHandNode = nullptr;
+  hx::Transform* _leftHandNode = nullptr;
+  hx::Transform* _parcelNode = nullptr;
+  hx::Transform* _bodyNode = nullptr;
+  std::vector<VehicleAnimation*> _drivenGear;  // each points back here (see GearDriver)
+
+ public:
+  std::vector<hx::Ref<VehicleAnimation>> vehicleNodes;  // the rolling gear of this skin
 
   static void Describe(auto& t) {
     t.Field("animateHands", &UnitAnimation::animateHands);
@@ -106,24 +149,16 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   void RollGear(bool rolling);
   void TakeOverGear();
   void ReleaseGear();
-  hx::Transform* Node(hx::Transform* (UnitSkinSettings::*get)() const) const;
+  // The node addresses, read afresh through the settings after anything they came from
+  // went or changed.
+  void ReadNodes();
+  bool NodesFresh() const { return _nodesFresh && _nodesOf == unitSkinSettings.handle; }
+  hx::Transform* Node(hx::Transform* UnitAnimation::*node) {
+    if (!NodesFresh()) ReadNodes();
+    return this->*node;
+  }
 
-  float _dividerGlobal = 0.5f;
-  float _koefGlobal = 0;
-  float _dividerSpeedGlobal = 0.75f;
-  float _koefSpeedGlobal = 0;
-  bool _hasParcel = false;
-  bool _isWalking = false;
-  bool _isWaving = false;
-  bool _isAttacking = false;
-  bool _isInShop = false;
-  float _amplScale = 0.2f;
-  float _speed = 10;
-  float _amplRotZ = 8;
-  float _amplRotXHand = 90;
-  hx::Vec3 _startBodyPosition{0};
-  hx::Vec3 _startBodyRotation{0};
-  hx::Vec3 _startParcelPosition{0};
+  // Cold: read when a flag changes or a node goes.
   hx::Vec3 _startRHandRotation{0};
   hx::Vec3 _startLHandRotation{0};
   float _shopAmplRotY = 60;
@@ -131,13 +166,7 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   float _handStartRotationY = 135;
   float _handAmplRotZ = 45;
   float _handSpeedRotZ = 12;
-  bool _seen = true;
-  bool _gearRolling = false;
-  bool _gearKnown = false;  // every listed piece was last told _gearRolling
-  bool _gearTaken = false;  // every listed piece is driven from here
-  uint64_t _clockFrame = 0;
-  size_t _listedGear = 0;                      // vehicleNodes' length at the last take-over
-  std::vector<VehicleAnimation*> _drivenGear;  // each points back here (see GearDriver)
+  std::array<hx::Watch, 6> _nodeWatches;  // the settings and the five nodes
 };
 
 }  // namespace hexpress

@@ -35,11 +35,11 @@ SkinFixture::SkinFixture(SkinOptions options) {
   }
   if (options.settings) {
     auto* settings = root->AddComponent<UnitSkinSettings>();
-    settings->bodyNode = body;
-    settings->bodyAnimationNode = bodyAnimation;
-    settings->parcelNode = parcel;
-    settings->rightHandNode = rightHand;
-    settings->leftHandNode = leftHand;
+    settings->SetBodyNode(body);
+    settings->SetBodyAnimationNode(bodyAnimation);
+    settings->SetParcelNode(parcel);
+    settings->SetRightHandNode(rightHand);
+    settings->SetLeftHandNode(leftHand);
   }
   anim = root->AddComponent<UnitAnimation>();
   anim->animateHands = options.animateHands;

@@ -22,13 +22,13 @@ hx::GameObject& BuildSkinNodes(hx::Template& t, const char* name, const SkinNode
   auto* settings = root->AddComponent<UnitSkinSettings>();
   hx::GameObject* body = Child(s, *root, "Body");
   hx::GameObject* anim = Child(s, *body, "BodyAnimation");
-  settings->bodyNode = &body->transform();
-  settings->bodyAnimationNode = &anim->transform();
-  settings->parcelNode = &Child(s, *anim, "ParcelNode", at.parcel)->transform();
-  settings->weaponNode = &Child(s, *anim, "WeaponNode", at.weapon)->transform();
-  settings->rightHandNode = &Child(s, *anim, "RightHand", at.rightHand)->transform();
-  settings->leftHandNode = &Child(s, *anim, "LeftHand", at.leftHand)->transform();
-  settings->vehicleNode = &Child(s, *body, "VehicleNode")->transform();
+  settings->SetBodyNode(&body->transform());
+  settings->SetBodyAnimationNode(&anim->transform());
+  settings->SetParcelNode(&Child(s, *anim, "ParcelNode", at.parcel)->transform());
+  settings->SetWeaponNode(&Child(s, *anim, "WeaponNode", at.weapon)->transform());
+  settings->SetRightHandNode(&Child(s, *anim, "RightHand", at.rightHand)->transform());
+  settings->SetLeftHandNode(&Child(s, *anim, "LeftHand", at.leftHand)->transform());
+  settings->SetVehicleNode(&Child(s, *body, "VehicleNode")->transform());
   return *root;
 }
 
