@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
     hx::GameObject* box = scene.CreateObject("box");
     box->transform().SetPosition(at);
     auto* collider = box->AddComponent<hx::BoxCollider>();
-    collider->isTrigger = true;
-    collider->layer = kBoxLayer;
+    collider->SetIsTrigger(true);
+    collider->SetLayer(kBoxLayer);
     box->AddComponent<hx::Rigidbody>()->SetIsKinematic(true);
     auto* w = box->AddComponent<Wanderer>();
     w->moving = moving;

@@ -119,7 +119,7 @@ bool FindScreenTarget(const std::string& name, Vec2& pixels, std::string& why) {
   }
   // Aim at the middle of its box when it has one: that is what a press on it hits.
   Vec3 world = go->transform().position();
-  if (auto* box = go->GetComponent<BoxCollider>()) world = go->transform().TransformPoint(box->center);
+  if (auto* box = go->GetComponent<BoxCollider>()) world = go->transform().TransformPoint(box->center());
   const Vec3 p = camera->WorldToScreenPoint(world);
   const Vec2 screen = ScreenSize();
   if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) {

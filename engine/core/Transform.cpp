@@ -14,9 +14,31 @@ namespace hx {
 void Transform::MarkDirty() {
   if (dirty_) return;
   dirty_ = true;
+  for (const PoseWatch* w = watches_; w; w = w->nextWatch) w->Raise();
   if (parent_) --parent_->cleanChildren_;
   if (cleanChildren_ == 0) return;
   for (Transform* c : children_) c->MarkDirty();
+}
+
+Transform::~Transform() {
+  for (PoseWatch* w = watches_; w; w = w->nextWatch) w->watched = nullptr;
+}
+
+void Transform::AddWatch(PoseWatch& watch) {
+  watch.watched = this;
+  watch.nextWatch = watches_;
+  watches_ = &watch;
+  watch.Raise();
+}
+
+void Transform::RemoveWatch(PoseWatch& watch) {
+  for (PoseWatch** at = &watches_; *at; at = &(*at)->nextWatch)
+    if (*at == &watch) {
+      *at = watch.nextWatch;
+      break;
+    }
+  watch.watched = nullptr;
+  watch.nextWatch = nullptr;
 }
 
 void Transform::Recompute() const {

@@ -11,6 +11,22 @@
 
 namespace hx {
 
+class Transform;
+
+// Something told when a transform's world pose may have changed (the physics world keeps one
+// for each collider and each body it has placed in its simulation). The first change after
+// the pose was last read raises the watch's mark, in a list of marks its owner keeps, so the
+// owner reads only the poses that moved instead of all of them. A transform holds a chain of
+// its watches.
+struct PoseWatch {
+  Transform* watched = nullptr;
+  PoseWatch* nextWatch = nullptr;
+  std::vector<uint8_t>* marks = nullptr;
+  size_t slot = 0;
+  uint8_t bit = 1;
+  void Raise() const { (*marks)[slot] |= bit; }
+};
+
 class Transform : public Component {
   HX_TYPE(Transform, Component)
 
@@ -31,6 +47,15 @@ class Transform : public Component {
   // Counts the re-parentings anywhere so far: what was read of where objects sit in the tree
   // (their parents and roots) still holds while this stands.
   static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+
+  // Raises the watch at every change of the world pose after the pose was read (a move,
+  // turn or scale of this transform or any above it, a re-parenting). The watch is raised
+  // once now, as the pose was not read for it yet. A watch must be removed before it goes;
+  // a transform that goes first leaves its watches unwatched.
+  void AddWatch(PoseWatch& watch);
+  void RemoveWatch(PoseWatch& watch);
+
+  ~Transform() override;
 
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
@@ -87,6 +112,7 @@ class Transform : public Component {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
+  PoseWatch* watches_ = nullptr;  // read by the same mark as the fields above
   std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};

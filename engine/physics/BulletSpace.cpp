@@ -55,6 +55,12 @@ void ShapeBox(btBoxShape* box, Vec3 half) {
   box->setImplicitShapeDimensions(Bt(half) - btVector3(margin, margin, margin));
 }
 
+// Copies a collider's own box into its proxy: moves work out the bounds from there.
+void KeepBox(ColliderProxy& c) {
+  c.boxInner = Hx(c.box->getHalfExtentsWithoutMargin());
+  c.boxMargin = c.box->getMargin();
+}
+
 btBoxShape* MakeBox(Vec3 half) {
   auto* box = new btBoxShape(Bt(half));
   ShapeBox(box, half);
@@ -248,6 +254,16 @@ class World : public btDiscreteDynamicsWorld {
       if (!body->isKinematicObject() && body->isActive()) updateSingleAabb(body);
     }
   }
+  // Bullet's own walks every object (it allows a body to turn kinematic after it was added,
+  // which a body here never does: it is built again): with a crowd of triggers, thousands
+  // of objects read for the few kinematic bodies among the moving ones.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
 };
 
 // The dispatcher, knowing the space whose trigger pairs it reports.
@@ -390,6 +406,7 @@ void BulletSpace::SetGravity(Vec3 g) {
 
 void BulletSpace::BuildObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation, const LayerMatrix& layers) {
   c.box = MakeBox(HalfExtents(c.size, c.scale));
+  KeepBox(c);
   auto* o = new btCollisionObject();
   o->setCollisionShape(c.box);
   o->setWorldTransform(Bt(worldCenter, rotation));
@@ -408,17 +425,34 @@ void BulletSpace::BuildObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation,
   c.object = o;
   SetObjectMaterial(c);
   impl_->world.addCollisionObject(o, FilterGroup(c.kind, c.layer), FilterMask(c.kind, c.layer, layers));
+  c.broadphase = o->getBroadphaseHandle();
 }
 
+// The bounds Bullet's own update would give (the box's bounds, widened by the contact
+// threshold), worked out from the proxy's copy of the box: that update reads the object and
+// its shape again, through a virtual call, for every collider that moved.
 void BulletSpace::PlaceObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation) {
   if (!c.object) return;
-  c.object->setWorldTransform(Bt(worldCenter, rotation));
-  impl_->world.updateSingleAabb(c.object);
+  const btTransform pose = Bt(worldCenter, rotation);
+  c.object->setWorldTransform(pose);
+  btVector3 lo, hi;
+  btTransformAabb(Bt(c.boxInner), c.boxMargin, pose, lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  // Bullet takes a moving object out of the simulation when its box overflows; its own
+  // update does that.
+  if (c.owner && !((hi - lo).length2() < btScalar(1e12))) {
+    impl_->world.updateSingleAabb(c.object);
+    return;
+  }
+  impl_->broadphase.setAabb(c.broadphase, lo, hi, &impl_->dispatcher);
 }
 
 void BulletSpace::ResizeObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation) {
   if (!c.object || !c.box) return;
   ShapeBox(c.box, HalfExtents(c.size, c.scale));
+  KeepBox(c);
   // Resting contacts of a solid were made with the old size: they are made afresh.
   if (!c.isTrigger)
     impl_->world.getPairCache()->cleanProxyFromPairs(c.object->getBroadphaseHandle(), &impl_->dispatcher);
@@ -440,6 +474,7 @@ void BulletSpace::DestroyObject(ColliderProxy& c) {
   delete c.box;
   c.object = nullptr;
   c.box = nullptr;
+  c.broadphase = nullptr;
 }
 
 void BulletSpace::BuildBody(BodyProxy& b, Rigidbody& rb, const LayerMatrix& layers) {

@@ -2,6 +2,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsProxies.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -15,6 +16,10 @@ Rigidbody* Collider::attachedRigidbody() const {
   for (Transform* t = &transform(); t; t = t->parent())
     if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
+}
+
+void Collider::MarkSettingsChanged() {
+  if (proxy_) proxy_->Mark(physics::kSettingsChanged);
 }
 
 void Collider::OnEnable() {

@@ -21,19 +21,25 @@ class Collider : public Component {
   HX_TYPE(Collider, Component)
 
  public:
-  bool isTrigger = false;
+  // The settings. Written through the setters, so that the world's step looks at a collider's
+  // settings only after they changed (scene data sets them before the collider joins a world).
+  bool isTrigger() const { return isTrigger_; }
   // Surface response. Two touching colliders combine each value as the geometric mean of
   // their own, so two equal values give that value.
-  float friction = 0.6f;
-  float bounciness = 0.2f;
+  float friction() const { return friction_; }
+  float bounciness() const { return bounciness_; }
   // Collision layer, 0 to 15; which layers meet is set on the PhysicsWorld.
-  int32_t layer = 0;
+  int32_t layer() const { return layer_; }
+  void SetIsTrigger(bool v) { Change(isTrigger_, v); }
+  void SetFriction(float v) { Change(friction_, v); }
+  void SetBounciness(float v) { Change(bounciness_, v); }
+  void SetLayer(int32_t v) { Change(layer_, v); }
 
   static void Describe(auto& t) {
-    t.Field("isTrigger", &Collider::isTrigger);
-    t.Field("friction", &Collider::friction);
-    t.Field("bounciness", &Collider::bounciness);
-    t.Field("layer", &Collider::layer, {0, 15});
+    t.Field("isTrigger", &Collider::isTrigger_);
+    t.Field("friction", &Collider::friction_);
+    t.Field("bounciness", &Collider::bounciness_);
+    t.Field("layer", &Collider::layer_, {0, 15});
   }
 
   ~Collider() override;
@@ -48,8 +54,23 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  // Tells the collider's proxy, which the step reads instead of the collider itself.
+  template <class T>
+  void Change(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    MarkSettingsChanged();
+  }
+
  private:
   friend class PhysicsWorld;
+  void MarkSettingsChanged();
+
+  bool isTrigger_ = false;
+  float friction_ = 0.6f;
+  float bounciness_ = 0.2f;
+  int32_t layer_ = 0;
   PhysicsWorld* world_ = nullptr;
   physics::ColliderProxy* proxy_ = nullptr;
 };

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/physics/CollisionFilter.h"
 
 class btBoxShape;
+struct btBroadphaseProxy;
 class btCollisionObject;
 class btCollisionShape;
 class btRigidBody;
@@ -25,46 +27,60 @@ namespace hx::physics {
 
 struct BodyProxy;
 
-// Both kinds of proxy are walked whole every step, thousands of them with a crowd: what
-// every step reads comes first. (Aligning each to a cache line of its own was measured
-// too: the crowd's frame took half as long again.)
+// What a step must look at again, in the world's list of marks beside its list of proxies:
+// a moved pose (raised by the transform), changed settings (by the collider or body), or
+// anything else that needs a fresh look (a rebuild, a body's request).
+constexpr uint8_t kPoseMoved = 1;
+constexpr uint8_t kSettingsChanged = 2;
+
+// A step reads only the proxies whose marks are raised, with a crowd most of them: what it
+// reads first comes first. (Aligning each to a cache line of its own was measured too: the
+// crowd's frame took half as long again.)
 struct ColliderProxy {
+  PoseWatch watch;               // on the collider's transform; its slot is the proxy's index
   Collider* collider = nullptr;  // valid while registered: removal always comes first
   btCollisionObject* object = nullptr;
   BodyProxy* owner = nullptr;
-  bool bound = false;  // built into Bullet for the values below
+  btBroadphaseProxy* broadphase = nullptr;  // the object's, while it has one of its own
 
   // Values at the last build or placement.
-  bool isTrigger = false;
-  int32_t layer = 0;
-  Transform* parent = nullptr;
-  Transform* root = nullptr;
-  Vec3 center{0}, size{1}, scale{1};
-  float friction = 0, bounciness = 0;
   Vec3 objectPosition{0};
   Quat objectRotation{1, 0, 0, 0};
-
+  Vec3 scale{1};
+  Vec3 center{0};
+  bool bound = false;  // built into Bullet for these values
+  bool isTrigger = false;
   // Triggers and static solids have an object of their own; a body's solids are shapes of
   // the body's object instead.
   ProxyKind kind = ProxyKind::StaticSolid;
+  int32_t layer = 0;
+  // The object's box as Bullet holds it (inside its margin), so a move works out the new
+  // bounds without reading the shape.
+  Vec3 boxInner{0};
+  float boxMargin = 0;
+  Transform* parent = nullptr;
+  Transform* root = nullptr;
+  Vec3 size{1};
+  float friction = 0, bounciness = 0;
   btBoxShape* box = nullptr;
 
   Handle handle;
   uint32_t serial = 0;     // order of registration; orders trigger callbacks
-  size_t index = 0;        // slot in the world's list
   uint32_t pairCount = 0;  // touching trigger pairs it is part of
 
   // Pose relative to the owner body's unscaled frame (solid colliders of a body).
   Vec3 localPosition{0};
   Quat localRotation{1, 0, 0, 0};
 
+  size_t index() const { return watch.slot; }
   bool ownObject() const { return isTrigger || owner == nullptr; }
+  void Mark(uint8_t why) const { (*watch.marks)[watch.slot] |= why; }
 };
 
 struct BodyProxy {
+  PoseWatch watch;  // its slot is the proxy's index; on the transform while the body is in Bullet
   Rigidbody* body = nullptr;
   btRigidBody* rigid = nullptr;
-  size_t index = 0;
   uint32_t serial = 0;
   bool shapeDirty = true;
   bool inWorld = false;
@@ -89,6 +105,8 @@ struct BodyProxy {
   std::vector<btCollisionShape*> childShapes;
 
   BodyMode mode() const { return isKinematic ? BodyMode::Kinematic : BodyMode::Dynamic; }
+  size_t index() const { return watch.slot; }
+  void Mark(uint8_t why = kSettingsChanged) const { (*watch.marks)[watch.slot] |= why; }
 };
 
 }  // namespace hx::physics

@@ -1,6 +1,8 @@
 // The world's side of a step: what game code changed since the last one (transforms,
-// fields, hierarchy), found by comparing with the values each proxy was built from, then
-// the Bullet step, the write-back of moved bodies and the trigger callbacks.
+// fields, hierarchy), then the Bullet step, the write-back of moved bodies and the trigger
+// callbacks. A proxy is looked at only when its mark is up: its transform was moved (the
+// transform raises it), its settings were written, or the world itself needs it read again.
+// What changed is then found by comparing with the values the proxy was built from.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -28,15 +30,21 @@ constexpr float kPoseTolerance = 1e-5f;
 bool Near(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(kPoseTolerance))); }
 bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) >= 1 - kPoseTolerance * kPoseTolerance; }
 
-// Takes p out of the dense list (the last one fills its slot).
+// Takes p out of the dense list and its mark with it (the last one fills its slot).
 template <class P>
-void EraseDense(std::vector<P*>& list, P* p) {
-  size_t i = p->index;
+void EraseDense(std::vector<P*>& list, std::vector<uint8_t>& marks, P* p) {
+  size_t i = p->index();
   if (i + 1 != list.size()) {
     list[i] = list.back();
-    list[i]->index = i;
+    list[i]->watch.slot = i;
+    marks[i] = marks.back();
   }
   list.pop_back();
+  marks.pop_back();
+}
+
+void Unwatch(PoseWatch& watch) {
+  if (Transform* t = watch.watched) t->RemoveWatch(watch);
 }
 
 // Proxies are made in blocks and never freed one by one: every step walks them all in list
@@ -93,6 +101,10 @@ struct PhysicsWorld::Impl {
   physics::LayerMatrix layers;
   std::vector<ColliderProxy*> colliders;
   std::vector<BodyProxy*> bodies;
+  // One beside each proxy of the lists above: what to look at again (kPoseMoved and so on).
+  std::vector<uint8_t> colliderMarks, bodyMarks;
+  // The dynamic bodies in Bullet: the only ones a step moves.
+  std::vector<BodyProxy*> moving;
   ProxyStore<ColliderProxy> colliderStore;
   ProxyStore<BodyProxy> bodyStore;
   std::vector<ColliderProxy*> scratch;  // a body's colliders while they are unbound
@@ -109,7 +121,13 @@ struct PhysicsWorld::Impl {
   BodyProxy* FindOwner(const Collider& c, PhysicsWorld* world) const;
   void Bind(ColliderProxy& c, PhysicsWorld* world);
   void Unbind(ColliderProxy& c);
-  void SyncCollider(ColliderProxy& c, PhysicsWorld* world);
+  void SyncCollider(ColliderProxy& c, PhysicsWorld* world, uint8_t why);
+  void Reshape(BodyProxy& b) {
+    b.shapeDirty = true;
+    b.Mark();
+  }
+  // Keeps the body's transform watched, and the body among the moving ones, while it is so.
+  void Track(BodyProxy& b);
   void CheckBodySettings(BodyProxy& b);
   void SyncBody(BodyProxy& b);
   void Sync(PhysicsWorld* world);
@@ -128,11 +146,13 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& c : impl_->colliders) {
     c->collider->world_ = nullptr;
     c->collider->proxy_ = nullptr;
+    Unwatch(c->watch);
     impl_->space.DestroyObject(*c);
   }
   for (auto& b : impl_->bodies) {
     b->body->world_ = nullptr;
     b->body->proxy_ = nullptr;
+    Unwatch(b->watch);
     impl_->space.DestroyBody(*b, nullptr);
   }
 }
@@ -162,10 +182,14 @@ void PhysicsWorld::Add(Collider& collider) {
   p->collider = &collider;
   p->handle = collider.GetHandle();
   p->serial = impl_->nextSerial++;
-  p->index = impl_->colliders.size();
+  p->watch.marks = &impl_->colliderMarks;
+  p->watch.slot = impl_->colliders.size();
+  p->watch.bit = physics::kPoseMoved;
   collider.world_ = this;
   collider.proxy_ = p;
   impl_->colliders.push_back(p);
+  impl_->colliderMarks.push_back(physics::kSettingsChanged);
+  collider.transform().AddWatch(p->watch);
 }
 
 void PhysicsWorld::Remove(Collider& collider, bool notify) {
@@ -173,9 +197,10 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
   if (collider.world_ != this || !p) return;
   collider.world_ = nullptr;
   collider.proxy_ = nullptr;
+  Unwatch(p->watch);
   impl_->pairs.Drop(p, notify && !impl_->unloading);
   impl_->Unbind(*p);
-  EraseDense(impl_->colliders, p);
+  EraseDense(impl_->colliders, impl_->colliderMarks, p);
   Recycle(*p);
   impl_->colliderStore.spares.push_back(p);
   if (notify) impl_->pairs.Dispatch();
@@ -186,13 +211,16 @@ void PhysicsWorld::Add(Rigidbody& body) {
   BodyProxy* p = impl_->bodyStore.Take();
   p->body = &body;
   p->serial = impl_->nextSerial++;
-  p->index = impl_->bodies.size();
+  p->watch.marks = &impl_->bodyMarks;
+  p->watch.slot = impl_->bodies.size();
+  p->watch.bit = physics::kPoseMoved;
   body.world_ = this;
   body.proxy_ = p;
   body.sleeping_ = false;
   p->settingsChanged = true;       // read at the first step
   p->requested = body.requested_;  // asked for before the body joined
   impl_->bodies.push_back(p);
+  impl_->bodyMarks.push_back(physics::kSettingsChanged);
   impl_->ownersDirty = true;
 }
 
@@ -205,7 +233,8 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   impl_->scratch.assign(p->colliders.begin(), p->colliders.end());
   for (ColliderProxy* c : impl_->scratch) impl_->Unbind(*c);
   impl_->space.DestroyBody(*p, &body);
-  EraseDense(impl_->bodies, p);
+  impl_->Track(*p);
+  EraseDense(impl_->bodies, impl_->bodyMarks, p);
   Recycle(*p);
   impl_->bodyStore.spares.push_back(p);
   impl_->ownersDirty = true;
@@ -226,13 +255,13 @@ void PhysicsWorld::Impl::Bind(ColliderProxy& c, PhysicsWorld* world) {
   c.owner = FindOwner(col, world);
   c.parent = t.parent();
   c.root = &t.root();
-  c.isTrigger = col.isTrigger;
-  c.layer = physics::ClampLayer(col.layer);
+  c.isTrigger = col.isTrigger();
+  c.layer = physics::ClampLayer(col.layer());
   c.center = col.shapeCenter();
   c.size = col.shapeSize();
   c.scale = t.lossyScale();
-  c.friction = col.friction;
-  c.bounciness = col.bounciness;
+  c.friction = col.friction();
+  c.bounciness = col.bounciness();
   c.objectPosition = t.position();
   c.objectRotation = t.rotation();
   c.kind = physics::KindOf(c.isTrigger, c.owner ? c.owner->mode() : physics::BodyMode::None);
@@ -244,7 +273,7 @@ void PhysicsWorld::Impl::Bind(ColliderProxy& c, PhysicsWorld* world) {
     c.localPosition = math::Rotate(inv, t.TransformPoint(c.center) - bt.position());
     c.localRotation = glm::normalize(inv * c.objectRotation);
     c.owner->solids.push_back(&c);
-    c.owner->shapeDirty = true;
+    Reshape(*c.owner);
   }
   if (c.owner) c.owner->colliders.push_back(&c);
   c.bound = true;
@@ -252,41 +281,47 @@ void PhysicsWorld::Impl::Bind(ColliderProxy& c, PhysicsWorld* world) {
 
 void PhysicsWorld::Impl::Unbind(ColliderProxy& c) {
   if (!c.bound) return;
+  c.Mark(physics::kSettingsChanged);  // built again at the next look
   space.DestroyObject(c);
   if (BodyProxy* o = c.owner) {
     EraseValue(o->colliders, &c);
     if (!c.isTrigger) {
       EraseValue(o->solids, &c);
       std::replace(o->builtSolids.begin(), o->builtSolids.end(), &c, static_cast<ColliderProxy*>(nullptr));
-      o->shapeDirty = true;
+      Reshape(*o);
     }
   }
   c.owner = nullptr;
   c.bound = false;
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world) {
+// `why` tells what may have changed: a collider whose settings were not written is not read
+// at all, only its transform.
+void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world, uint8_t why) {
   if (!c.bound) {
     Bind(c, world);
     return;
   }
   Collider& col = *c.collider;
-  Transform& t = col.transform();
-  bool rebuild = col.isTrigger != c.isTrigger || physics::ClampLayer(col.layer) != c.layer;
+  Transform& t = *c.watch.watched;
+  const bool settings = (why & physics::kSettingsChanged) != 0;
+  bool rebuild = settings && (col.isTrigger() != c.isTrigger || physics::ClampLayer(col.layer()) != c.layer);
   if (!rebuild && treeChanged && (t.parent() != c.parent || &t.root() != c.root)) {
     rebuild = FindOwner(col, world) != c.owner;
     c.parent = t.parent();
     c.root = &t.root();
   }
   const Vec3 scale = t.lossyScale();
-  bool reshaped = col.shapeCenter() != c.center || col.shapeSize() != c.size || scale != c.scale;
+  const Vec3 center = settings ? col.shapeCenter() : c.center;
+  const Vec3 size = settings ? col.shapeSize() : c.size;
+  bool reshaped = center != c.center || size != c.size || scale != c.scale;
   // A collider with an object of its own, or the one box of a body, takes a new size in
   // place (pieces and units grow and shrink as they appear); other solids reshape the body.
   if (!rebuild && reshaped && !c.ownObject()) {
     const Vec3 oldSize = c.size, oldScale = c.scale;
-    c.size = col.shapeSize();
+    c.size = size;
     c.scale = scale;
-    if (col.shapeCenter() != c.center || c.owner->shapeDirty || !space.ResizeBody(*c.owner)) {
+    if (center != c.center || c.owner->shapeDirty || !space.ResizeBody(*c.owner)) {
       c.size = oldSize;
       c.scale = oldScale;
       rebuild = true;
@@ -300,18 +335,18 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world) {
     return;
   }
   if (reshaped) {
-    c.center = col.shapeCenter();
-    c.size = col.shapeSize();
+    c.center = center;
+    c.size = size;
     c.scale = scale;
     c.objectPosition = t.position();
     c.objectRotation = t.rotation();
     space.ResizeObject(c, t.TransformPoint(c.center), c.objectRotation);
   }
-  if (col.friction != c.friction || col.bounciness != c.bounciness) {
-    c.friction = col.friction;
-    c.bounciness = col.bounciness;
+  if (settings && (col.friction() != c.friction || col.bounciness() != c.bounciness)) {
+    c.friction = col.friction();
+    c.bounciness = col.bounciness();
     if (c.ownObject()) space.SetObjectMaterial(c);
-    else c.owner->shapeDirty = true;
+    else Reshape(*c.owner);
   }
   const Vec3 p = t.position();
   const Quat q = t.rotation();
@@ -330,7 +365,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& c, PhysicsWorld* world) {
   if (Near(lp, c.localPosition) && Near(lq, c.localRotation)) return;
   c.localPosition = lp;
   c.localRotation = lq;
-  c.owner->shapeDirty = true;
+  Reshape(*c.owner);
 }
 
 // Settings are read before the colliders, so that triggers of a body that turned kinematic
@@ -371,6 +406,7 @@ void PhysicsWorld::Impl::SyncBody(BodyProxy& b) {
     space.BuildBody(b, rb, layers);
     rb.centerOfMass_ = b.centerOfMass;
     b.shapeDirty = false;
+    Track(b);
   } else if (b.inWorld) {
     // (A kinematic body without solid colliders is nothing in Bullet: only its colliders move.)
     const Vec3 p = t.position();
@@ -384,10 +420,19 @@ void PhysicsWorld::Impl::SyncBody(BodyProxy& b) {
   space.ApplyRequests(b, rb);
 }
 
+void PhysicsWorld::Impl::Track(BodyProxy& b) {
+  if (b.inWorld && !b.watch.watched) b.body->transform().AddWatch(b.watch);
+  else if (!b.inWorld) Unwatch(b.watch);
+  const bool moves = b.inWorld && !b.isKinematic;
+  auto at = std::find(moving.begin(), moving.end(), &b);
+  if (moves && at == moving.end()) moving.push_back(&b);
+  else if (!moves && at != moving.end()) moving.erase(at);
+}
+
 void PhysicsWorld::Impl::Sync(PhysicsWorld* world) {
   if (layersDirty) {
     for (auto& c : colliders) Unbind(*c);
-    for (auto& b : bodies) b->shapeDirty = true;
+    for (auto& b : bodies) Reshape(*b);
     layersDirty = false;
   }
   if (ownersDirty) {
@@ -397,13 +442,27 @@ void PhysicsWorld::Impl::Sync(PhysicsWorld* world) {
   }
   treeChanged = Transform::HierarchyVersion() != hierarchySeen;
   hierarchySeen = Transform::HierarchyVersion();
-  for (auto& b : bodies) CheckBodySettings(*b);
-  for (auto& c : colliders) SyncCollider(*c, world);
-  for (auto& b : bodies) SyncBody(*b);
+  // In list order, as a walk over all of them would go: what Bullet is given, and when,
+  // stays the same.
+  for (size_t i = 0; i < bodies.size(); ++i)
+    if (bodyMarks[i] & physics::kSettingsChanged) CheckBodySettings(*bodies[i]);
+  for (size_t i = 0; i < colliders.size(); ++i)
+    if (const uint8_t why = colliderMarks[i]) {
+      SyncCollider(*colliders[i], world, why);
+      colliderMarks[i] = 0;
+    }
+  for (size_t i = 0; i < bodies.size(); ++i)
+    if (bodyMarks[i]) {
+      bodyMarks[i] = 0;
+      SyncBody(*bodies[i]);
+    }
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-  for (auto& b : bodies) {
+  // In list order too: a body under another one is written after it whichever moved last.
+  std::sort(moving.begin(), moving.end(),
+            [](const BodyProxy* a, const BodyProxy* b) { return a->index() < b->index(); });
+  for (BodyProxy* b : moving) {
     Vec3 p;
     Quat q;
     if (!space.ReadBody(*b, *b->body, p, q)) continue;

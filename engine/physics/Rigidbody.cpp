@@ -21,12 +21,16 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::MarkSettingsChanged() {
-  if (proxy_) proxy_->settingsChanged = true;
+  if (!proxy_) return;
+  proxy_->settingsChanged = true;
+  proxy_->Mark();
 }
 
 void Rigidbody::Request() {
   requested_ = true;
-  if (proxy_) proxy_->requested = true;
+  if (!proxy_) return;
+  proxy_->requested = true;
+  proxy_->Mark();
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {

@@ -103,7 +103,7 @@ void EquipmentShopPopupWindow::SetPositions() {
   const hx::Vec3 camera = shopCamera->transform().localPosition();
   contentPositon = hx::Vec2(camera.x, camera.y - contentHolderOffset);
   contentRect->SetAnchoredPosition(contentPositon);
-  if (hx::BoxCollider* box = centreTrigger.Get()) box->center = hx::Vec3(0, contentPositon.y, 0);
+  if (hx::BoxCollider* box = centreTrigger.Get()) box->SetCenter(hx::Vec3(0, contentPositon.y, 0));
 }
 
 uint64_t EquipmentShopPopupWindow::GetEquipmentRentPrice() const {

@@ -7,8 +7,8 @@ namespace hexpress {
 
 void PlayerShopView::AddCollider() {
   auto* box = gameObject().AddComponent<hx::BoxCollider>();
-  box->isTrigger = true;
-  box->center = {0, 0.5f, 0};
+  box->SetIsTrigger(true);
+  box->SetCenter({0, 0.5f, 0});
 }
 
 void PlayerShopView::SetRotation() {

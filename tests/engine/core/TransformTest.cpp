@@ -1,11 +1,13 @@
 // Transform maths in the scene tree: world and local values through parents, Euler read
-// back in [0, 360), axes, look-at, own-axis rotation and re-parenting.
+// back in [0, 360), axes, look-at, own-axis rotation and re-parenting; watches told of moves.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Api.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
@@ -196,6 +198,114 @@ TEST(Transform, ReparentKeepsWorldOrLocalPoseAndChildOrder) {
   EXPECT_EQ(a.parent(), nullptr);
   EXPECT_EQ(a.Find("c"), &c);
   EXPECT_EQ(s.roots().size(), 1u);
+}
+
+// A watch is raised by every change of its transform's world pose made after the pose was
+// read: the transform's own, an ancestor's, a re-parenting. It is raised once at the start.
+struct WatchCase {
+  std::string name;
+  std::function<void(Transform& grand, Transform& parent, Transform& self, Transform& other)> change;
+  bool raised;
+};
+
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
+class WatchTable : public ::testing::TestWithParam<WatchCase> {};
+
+TEST_P(WatchTable, RaisedByWhatMovesThePose) {
+  Engine engine;
+  Scene& s = engine.scene();
+  Transform& grand = s.CreateObject("grand")->transform();
+  Transform& parent = s.CreateObject("parent", &grand)->transform();
+  Transform& self = s.CreateObject("self", &parent)->transform();
+  Transform& other = s.CreateObject("other")->transform();
+  std::vector<uint8_t> marks(2, 0);
+  PoseWatch watch;
+  watch.marks = &marks;
+  watch.slot = 1;
+  watch.bit = 4;
+  self.AddWatch(watch);
+  EXPECT_EQ(marks[1], 4) << "raised at the start";
+  (void)self.position();
+  marks[1] = 0;
+  GetParam().change(grand, parent, self, other);
+  EXPECT_EQ(marks[1], GetParam().raised ? 4 : 0);
+  EXPECT_EQ(marks[0], 0);
+  self.RemoveWatch(watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WatchTable,
+    ::testing::Values(
+        WatchCase{"nothing", [](Transform&, Transform&, Transform&, Transform&) {}, false},
+        WatchCase{"own position",
+                  [](Transform&, Transform&, Transform& me, Transform&) {
+                    me.SetLocalPosition({1, 0, 0});
+                  },
+                  true},
+        WatchCase{"own rotation",
+                  [](Transform&, Transform&, Transform& me, Transform&) {
+                    me.SetLocalEulerAngles({0, 30, 0});
+                  },
+                  true},
+        WatchCase{"own scale",
+                  [](Transform&, Transform&, Transform& me, Transform&) {
+                    me.SetLocalScale({2, 2, 2});
+                  },
+                  true},
+        WatchCase{"grandparent moved",
+                  [](Transform& g, Transform&, Transform&, Transform&) {
+                    g.SetPosition({0, 3, 0});
+                  },
+                  true},
+        // The parent's pose was read along with the child's: a second mark finds it clean.
+        WatchCase{"parent moved after a read of the parent",
+                  [](Transform&, Transform& p, Transform&, Transform&) {
+                    (void)p.position();
+                    p.SetLocalPosition({0, 0, 2});
+                  },
+                  true},
+        WatchCase{"re-parented", [](Transform&, Transform&, Transform& me, Transform& o) { me.SetParent(&o); }, true},
+        WatchCase{"parent re-parented",
+                  [](Transform&, Transform& p, Transform&, Transform& o) { p.SetParent(&o, false); }, true},
+        WatchCase{"an unrelated object moved",
+                  [](Transform&, Transform&, Transform&, Transform& o) {
+                    o.SetPosition({5, 0, 0});
+                  },
+                  false},
+        WatchCase{"a child added below", [](Transform&, Transform&, Transform& me, Transform& o) { o.SetParent(&me); },
+                  false}),
+    [](const ::testing::TestParamInfo<WatchCase>& p) {
+      std::string n = p.param.name;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+// Several watches on one transform are all raised, a removed one no longer, and a transform
+// destroyed first leaves its watches unwatched.
+TEST(Transform, WatchesOfOneTransform) {
+  Engine engine;
+  Scene& s = engine.scene();
+  GameObject* go = s.CreateObject("a");
+  Transform& t = go->transform();
+  std::vector<uint8_t> marks(3, 0);
+  PoseWatch w[3];
+  for (size_t i = 0; i < 3; ++i) {
+    w[i].marks = &marks;
+    w[i].slot = i;
+    t.AddWatch(w[i]);
+  }
+  t.RemoveWatch(w[1]);
+  EXPECT_EQ(w[1].watched, nullptr);
+  (void)t.position();
+  marks.assign(3, 0);
+  t.SetLocalPosition({1, 2, 3});
+  EXPECT_EQ(marks, (std::vector<uint8_t>{1, 0, 1}));
+  Destroy(go);
+  engine.Frame(0.02f);
+  EXPECT_EQ(w[0].watched, nullptr);
+  EXPECT_EQ(w[2].watched, nullptr);
 }
 
 }  // namespace

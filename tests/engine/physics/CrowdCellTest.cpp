@@ -28,7 +28,7 @@ class CrowdCells : public PhysicsTest, public ::testing::WithParamInterface<std:
   CrowdCells() { world.IgnoreLayerCollision(kCrowdLayer, kCrowdLayer); }
   GameObject* Member(const std::string& name, Vec3 at, Vec3 size) {
     GameObject* go = Trigger(name, at, size);
-    go->GetComponent<BoxCollider>()->layer = kCrowdLayer;
+    go->GetComponent<BoxCollider>()->SetLayer(kCrowdLayer);
     Body(go, true);
     return go;
   }

@@ -38,7 +38,7 @@ TEST_P(HierarchyTable, AChangeAboveTheParentReachesTheCollider) {
   t.grandparent = scene().CreateObject("grandparent", c.startUnderBody ? &t.body->transform() : nullptr);
   t.parent = scene().CreateObject("parent", &t.grandparent->transform());
   t.trigger = Box("trigger", Vec3(0), Vec3(1), &t.parent->transform());
-  t.trigger->GetComponent<BoxCollider>()->isTrigger = true;
+  t.trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
   Probe* probe = t.trigger->AddComponent<Probe>();
   t.wall = Box("wall", Vec3(c.wallX, 0, 0));
   Run(3);

@@ -89,12 +89,12 @@ class PhysicsTest : public ::testing::Test {
   GameObject* Box(const std::string& name, Vec3 position, Vec3 size = Vec3(1), Transform* parent = nullptr) {
     GameObject* go = scene().CreateObject(name, parent);
     go->transform().SetPosition(position);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
     return go;
   }
   GameObject* Trigger(const std::string& name, Vec3 position, Vec3 size = Vec3(1)) {
     GameObject* go = Box(name, position, size);
-    go->GetComponent<BoxCollider>()->isTrigger = true;
+    go->GetComponent<BoxCollider>()->SetIsTrigger(true);
     go->AddComponent<Probe>();
     return go;
   }

@@ -25,7 +25,7 @@ TEST_P(RayTable, HitsTheFirstColliderThatCounts) {
   const RayCase& c = GetParam();
   Box("far", Vec3(15, 0, 0));
   Box("middle", Vec3(10, 0, 0));
-  Box("near", Vec3(5, 0, 0))->GetComponent<BoxCollider>()->layer = 2;
+  Box("near", Vec3(5, 0, 0))->GetComponent<BoxCollider>()->SetLayer(2);
   if (c.extra) c.extra(scene());
   Run(1);
   auto hit = world.Raycast(Vec3(0), c.direction, c.maxDistance, c.includeTriggers, c.layers);
@@ -48,7 +48,7 @@ constexpr uint32_t kAll = PhysicsWorld::kAllLayers;
 void AddTrigger(Scene& s) {
   GameObject* t = s.CreateObject("trigger");
   t->transform().SetPosition(Vec3(3, 0, 0));
-  t->AddComponent<BoxCollider>()->isTrigger = true;
+  t->AddComponent<BoxCollider>()->SetIsTrigger(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 kX, kFar, true, kAll, "near", 3.5f, kBack},
         RayCase{"box with an offset centre",
-                [](Scene& s) { s.Find("near")->GetComponent<BoxCollider>()->center = Vec3(-1, 0, 0); },
+                [](Scene& s) { s.Find("near")->GetComponent<BoxCollider>()->SetCenter(Vec3(-1, 0, 0)); },
                 kX, kFar, true, kAll, "near", 3.5f, kBack},
         // Turned 30 degrees, the face that was at -x meets the ray at 0.5 / cos 30 from the centre.
         RayCase{"rotated box", [](Scene& s) { s.Find("near")->transform().SetEulerAngles(Vec3(0, 30, 0)); },
@@ -115,12 +115,12 @@ TEST_F(PhysicsTest, PhysicsTypesLoadByNameAndCopyWithTheirFields) {
     EXPECT_NE(body->FindField(field), nullptr) << field;
 
   GameObject* original = Box("crate", Vec3(0, 0, 30), Vec3(4, 1, 1));
-  original->GetComponent<BoxCollider>()->isTrigger = true;
+  original->GetComponent<BoxCollider>()->SetIsTrigger(true);
   Rigidbody* rb = Body(original, true);
   rb->SetMass(7);
   GameObject* copy = Instantiate(*original, Vec3(0, 0, 8), math::Identity());
-  EXPECT_EQ(copy->GetComponent<BoxCollider>()->size, Vec3(4, 1, 1));
-  EXPECT_TRUE(copy->GetComponent<BoxCollider>()->isTrigger);
+  EXPECT_EQ(copy->GetComponent<BoxCollider>()->size(), Vec3(4, 1, 1));
+  EXPECT_TRUE(copy->GetComponent<BoxCollider>()->isTrigger());
   EXPECT_EQ(copy->GetComponent<Rigidbody>()->mass(), 7);
   EXPECT_TRUE(copy->GetComponent<Rigidbody>()->isKinematic());
   auto hit = world.Raycast(Vec3(1.8f, 0, 0), Vec3(0, 0, 1));

@@ -148,7 +148,7 @@ TEST_F(PhysicsTest, ACrowdOnALayerThatIgnoresItselfMeetsEverythingButItself) {
   // Kinematic triggers: by kind they would meet each other, only the layers keep them apart.
   auto member = [&](const char* name, int layer, Vec3 at) {
     GameObject* go = Trigger(name, at);
-    go->GetComponent<BoxCollider>()->layer = layer;
+    go->GetComponent<BoxCollider>()->SetLayer(layer);
     Body(go, true);
     return go;
   };

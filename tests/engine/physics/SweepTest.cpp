@@ -31,7 +31,7 @@ class SweepTable : public PhysicsTest, public ::testing::WithParamInterface<Swee
 
 TEST_P(SweepTable, StopsAtTheFirstColliderThatCounts) {
   const SweepCase& c = GetParam();
-  Box("wall", Vec3(5, 0, 0))->GetComponent<BoxCollider>()->layer = 2;
+  Box("wall", Vec3(5, 0, 0))->GetComponent<BoxCollider>()->SetLayer(2);
   if (c.extra) c.extra(scene());
   Run(1);
   auto hit = world.SphereCast(Vec3(0), kRadius, c.direction, c.maxDistance, c.includeTriggers, c.layers);
@@ -47,7 +47,7 @@ TEST_P(SweepTable, StopsAtTheFirstColliderThatCounts) {
 void AddTrigger(Scene& s) {
   GameObject* t = s.CreateObject("trigger");
   t->transform().SetPosition(Vec3(2, 0, 0));
-  t->AddComponent<BoxCollider>()->isTrigger = true;
+  t->AddComponent<BoxCollider>()->SetIsTrigger(true);
 }
 
 const Vec3 kX(1, 0, 0);
@@ -83,7 +83,7 @@ TEST_F(PhysicsTest, ZeroOrNegativeSweepsFindNothing) {
 }
 
 TEST_F(PhysicsTest, CheckSphereFindsOverlapsOnly) {
-  Box("wall", Vec3(2, 0, 0))->GetComponent<BoxCollider>()->layer = 1;
+  Box("wall", Vec3(2, 0, 0))->GetComponent<BoxCollider>()->SetLayer(1);
   Trigger("zone", Vec3(-2, 0, 0));
   EXPECT_FALSE(world.CheckSphere(Vec3(1.2f, 0, 0), kRadius)) << "not in the world before a step or a sync";
   world.SyncTransforms();
@@ -100,9 +100,9 @@ TEST_F(PhysicsTest, CheckSphereFindsOverlapsOnly) {
 TEST_F(PhysicsTest, ALayerThatMeetsNothingIsStillSeenByQueries) {
   constexpr int kWalls = 5;
   for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) world.IgnoreLayerCollision(kWalls, layer);
-  Box("wall", Vec3(3, 0, 0))->GetComponent<BoxCollider>()->layer = kWalls;
+  Box("wall", Vec3(3, 0, 0))->GetComponent<BoxCollider>()->SetLayer(kWalls);
   GameObject* walker = Walker("walker", Vec3(0, 0, 0), 5);
-  walker->GetComponent<BoxCollider>()->isTrigger = true;
+  walker->GetComponent<BoxCollider>()->SetIsTrigger(true);
   RunSeconds(1);  // through the wall and out
   EXPECT_EQ(walker->GetComponent<Probe>()->enters, 0);
   walker->GetComponent<Mover>()->velocity = Vec3(0);
@@ -147,12 +147,12 @@ TEST_P(SlideTable, EndsWhereTheWallsLetIt) {
 
 // A wall along z whose face toward -x is at x = 2 (layer 1).
 void WallAtX2(PhysicsTest& t) {
-  static_cast<SlideTable&>(t).Box("wall", Vec3(2.5f, 0, 0), Vec3(1, 2, 20))->GetComponent<BoxCollider>()->layer = 1;
+  static_cast<SlideTable&>(t).Box("wall", Vec3(2.5f, 0, 0), Vec3(1, 2, 20))->GetComponent<BoxCollider>()->SetLayer(1);
 }
 // The same wall and a second one across it whose face toward -z is at z = 2.
 void CornerAt2(PhysicsTest& t) {
   WallAtX2(t);
-  static_cast<SlideTable&>(t).Box("cross", Vec3(0, 0, 2.5f), Vec3(20, 2, 1))->GetComponent<BoxCollider>()->layer = 1;
+  static_cast<SlideTable&>(t).Box("cross", Vec3(0, 0, 2.5f), Vec3(20, 2, 1))->GetComponent<BoxCollider>()->SetLayer(1);
 }
 
 constexpr float kStop = 2 - kRadius - kSkin;

@@ -166,7 +166,7 @@ TEST(PhysicsWorldLifetime, WorldAddedLaterAdoptsEnabledComponentsAndMayGoFirst) 
   Contacts().clear();
   Engine engine;
   GameObject* zone = engine.scene().CreateObject("zone");
-  zone->AddComponent<BoxCollider>()->isTrigger = true;
+  zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
   zone->AddComponent<Probe>();
   GameObject* walker = engine.scene().CreateObject("walker");
   walker->AddComponent<BoxCollider>();

@@ -47,8 +47,8 @@ class MeetTable : public PhysicsTest, public ::testing::WithParamInterface<MeetC
   GameObject* Make(const std::string& name, Kind kind, Vec3 at, bool moving) {
     GameObject* go = Box(name, at);
     go->AddComponent<Probe>();
-    go->GetComponent<BoxCollider>()->isTrigger =
-        kind == Kind::KinematicTrigger || kind == Kind::DynamicTrigger || kind == Kind::StaticTrigger;
+    go->GetComponent<BoxCollider>()->SetIsTrigger(kind == Kind::KinematicTrigger || kind == Kind::DynamicTrigger ||
+                                                  kind == Kind::StaticTrigger);
     const Vec3 velocity(2, 0, 0);
     if (kind == Kind::DynamicSolid || kind == Kind::DynamicTrigger) {
       Rigidbody* rb = Body(go);
@@ -67,7 +67,7 @@ TEST_P(MeetTable, PassingThroughReportsOnlyPairsThatMeet) {
   Make("zone", c.zone, Vec3(0), false);
   GameObject* walker = Make("walker", c.walker, Vec3(-3, 0, 0), true);
   if (c.ignoreLayers) {
-    walker->GetComponent<BoxCollider>()->layer = 3;
+    walker->GetComponent<BoxCollider>()->SetLayer(3);
     world.IgnoreLayerCollision(3, 0);
   }
   RunSeconds(3);
@@ -165,7 +165,7 @@ TEST_F(PhysicsTest, TriggerOnABodyDoesNotMeetTheBodysOwnColliders) {
   Body(courier, true);
   courier->AddComponent<Probe>();
   GameObject* reach = Box("reach", Vec3(0), Vec3(3), &courier->transform());
-  reach->GetComponent<BoxCollider>()->isTrigger = true;
+  reach->GetComponent<BoxCollider>()->SetIsTrigger(true);
   Run(3);
   EXPECT_EQ(Contacts(), Lines{});
   Box("parcel", Vec3(1.2f, 0, 0));  // static: met only by the body's trigger
@@ -215,7 +215,7 @@ TEST_F(PhysicsTest, CrowdOfMovingTriggersTouchesExactlyWhenTheBoxesOverlap) {
   std::vector<GameObject*> boxes;
   for (int i = 0; i < 40; ++i) {
     GameObject* b = Box("b" + std::to_string(100 + i), Vec3(Random::Range(-4.f, 4.f), 0, Random::Range(-4.f, 4.f)));
-    b->GetComponent<BoxCollider>()->isTrigger = true;
+    b->GetComponent<BoxCollider>()->SetIsTrigger(true);
     Body(b, true);
     auto* book = b->AddComponent<PairBook>();
     book->touching = &touching;

@@ -141,7 +141,7 @@ TEST_F(AmbientScene, NothingOfItCanStopTheCourier) {
   for (hx::Collider* c : colliders) {
     if (!c->transform().IsChildOf(AmbientRoot()->transform())) continue;
     ++ambient;
-    EXPECT_TRUE(c->isTrigger) << c->name();
+    EXPECT_TRUE(c->isTrigger()) << c->name();
     EXPECT_EQ(c->attachedRigidbody(), nullptr) << c->name();
   }
   EXPECT_GE(ambient, 2);  // the skaters can be tapped

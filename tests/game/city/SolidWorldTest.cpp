@@ -59,7 +59,7 @@ Rect Covers(const hx::BoxCollider& box) {
   Rect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
   for (int corner = 0; corner < 8; ++corner) {
     const hx::Vec3 sign{(corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f};
-    const hx::Vec3 p = t.TransformPoint(box.center + box.size * sign);
+    const hx::Vec3 p = t.TransformPoint(box.center() + box.size() * sign);
     r.lo = {std::min(r.lo.x, p.x), std::min(r.lo.y, p.z)};
     r.hi = {std::max(r.hi.x, p.x), std::max(r.hi.y, p.z)};
   }
@@ -103,9 +103,10 @@ class SolidWorld : public ::testing::Test {
   // shop's popup would take the stick).
   const hx::BoxCollider* OpenHouseWall(const WalkGrid& grid) {
     const std::vector<hx::BoxCollider*> boxes = All<hx::BoxCollider>();
-    const hx::Vec3 reach = Courier()->GetComponent<hx::BoxCollider>()->size * 0.5f;
+    const hx::Vec3 reach = Courier()->GetComponent<hx::BoxCollider>()->size() * 0.5f;
     for (hx::BoxCollider* box : boxes) {
-      if (box->layer != layers::kSolid || box->gameObject().name() != "Walls" || !box->gameObject().activeInHierarchy())
+      if (box->layer() != layers::kSolid || box->gameObject().name() != "Walls" ||
+          !box->gameObject().activeInHierarchy())
         continue;
       const Rect r = Covers(*box);
       const float front = r.lo.y - Walk()->bodyRadius - 0.05f;
@@ -115,7 +116,7 @@ class SolidWorld : public ::testing::Test {
       const Rect area{{r.lo.x - 1.6f - reach.x, front - 2.2f - reach.z}, {r.hi.x + 1.2f + reach.x, r.hi.y + reach.z}};
       for (hx::BoxCollider* t : boxes) {
         if (!open) break;
-        if (!t->isTrigger || !t->gameObject().activeInHierarchy() || &t->gameObject() == &Courier()->gameObject())
+        if (!t->isTrigger() || !t->gameObject().activeInHierarchy() || &t->gameObject() == &Courier()->gameObject())
           continue;
         const Rect c = Covers(*t);
         open = c.hi.x < area.lo.x || c.lo.x > area.hi.x || c.hi.y < area.lo.y || c.lo.y > area.hi.y;
@@ -159,7 +160,7 @@ TEST_F(SolidWorld, ALongDragTowardTheSeaLeavesTheCourierOnLand) {
   // Every deep-water tile of the harbour town, by the solid boxes of its hexagon.
   std::vector<hx::Vec3> water;
   for (hx::BoxCollider* box : All<hx::BoxCollider>())
-    if (box->layer == layers::kSolid && box->gameObject().name() == "Water0" && box->gameObject().activeInHierarchy())
+    if (box->layer() == layers::kSolid && box->gameObject().name() == "Water0" && box->gameObject().activeInHierarchy())
       water.push_back(box->transform().position());
   ASSERT_GT(water.size(), 5u);
   const hx::Vec3 start = At();
@@ -187,7 +188,7 @@ TEST_F(SolidWorld, ALongDragTowardTheSeaLeavesTheCourierOnLand) {
 // Whether the courier, standing somewhere reached, touches the trigger with its own.
 bool TriggerReached(const WalkGrid& grid, const std::vector<uint8_t>& reach, const hx::BoxCollider& trigger) {
   const Rect r = Covers(trigger);
-  const hx::Vec3 half = Courier()->GetComponent<hx::BoxCollider>()->size * 0.5f;
+  const hx::Vec3 half = Courier()->GetComponent<hx::BoxCollider>()->size() * 0.5f;
   const float margin = 0.05f;
   return grid.ReachesRect(reach, r.lo - hx::Vec2(half.x - margin, half.z - margin),
                           r.hi + hx::Vec2(half.x - margin, half.z - margin));

@@ -85,10 +85,10 @@ TEST_F(ShippedEquipment, WeaponsHaveMuzzlesAndWarmTintableTrapBullets) {
     EXPECT_GT(bullet.GetComponent<BulletFlight>()->speed, 0);
     auto* box = bullet.GetComponent<hx::BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isTrigger);
-    EXPECT_EQ(box->layer, layers::kBullets);
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_EQ(box->layer(), layers::kBullets);
     // It reaches down to the enemies' feet from a muzzle at the courier's hands.
-    EXPECT_LE(box->center.y - box->size.y / 2, -0.9f);
+    EXPECT_LE(box->center().y - box->size().y / 2, -0.9f);
     EXPECT_NE(bullet.GetComponentInChildren<hx::MeshRenderer>(true), nullptr);
   }
   EXPECT_GE(mostMuzzles, 2u) << "one weapon fires mirror pairs";

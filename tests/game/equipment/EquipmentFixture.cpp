@@ -53,10 +53,10 @@ void BuildBullet(hx::Template& t, bool renderer) {
   root->SetTag("Trap");
   root->AddComponent<BulletFlight>()->speed = 10;
   auto* box = root->AddComponent<hx::BoxCollider>();
-  box->isTrigger = true;
-  box->center = {0, -0.8f, 0};
-  box->size = {0.4f, 1.8f, 0.6f};
-  box->layer = layers::kBullets;
+  box->SetIsTrigger(true);
+  box->SetCenter({0, -0.8f, 0});
+  box->SetSize({0.4f, 1.8f, 0.6f});
+  box->SetLayer(layers::kBullets);
   if (renderer) Shape(s, *root, "Shot");
 }
 
@@ -167,8 +167,8 @@ bool EquipmentFixture::Build(hx::Scene& scene) {
   }
 
   auto* ground = scene.CreateObject("Ground")->AddComponent<hx::BoxCollider>();
-  ground->center = {0, -1, 0};
-  ground->size = {200, 2, 200};
+  ground->SetCenter({0, -1, 0});
+  ground->SetSize({200, 2, 200});
 
   hx::GameObject* player = scene.CreateObject("Courier");
   player->SetTag("Player");
@@ -177,10 +177,10 @@ bool EquipmentFixture::Build(hx::Scene& scene) {
   body->SetIsKinematic(true);
   body->SetUseGravity(false);
   auto* reach = player->AddComponent<hx::BoxCollider>();
-  reach->isTrigger = true;
-  reach->center = {0, 0.8f, 0};
-  reach->size = {1.2f, 1.6f, 1.2f};
-  reach->layer = layers::kCourier;
+  reach->SetIsTrigger(true);
+  reach->SetCenter({0, 0.8f, 0});
+  reach->SetSize({1.2f, 1.6f, 1.2f});
+  reach->SetLayer(layers::kCourier);
   view->player = player;
 
   hx::GameObject* point = scene.CreateObject("Spawn");

@@ -75,8 +75,8 @@ TEST(BuildingContent, EveryCityHasShopsHousesAndAnAirport) {
     EXPECT_TRUE(looks.insert(look).second) << "the same look as another shop";
     auto* box = b->GetComponent<hx::BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isTrigger);
-    EXPECT_GE(box->size.x, 2.0f);  // reaching over the tile's edge toward the road
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_GE(box->size().x, 2.0f);  // reaching over the tile's edge toward the road
   }
   // Every playable city has them.
   for (const CityModel& model : ctx->model->cityModels) {

@@ -34,10 +34,10 @@ hx::GameObject& BuildSkinNodes(hx::Template& t, const char* name, const SkinNode
 
 void AddEnemyTrigger(hx::GameObject& root) {
   auto* box = root.AddComponent<hx::BoxCollider>();
-  box->isTrigger = true;
-  box->center = {0, 0.26f, 0};  // the feet: traps are stepped on; clear of the floor
-  box->size = {0.4f, 0.26f, 0.4f};
-  box->layer = layers::kEnemies;
+  box->SetIsTrigger(true);
+  box->SetCenter({0, 0.26f, 0});  // the feet: traps are stepped on; clear of the floor
+  box->SetSize({0.4f, 0.26f, 0.4f});
+  box->SetLayer(layers::kEnemies);
 }
 
 void Unit(UnitConfig& c, const char* id, const hx::Template* skin, float speed) {

@@ -30,7 +30,7 @@ void BuildPiece(hx::Template& t, const char* name) {
   hx::GameObject* root = t.storage().CreateObject(name);
   root->SetTag("Currency");
   root->AddComponent<hx::Rigidbody>();
-  root->AddComponent<hx::BoxCollider>()->size = {0.5f, 0.12f, 0.5f};
+  root->AddComponent<hx::BoxCollider>()->SetSize({0.5f, 0.12f, 0.5f});
   root->AddComponent<Currency>();
   root->AddComponent<SpinLimiter>();
 }
@@ -173,8 +173,8 @@ bool UnitsFixture::Build(hx::Scene& scene) {
   scene_.view->gameHud = hud;
 
   auto* ground = scene.CreateObject("Ground")->AddComponent<hx::BoxCollider>();
-  ground->center = {0, -1, 0};
-  ground->size = {200, 2, 200};
+  ground->SetCenter({0, -1, 0});
+  ground->SetSize({200, 2, 200});
 
   hx::GameObject* stickObject = scene.CreateObject("Stick");
   scene_.stick = stickObject->AddComponent<Joystick>();
@@ -194,10 +194,10 @@ bool UnitsFixture::Build(hx::Scene& scene) {
   body->SetIsKinematic(true);
   body->SetUseGravity(false);
   auto* reach = courier->AddComponent<hx::BoxCollider>();
-  reach->isTrigger = true;
-  reach->center = {0, 0.8f, 0};
-  reach->size = {1.2f, 1.6f, 1.2f};
-  reach->layer = layers::kCourier;
+  reach->SetIsTrigger(true);
+  reach->SetCenter({0, 0.8f, 0});
+  reach->SetSize({1.2f, 1.6f, 1.2f});
+  reach->SetLayer(layers::kCourier);
   scene_.view->player = courier;
 
   auto unitObject = [&](const UnitSpec& spec, const char* tag) {
@@ -205,8 +205,8 @@ bool UnitsFixture::Build(hx::Scene& scene) {
     go->SetTag(tag);
     go->transform().SetPosition(spec.position);
     auto* box = go->AddComponent<hx::BoxCollider>();
-    box->center = {0, 0.85f, 0};
-    box->size = {1, 1.5f, 1};
+    box->SetCenter({0, 0.85f, 0});
+    box->SetSize({1, 1.5f, 1});
     return go;
   };
   for (const UnitSpec& spec : options.senders) {
@@ -243,8 +243,8 @@ bool UnitsFixture::Build(hx::Scene& scene) {
     trap->SetTag("Trap");
     trap->transform().SetPosition(at);
     auto* box = trap->AddComponent<hx::BoxCollider>();
-    box->center = {0, 0.3f, 0};
-    box->size = {1.6f, 0.6f, 1.6f};
+    box->SetCenter({0, 0.3f, 0});
+    box->SetSize({1.6f, 0.6f, 1.6f});
     scene_.traps.push_back(trap);
   }
   scene.EndBatch(batch);
