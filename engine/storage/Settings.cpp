@@ -29,6 +29,8 @@
 #include <utility>
 #include <variant>
 
+#include "engine/storage/SqliteHeap.h"
+
 namespace hx {
 
 namespace fs = std::filesystem;
@@ -765,6 +767,9 @@ struct Settings::Impl {
 
 Settings::Settings(const std::string& dataDir, ErrorSink errorSink, ErrorSink infoSink, NewFile newFile)
     : impl_(std::make_unique<Impl>()) {
+  // Before SQLite's first use, or never: the first store of the process gives it the heap.
+  static const bool heap = InstallSqliteHeap();
+  (void)heap;
   impl_->fileLater = newFile == NewFile::Later;
   impl_->dir = dataDir.empty() ? std::string(".") : dataDir;
   impl_->path = (fs::path(impl_->dir) / kFileName).string();
