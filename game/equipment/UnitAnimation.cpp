@@ -56,6 +56,7 @@ void UnitAnimation::OnEnable() {
     // As the walk's sum of the rest and its roll would give them (a rest of -0 adds to +0).
     _bodyRestX = hx::math::HalfTurnOf(_startBodyRotation.x + 0.0f);
     _bodyRestY = hx::math::HalfTurnOf(_startBodyRotation.y + 0.0f);
+    _bodyRestRoll = _startBodyRotation.z;
   } else {
     hx::LogError("UnitAnimation. " + gameObject().name() + " has no body animation node.");
   }
@@ -92,21 +93,30 @@ void UnitAnimation::TakeOverGear() {
     if (g->CanBeDriven()) {
       g->TakeOver(*this, index);
       _drivenGear.push_back(g);
+      ListPoseGear();
     } else {
       _gearTaken = false;
     }
   }
 }
 
+void UnitAnimation::ListPoseGear() {
+  const size_t n = _drivenGear.size();
+  _gearPosed = n <= _poseGear.size() ? static_cast<uint8_t>(n) : kGearSpilled;
+  for (size_t i = 0; i < _poseGear.size(); ++i) _poseGear[i] = i < n ? _drivenGear[i] : nullptr;
+}
+
 void UnitAnimation::ReleaseGear() {
   for (VehicleAnimation* g : _drivenGear) g->Release(index, _clockFrame, !_seen);
   _drivenGear.clear();
+  ListPoseGear();
   _gearTaken = false;
 }
 
 // A piece switched off or deleted: taken over again once it can be.
 void UnitAnimation::DropGear(VehicleAnimation& gear) {
   std::erase(_drivenGear, &gear);
+  ListPoseGear();
   _gearTaken = false;
 }
 
@@ -222,11 +232,15 @@ void UnitAnimation::Walk(float t, bool seen) {
   _koefGlobal = 1;
   _koefSpeedGlobal = 1;
   if (!seen) return;
-  for (VehicleAnimation* g : _drivenGear) g->Pose(index);
+  if (_gearPosed == kGearSpilled) {
+    for (VehicleAnimation* g : _drivenGear) g->Pose(index);
+  } else {
+    for (uint8_t i = 0; i < _gearPosed; ++i) _poseGear[i]->Pose(index);
+  }
   if (!NodesFresh()) ReadNodes();
   const float c = std::cos(t), s = std::sin(t);
   const float roll = _amplRotZ * c;
-  const hx::math::HalfTurn bodyRoll = hx::math::HalfTurnOf(_startBodyRotation.z + roll);
+  const hx::math::HalfTurn bodyRoll = hx::math::HalfTurnOf(_bodyRestRoll + roll);
   if (hx::Transform* body = _bodyAnimationNode) {
     body->SetLocalPosition(_startBodyPosition + hx::Vec3(amplPosX * c, std::abs(amplPosY * s), 0));
     body->SetLocalRotation(hx::math::FromHalfTurns(_bodyRestX, _bodyRestY, bodyRoll));
@@ -244,7 +258,7 @@ void UnitAnimation::Walk(float t, bool seen) {
     // adds nothing to it (0 + roll is roll, bar a negative zero).
     const float parcelRoll = -_amplRotZ * c;
     const bool shared =
-        std::bit_cast<uint32_t>(_startBodyRotation.z + roll) == (std::bit_cast<uint32_t>(parcelRoll) ^ 0x80000000u);
+        std::bit_cast<uint32_t>(_bodyRestRoll + roll) == (std::bit_cast<uint32_t>(parcelRoll) ^ 0x80000000u);
     const hx::math::HalfTurn turn =
         shared ? hx::math::HalfTurn{-bodyRoll.s, bodyRoll.c} : hx::math::HalfTurnOf(parcelRoll);
     parcel->SetLocalRotation(hx::math::FromHalfTurns({}, {}, turn));

@@ -31,15 +31,22 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   HX_TYPE(UnitAnimation, hx::Component)
 
  public:
-  // What every frame reads comes first, together, so a crowd's frame touches as few lines of
-  // each animation as it can; the cold settings and the node watches follow the private part.
+  // What every frame reads comes first, packed into as few cache lines as it fits (the
+  // crowd's animations are read once a frame each, so every line is a miss); the cold
+  // settings and the node watches follow the private part.
   float index = 0;                             // the clock: seconds since creation
   hx::Ref<UnitSkinSettings> unitSkinSettings;  // the node table of the same skin, taken on enable
   float amplPosX = 0.1f;                       // sideways sway of the walking body
   float amplPosY = 0.5f;                       // height of the walking hop
-  float scaleSpeed = 5;                        // body pulse, radians per second
-  float scaleSpeedParcel = 7;                  // parcel pulse, radians per second
-  bool animateHands = false;                   // this skin swings and poses its hands
+
+ private:
+  float _speed = 10;
+  float _amplRotZ = 8;
+  float _amplRotXHand = 90;
+  uint32_t _listedGear = 0;  // vehicleNodes' length at the last take-over
+
+ public:
+  bool animateHands = false;  // this skin swings and poses its hands
   // Out of the main camera's view no pose is written (see Seen); set at Start for an
   // enemy's skin.
   bool restOffScreen = false;
@@ -48,27 +55,21 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   bool _hasParcel = false;
   bool _isWalking = false;
   bool _isWaving = false;
-  bool _isAttacking = false;
   bool _isInShop = false;
   bool _seen = true;
   bool _gearRolling = false;
   bool _gearKnown = false;   // every listed piece was last told _gearRolling
   bool _gearTaken = false;   // every listed piece is driven from here
   bool _nodesFresh = false;  // the node addresses below are the settings' (see ReadNodes)
-  uint32_t _listedGear = 0;  // vehicleNodes' length at the last take-over
-  float _speed = 10;
-  float _amplRotZ = 8;
-  float _amplRotXHand = 90;
-  float _amplScale = 0.2f;
+  uint8_t _gearPosed = 0;    // how many of _poseGear to pose, or kGearSpilled
   float _koefGlobal = 0;
   float _koefSpeedGlobal = 0;
-  float _dividerGlobal = 0.5f;
-  float _dividerSpeedGlobal = 0.75f;
-  hx::Vec3 _startBodyPosition{0};
-  hx::Vec3 _startParcelPosition{0};
-  hx::Vec3 _startBodyRotation{0};
-  hx::math::HalfTurn _bodyRestX, _bodyRestY;  // of _startBodyRotation: the walk turns about z only
   uint64_t _clockFrame = 0;
+  hx::Vec3 _startBodyPosition{0};
+  float _bodyRestRoll = 0;  // _startBodyRotation.z
+  hx::Vec3 _startParcelPosition{0};
+  hx::math::HalfTurn _bodyRestX, _bodyRestY;  // of _startBodyRotation: the walk turns about z only
+  float _dividerGlobal = 0.5f;
   // The settings' nodes, as last read, while _nodesFresh holds and unitSkinSettings still
   // names the settings they were read from.
   hx::Handle _nodesOf;
@@ -76,12 +77,21 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   hx::Transform* _rightHandNode = nullptr;
   hx::Transform* _leftHandNode = nullptr;
   hx::Transform* _parcelNode = nullptr;
-  hx::Transform* _bodyNode = nullptr;
-  std::vector<VehicleAnimation*> _drivenGear;  // each points back here (see GearDriver)
+  // The driven gear's first pieces, beside the rest of the frame's fields, so a walking
+  // skin reads no list of its own (_drivenGear, cold, holds them all).
+  static constexpr uint8_t kGearSpilled = 255;
+  std::array<VehicleAnimation*, 2> _poseGear{};
 
  public:
   std::vector<hx::Ref<VehicleAnimation>> vehicleNodes;  // the rolling gear of this skin
+  float scaleSpeed = 5;                                 // body pulse, radians per second
+  float scaleSpeedParcel = 7;                           // parcel pulse, radians per second
 
+ private:
+  float _amplScale = 0.2f;
+  float _dividerSpeedGlobal = 0.75f;
+
+ public:
   static void Describe(auto& t) {
     t.Field("animateHands", &UnitAnimation::animateHands);
     t.Field("_isWalking", &UnitAnimation::_isWalking);
@@ -152,6 +162,8 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   // The node addresses, read afresh through the settings after anything they came from
   // went or changed.
   void ReadNodes();
+  // Copies the first of _drivenGear to _poseGear after the list changed.
+  void ListPoseGear();
   bool NodesFresh() const { return _nodesFresh && _nodesOf == unitSkinSettings.handle; }
   hx::Transform* Node(hx::Transform* UnitAnimation::*node) {
     if (!NodesFresh()) ReadNodes();
@@ -159,6 +171,10 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   }
 
   // Cold: read when a flag changes or a node goes.
+  bool _isAttacking = false;
+  hx::Vec3 _startBodyRotation{0};
+  hx::Transform* _bodyNode = nullptr;          // the settings' too, read in the shop only
+  std::vector<VehicleAnimation*> _drivenGear;  // each points back here (see GearDriver)
   hx::Vec3 _startRHandRotation{0};
   hx::Vec3 _startLHandRotation{0};
   float _shopAmplRotY = 60;
