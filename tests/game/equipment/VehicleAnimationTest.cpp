@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "tests/game/equipment/SkinFixture.h"
@@ -80,6 +81,31 @@ TEST(RollerSkatesAnimation, TurnsAtItsOwnTurningSpeed) {
   f.Frame(0);
   // Turn 30 cos(5 * 0.1), roll -30 cos(10 * 0.1).
   EXPECT_TRUE(SameAngles(skate->transform(), {0, 26.32748f, -16.20906f}));
+}
+
+// The skate's turn against the Euler angles it stands for, bit for bit (normalised as a
+// local rotation is), with the turning speed equal to the glide's (one cosine for both) or
+// not, at clock values on both sides of zero.
+TEST(RollerSkatesAnimation, TurnsHaveTheEulerAnglesBits) {
+  struct Row {
+    float speedRot;
+    float i;
+  };
+  const Row rows[] = {{10, 0}, {10, 0.1f}, {10, 0.4f}, {10, 7.77f}, {5, 0.1f}, {5, 2.3f}, {0, 1.1f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "speedRot " << r.speedRot << ", i " << r.i);
+    SkinFixture f;
+    auto* skate = f.AddGear<RollerSkatesAnimation>(kGearRest, false);
+    skate->speedRot = r.speedRot;
+    f.Frame(0);
+    skate->SetPlayVehicleAnimation(true);
+    FieldOf<float>(*skate, "_index") = r.i;
+    f.Frame(0);
+    const hx::Quat expected = glm::normalize(hx::math::FromEuler(
+        {0, skate->amplRotY * std::cos(r.speedRot * r.i), -skate->amplRotZ * std::cos(skate->speed * r.i)}));
+    const hx::Quat actual = skate->transform().localRotation();
+    EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0);
+  }
 }
 
 TEST(RollerSkatesAnimation, AShiftedSkateRunsATenthOfASecondAhead) {
