@@ -35,6 +35,10 @@ void Component::SetUpdatePaused(bool paused) {
   if (gameObject_) gameObject_->scene().PauseUpdate(this, paused);
 }
 
+void Component::SetUpdateStep(UpdateStep step) {
+  if (gameObject_) gameObject_->scene().SetUpdateStep(this, step);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -89,6 +89,16 @@ class Component : public Object {
   void SetUpdatePaused(bool paused);
   bool updatePaused() const { return updatePaused_; }
 
+  // In place of Update, the frame calls `step(*this)`, at this component's place in the
+  // frame's order: a plain function that reads only the fields it needs, where the virtual
+  // call would first read the component's first line (a miss for each member of a crowd).
+  // The frame keeps which step in the byte it keeps beside each entry, so a few dozen
+  // distinct steps can be in use in all (a step beyond those is logged and Update goes on).
+  // It holds while the component stays enabled; a disabled one leaves the frame's list, so
+  // OnEnable is the place to set it. A null step goes back to Update.
+  using UpdateStep = void (*)(Component& self);
+  void SetUpdateStep(UpdateStep step);
+
   bool started() const { return started_; }
   bool awake() const { return awake_; }
   bool destroying() const { return destroyPending_; }

@@ -200,6 +200,34 @@ void Scene::PauseUpdate(Component* c, bool paused) {
   updating_.Mark(c, &Component::updateIndex_, CallList::kPaused, paused);
 }
 
+namespace {
+// The steps in use, process-wide (a step is a function of the game's code, not of a scene):
+// an entry's byte holds 1 + the index of its step here.
+constexpr size_t kMaxSteps = 31;  // the five bits of an entry's byte above its pass flags
+Component::UpdateStep gSteps[kMaxSteps];
+size_t gStepCount = 0;
+
+// 0 when the step is null or there is no room left for another.
+uint8_t StepCode(Component::UpdateStep step) {
+  if (!step) return 0;
+  for (size_t i = 0; i < gStepCount; ++i)
+    if (gSteps[i] == step) return static_cast<uint8_t>(i + 1);
+  if (gStepCount == kMaxSteps) {
+    LogError("SetUpdateStep: too many distinct steps in use; the component keeps its Update");
+    return 0;
+  }
+  gSteps[gStepCount++] = step;
+  return static_cast<uint8_t>(gStepCount);
+}
+}  // namespace
+
+void Scene::SetUpdateStep(Component* c, Component::UpdateStep step) {
+  static_assert((kMaxSteps << CallList::kStepShift) <= 0xFF && (CallList::kPass >> CallList::kStepShift) == 0);
+  if (c->updateIndex_ < 0) return;
+  uint8_t& s = updating_.skip[static_cast<size_t>(c->updateIndex_)];
+  s = static_cast<uint8_t>((s & CallList::kPass) | (StepCode(step) << CallList::kStepShift));
+}
+
 void Scene::RemoveActive(Component* c) {
   updating_.Remove(c, &Component::updateIndex_);
   fixedUpdating_.Remove(c, &Component::fixedIndex_);
@@ -257,10 +285,14 @@ void Scene::RunUpdate() {
   for (size_t i = 0; i < items.size(); ++i) {
     // A crowd's components lie far apart in memory, and the first read of each (its
     // vtable) is a cache miss the loop would stand waiting for; asking early for the one a
-    // few places ahead lets those misses overlap. One the walk passes is not asked for.
+    // few places ahead lets those misses overlap. One the walk passes is not asked for, nor
+    // one called through its step (which need not read that line at all).
     if (i + kUpdateLookAhead < items.size() && !skip[i + kUpdateLookAhead])
       __builtin_prefetch(items[i + kUpdateLookAhead]);
-    if (!skip[i]) items[i]->Update();
+    const uint8_t s = skip[i];
+    if (s & CallList::kPass) continue;
+    if (const uint8_t step = s >> CallList::kStepShift) gSteps[step - 1](*items[i]);
+    else items[i]->Update();
   }
   updating_.Compact(&Component::updateIndex_);
   fixedUpdating_.Compact(&Component::fixedIndex_);

@@ -86,6 +86,7 @@ class Scene {
   void AddActive(Component* c);
   void PauseUpdate(Component* c, bool paused);
   void RemoveActive(Component* c);
+  void SetUpdateStep(Component* c, Component::UpdateStep step);
   // A component whose Update (FixedUpdate) turned out to be the base class's.
   void LeaveUpdate(Component* c);
   void LeaveFixedUpdate(Component* c);
@@ -117,11 +118,13 @@ class Scene {
   // One that turns out not to override the call leaves its list, so a crowd of renderers
   // and colliders is never walked each frame. Beside each entry a byte says whether the walk
   // passes it (a hole left by a disabled one, a paused one, one whose Start is still to
-  // come), so a passed component is never read, and a called one is read first by its own
-  // call. Holes are compacted once they are a quarter of the list; a paused one keeps its
-  // place.
+  // come), so a passed component is never read, and whether it is called through its step
+  // (SetUpdateStep) rather than its Update. Holes are compacted once they are a quarter of
+  // the list; a paused one keeps its place.
   struct CallList {
-    static constexpr uint8_t kHole = 1, kPaused = 2, kWaiting = 4;
+    static constexpr uint8_t kHole = 1, kPaused = 2, kWaiting = 4, kPass = kHole | kPaused | kWaiting;
+    // The rest of the byte: which step (1 + its index among the steps in use), 0 for Update.
+    static constexpr int kStepShift = 3;
     std::vector<Component*> items;
     std::vector<uint8_t> skip;
     size_t holes = 0;

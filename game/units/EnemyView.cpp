@@ -44,6 +44,8 @@ const std::vector<const hx::Transform*>& EnemyView::EnabledBodies() { return Ena
 void EnemyView::OnEnable() {
   EnabledEnemies().Add(this, _enabled);
   EnabledEnemyBodies().Add(&transform(), _enabledBody);
+  _body = &transform();
+  SetUpdateStep(&EnemyView::ChaseStep);
 }
 
 void EnemyView::OnDisable() {
@@ -78,10 +80,14 @@ void EnemyView::OnPlayerLostParcel(const ParcelConfig* /*_parcel*/) { SetTargetO
 
 void EnemyView::Update() { Chase(hx::Time::DeltaTime()); }
 
-void EnemyView::Chase(float dt) {
+void EnemyView::ChaseStep(hx::Component& self) {
+  auto& enemy = static_cast<EnemyView&>(self);
+  enemy.Chase(hx::Time::DeltaTime(), *enemy._body);
+}
+
+void EnemyView::Chase(float dt, hx::Transform& self) {
   hx::Transform* target = _target.Get();
   if (model.GetIsDead() || model.GetIsAttacking() || !target) return;
-  hx::Transform& self = transform();
   const hx::Vec3 goal = target->position();
   hx::Vec3 position = self.position();
   if (hx::math::Distance(goal, position) <= kReachDistance) return;

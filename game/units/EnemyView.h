@@ -16,7 +16,7 @@ class Collider;
 
 namespace hexpress {
 
-class EnemyView : public UnitView {
+class EnemyView final : public UnitView {
   HX_TYPE(EnemyView, UnitView)
 
  public:
@@ -41,7 +41,7 @@ class EnemyView : public UnitView {
   // crowd reads positions from here, not through each enemy.
   static const std::vector<const hx::Transform*>& EnabledBodies();
   // One chase step: move along the own forward axis, then turn toward the target.
-  void Chase(float dt);
+  void Chase(float dt) { Chase(dt, transform()); }
 
   void OnDied(UnitModel& unitModel) override;
   // The unit's physics body, made kinematic: see the definition.
@@ -57,7 +57,13 @@ class EnemyView : public UnitView {
   void Update() override;
 
  private:
+  // The frame's call (SetUpdateStep): a crowd's chase reads of each enemy only the line
+  // below (with the model's end before it), not the component's first one.
+  static void ChaseStep(hx::Component& self);
+  void Chase(float dt, hx::Transform& self);
+
   hx::Ref<hx::Transform> _target;  // first: beside the model's death and record, read with it each frame
+  hx::Transform* _body = nullptr;  // transform(), kept here beside the rest for the same reason
   hx::EnabledList<EnemyView>::Slot _enabled;
   hx::EnabledList<const hx::Transform>::Slot _enabledBody;  // joins and leaves with _enabled
 };

@@ -48,6 +48,18 @@ class Quiet : public Component {
   HX_TYPE(Quiet, Component)
 };
 
+// A step (SetUpdateStep) that notes the component it was handed.
+void NoteStep(Component& self) { Journal().push_back(static_cast<Recorder&>(self).label + ".Step"); }
+
+// Sets the step in OnEnable, the first `times` times only.
+Recorder* Stepped(Scene& s, const char* label, int times = 1000) {
+  Recorder* r = Rec(s, label);
+  r->onEnable = [times](Recorder& self) mutable {
+    if (times-- > 0) self.SetUpdateStep(&NoteStep);
+  };
+  return r;
+}
+
 const LifecycleCase kCases[] = {
     {"load: every Awake before any OnEnable, then Start before the first update",
      [](Scene& s) {
@@ -265,6 +277,52 @@ const LifecycleCase kCases[] = {
       "a.Start",       "b.Start",    "c.Start",  "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update",
       "b.OnDisable",   "b.OnEnable", "c.Update", "b.Update",      "-- frame 2",    "a.FixedUpdate", "c.FixedUpdate",
       "b.FixedUpdate", "a.Update",   "c.Update", "b.Update"}},
+    {"a step stands in for Update at the component's place, through the list closing its holes and a pause",
+     [](Scene& s) {
+       Rec(s, "a");
+       Stepped(s, "b");
+       Rec(s, "c");
+       Rec(s, "d");
+     },
+     4,
+     [](Scene& s, int f) {
+       if (f == 1)
+         for (const char* leaving : {"a", "c"}) {
+           auto* r = s.Find(leaving)->GetComponent<Recorder>();
+           r->SetEnabled(false);
+           r->SetEnabled(true);
+         }
+       if (f == 2) s.Find("b")->GetComponent<Recorder>()->SetUpdatePaused(true);
+       if (f == 3) s.Find("b")->GetComponent<Recorder>()->SetUpdatePaused(false);
+     },
+     {"a.Awake",       "b.Awake",       "c.Awake",       "d.Awake",       "a.OnEnable",    "b.OnEnable",
+      "c.OnEnable",    "d.OnEnable",    "-- frame 1",    "a.Start",       "b.Start",       "c.Start",
+      "d.Start",       "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "a.Update",
+      "b.Step",        "c.Update",      "d.Update",      "a.OnDisable",   "a.OnEnable",    "c.OnDisable",
+      "c.OnEnable",    "-- frame 2",    "b.FixedUpdate", "d.FixedUpdate", "a.FixedUpdate", "c.FixedUpdate",
+      "b.Step",        "d.Update",      "a.Update",      "c.Update",      "-- frame 3",    "b.FixedUpdate",
+      "d.FixedUpdate", "a.FixedUpdate", "c.FixedUpdate", "d.Update",      "a.Update",      "c.Update",
+      "-- frame 4",    "b.FixedUpdate", "d.FixedUpdate", "a.FixedUpdate", "c.FixedUpdate", "b.Step",
+      "d.Update",      "a.Update",      "c.Update"}},
+    {"a step lasts while the component stays enabled: enabled again without setting it, or set to none, Update "
+     "is called",
+     [](Scene& s) {
+       Stepped(s, "a", 1);
+       Stepped(s, "b");
+     },
+     3,
+     [](Scene& s, int f) {
+       if (f == 1) {
+         auto* a = s.Find("a")->GetComponent<Recorder>();
+         a->SetEnabled(false);
+         a->SetEnabled(true);
+       }
+       if (f == 2) s.Find("b")->GetComponent<Recorder>()->SetUpdateStep(nullptr);
+     },
+     {"a.Awake",    "b.Awake",       "a.OnEnable",    "b.OnEnable",    "-- frame 1", "a.Start",
+      "b.Start",    "a.FixedUpdate", "b.FixedUpdate", "a.Step",        "b.Step",     "a.OnDisable",
+      "a.OnEnable", "-- frame 2",    "b.FixedUpdate", "a.FixedUpdate", "b.Step",     "a.Update",
+      "-- frame 3", "b.FixedUpdate", "a.FixedUpdate", "b.Update",      "a.Update"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, LifecycleTable, ::testing::ValuesIn(kCases));
