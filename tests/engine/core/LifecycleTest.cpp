@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -47,6 +48,16 @@ Recorder* Rec(Scene& s, const char* label, Transform* parent = nullptr) { return
 class Quiet : public Component {
   HX_TYPE(Quiet, Component)
 };
+
+// Switches each named object's recorder off and on again: it leaves a hole in the frame's
+// lists and joins them again at the end.
+void Reenable(Scene& s, std::initializer_list<const char*> labels) {
+  for (const char* label : labels) {
+    auto* r = s.Find(label)->GetComponent<Recorder>();
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+  }
+}
 
 // A step (SetUpdateStep) that notes the component it was handed.
 void NoteStep(Component& self) { Journal().push_back(static_cast<Recorder&>(self).label + ".Step"); }
@@ -225,11 +236,7 @@ const LifecycleCase kCases[] = {
      [](Scene& s, int f) {
        if (f == 1) {
          s.Find("b")->GetComponent<Recorder>()->SetUpdatePaused(true);
-         for (const char* leaving : {"a", "c"}) {
-           auto* r = s.Find(leaving)->GetComponent<Recorder>();
-           r->SetEnabled(false);
-           r->SetEnabled(true);
-         }
+         Reenable(s, {"a", "c"});
        }
        if (f == 3) s.Find("b")->GetComponent<Recorder>()->SetUpdatePaused(false);
      },
@@ -286,12 +293,7 @@ const LifecycleCase kCases[] = {
      },
      4,
      [](Scene& s, int f) {
-       if (f == 1)
-         for (const char* leaving : {"a", "c"}) {
-           auto* r = s.Find(leaving)->GetComponent<Recorder>();
-           r->SetEnabled(false);
-           r->SetEnabled(true);
-         }
+       if (f == 1) Reenable(s, {"a", "c"});
        if (f == 2) s.Find("b")->GetComponent<Recorder>()->SetUpdatePaused(true);
        if (f == 3) s.Find("b")->GetComponent<Recorder>()->SetUpdatePaused(false);
      },
@@ -312,11 +314,7 @@ const LifecycleCase kCases[] = {
      },
      3,
      [](Scene& s, int f) {
-       if (f == 1) {
-         auto* a = s.Find("a")->GetComponent<Recorder>();
-         a->SetEnabled(false);
-         a->SetEnabled(true);
-       }
+       if (f == 1) Reenable(s, {"a"});
        if (f == 2) s.Find("b")->GetComponent<Recorder>()->SetUpdateStep(nullptr);
      },
      {"a.Awake",    "b.Awake",       "a.OnEnable",    "b.OnEnable",    "-- frame 1", "a.Start",
