@@ -3,8 +3,9 @@
 // wave, so the wave wins over the arm swing.
 #include "game/equipment/UnitAnimation.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,12 @@
 namespace hexpress {
 
 namespace {
+// A float's bits (the browser's library has no std::bit_cast yet).
+uint32_t Bits(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
 // Arms held forward: the rest angles turned back a quarter about x.
 constexpr hx::Vec3 kHoldForward{-90, 0, 0};
 // A skin is out of view once a ball this wide about its middle is: a unit and the shadow it
@@ -257,8 +264,7 @@ void UnitAnimation::Walk(float t, bool seen) {
     // The angle the body's turn came from, negated, is the parcel's exactly when the rest
     // adds nothing to it (0 + roll is roll, bar a negative zero).
     const float parcelRoll = -_amplRotZ * c;
-    const bool shared =
-        std::bit_cast<uint32_t>(_bodyRestRoll + roll) == (std::bit_cast<uint32_t>(parcelRoll) ^ 0x80000000u);
+    const bool shared = Bits(_bodyRestRoll + roll) == (Bits(parcelRoll) ^ 0x80000000u);
     const hx::math::HalfTurn turn =
         shared ? hx::math::HalfTurn{-bodyRoll.s, bodyRoll.c} : hx::math::HalfTurnOf(parcelRoll);
     parcel->SetLocalRotation(hx::math::FromHalfTurns({}, {}, turn));
