@@ -22,7 +22,7 @@ struct PoseWatch {
   Transform* watched = nullptr;
   PoseWatch* nextWatch = nullptr;
   std::vector<uint8_t>* marks = nullptr;
-  size_t slot = 0;
+  uint32_t slot = 0;
   uint8_t bit = 1;
   void Raise() const { (*marks)[slot] |= bit; }
 };

@@ -33,31 +33,32 @@ struct BodyProxy;
 constexpr uint8_t kPoseMoved = 1;
 constexpr uint8_t kSettingsChanged = 2;
 
-// A step reads only the proxies whose marks are raised, with a crowd most of them: what it
-// reads first comes first. (Aligning each to a cache line of its own was measured too: the
-// crowd's frame took half as long again.)
-struct ColliderProxy {
-  PoseWatch watch;               // on the collider's transform; its slot is the proxy's index
-  Collider* collider = nullptr;  // valid while registered: removal always comes first
+// A step reads only the proxies whose marks are raised, with a crowd most of them, and of
+// those what a move reads: the first two cache lines hold all of that, the rest what a
+// rebuild or a settings change reads.
+struct alignas(64) ColliderProxy {
+  PoseWatch watch;  // on the collider's transform; its slot is the proxy's index
   btCollisionObject* object = nullptr;
-  BodyProxy* owner = nullptr;
   btBroadphaseProxy* broadphase = nullptr;  // the object's, while it has one of its own
+  BodyProxy* owner = nullptr;
+  bool bound = false;  // built into Bullet for the values below
+  bool isTrigger = false;
+  // Triggers and static solids have an object of their own; a body's solids are shapes of
+  // the body's object instead.
+  ProxyKind kind = ProxyKind::StaticSolid;
+  // The object's box as Bullet holds it (inside its margin), so a move works out the new
+  // bounds without reading the shape.
+  float boxMargin = 0;
+  Vec3 boxInner{0};
 
   // Values at the last build or placement.
   Vec3 objectPosition{0};
   Quat objectRotation{1, 0, 0, 0};
   Vec3 scale{1};
   Vec3 center{0};
-  bool bound = false;  // built into Bullet for these values
-  bool isTrigger = false;
-  // Triggers and static solids have an object of their own; a body's solids are shapes of
-  // the body's object instead.
-  ProxyKind kind = ProxyKind::StaticSolid;
+
+  Collider* collider = nullptr;  // valid while registered: removal always comes first
   int32_t layer = 0;
-  // The object's box as Bullet holds it (inside its margin), so a move works out the new
-  // bounds without reading the shape.
-  Vec3 boxInner{0};
-  float boxMargin = 0;
   Transform* parent = nullptr;
   Transform* root = nullptr;
   Vec3 size{1};
