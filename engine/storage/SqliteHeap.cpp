@@ -20,6 +20,10 @@ namespace hx {
 
 namespace {
 
+bool gInstalled = false;
+
+#if !defined(HX_SQLITE_KEEPS_MALLOC)
+
 // Each block starts with its usable size; 16 bytes keep what follows aligned as malloc's is.
 constexpr size_t kHeader = 16;
 constexpr size_t kSmallest = 32;  // whole blocks, the header included
@@ -32,7 +36,6 @@ struct FreeBlock {
 // SQLite may be used from more than one thread; the lock is never contended in the game.
 std::mutex gLock;
 FreeBlock* gFree[kClasses] = {};
-bool gInstalled = false;
 
 size_t ClassSize(int c) { return kSmallest << c; }
 
@@ -99,6 +102,7 @@ int Roundup(int n) {
 
 int Init(void*) { return SQLITE_OK; }
 void Shutdown(void*) {}
+#endif
 
 }  // namespace
 
