@@ -35,8 +35,8 @@ void Component::SetUpdatePaused(bool paused) {
   if (gameObject_) gameObject_->scene().PauseUpdate(this, paused);
 }
 
-void Component::SetUpdateStep(UpdateStep step) {
-  if (gameObject_) gameObject_->scene().SetUpdateStep(this, step);
+void Component::SetUpdateStep(UpdateStep step, AheadStep ahead) {
+  if (gameObject_) gameObject_->scene().SetUpdateStep(this, step, ahead);
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -97,7 +97,16 @@ class Component : public Object {
   // It holds while the component stays enabled; a disabled one leaves the frame's list, so
   // OnEnable is the place to set it. A null step goes back to Update.
   using UpdateStep = void (*)(Component& self);
-  void SetUpdateStep(UpdateStep step);
+  // A step may come with a look-ahead, which the frame calls twice for each component a few
+  // places before its step: first at kAskOwnLines, where it may only ask the memory for
+  // the component's own lines the step reads (it must not read them yet: they are most
+  // likely not there), then at kAskPointees, where those lines have come and it asks for
+  // what the step will touch through them (a crowd member's nodes lie far from it). It
+  // only asks (prefetches); it never writes nor relies on having been called (the first
+  // few of the list miss one stage or both).
+  enum AheadStage { kAskOwnLines, kAskPointees };
+  using AheadStep = void (*)(const Component& self, AheadStage stage);
+  void SetUpdateStep(UpdateStep step, AheadStep ahead = nullptr);
 
   bool started() const { return started_; }
   bool awake() const { return awake_; }

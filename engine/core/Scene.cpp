@@ -202,30 +202,33 @@ void Scene::PauseUpdate(Component* c, bool paused) {
 
 namespace {
 // The steps in use, process-wide (a step is a function of the game's code, not of a scene):
-// an entry's byte holds 1 + the index of its step here.
+// an entry's byte holds 1 + the index of its step here. A step with another look-ahead is
+// another step.
 constexpr size_t kMaxSteps = 31;  // the five bits of an entry's byte above its pass flags
 Component::UpdateStep gSteps[kMaxSteps];
+Component::AheadStep gAheads[kMaxSteps];
 size_t gStepCount = 0;
 
 // 0 when the step is null or there is no room left for another.
-uint8_t StepCode(Component::UpdateStep step) {
+uint8_t StepCode(Component::UpdateStep step, Component::AheadStep ahead) {
   if (!step) return 0;
   for (size_t i = 0; i < gStepCount; ++i)
-    if (gSteps[i] == step) return static_cast<uint8_t>(i + 1);
+    if (gSteps[i] == step && gAheads[i] == ahead) return static_cast<uint8_t>(i + 1);
   if (gStepCount == kMaxSteps) {
     LogError("SetUpdateStep: too many distinct steps in use; the component keeps its Update");
     return 0;
   }
-  gSteps[gStepCount++] = step;
-  return static_cast<uint8_t>(gStepCount);
+  gSteps[gStepCount] = step;
+  gAheads[gStepCount] = ahead;
+  return static_cast<uint8_t>(++gStepCount);
 }
 }  // namespace
 
-void Scene::SetUpdateStep(Component* c, Component::UpdateStep step) {
+void Scene::SetUpdateStep(Component* c, Component::UpdateStep step, Component::AheadStep ahead) {
   static_assert((kMaxSteps << CallList::kStepShift) <= 0xFF && (CallList::kPass >> CallList::kStepShift) == 0);
   if (c->updateIndex_ < 0) return;
   uint8_t& s = updating_.skip[static_cast<size_t>(c->updateIndex_)];
-  s = static_cast<uint8_t>((s & CallList::kPass) | (StepCode(step) << CallList::kStepShift));
+  s = static_cast<uint8_t>((s & CallList::kPass) | (StepCode(step, ahead) << CallList::kStepShift));
 }
 
 void Scene::RemoveActive(Component* c) {
@@ -282,13 +285,27 @@ void Scene::RunFixedUpdate() {
 void Scene::RunUpdate() {
   std::vector<Component*>& items = updating_.items;
   std::vector<uint8_t>& skip = updating_.skip;
+  constexpr size_t kFar = kUpdateLookAhead, kNear = kUpdateLookAhead / 2;
+  auto ahead = [](uint8_t s) { return gAheads[(s >> CallList::kStepShift) - 1]; };
   for (size_t i = 0; i < items.size(); ++i) {
     // A crowd's components lie far apart in memory, and the first read of each (its
     // vtable) is a cache miss the loop would stand waiting for; asking early for the one a
     // few places ahead lets those misses overlap. One the walk passes is not asked for, nor
-    // one called through its step (which need not read that line at all).
-    if (i + kUpdateLookAhead < items.size() && !skip[i + kUpdateLookAhead])
-      __builtin_prefetch(items[i + kUpdateLookAhead]);
+    // one called through its step (which need not read that line at all); a step's
+    // look-ahead asks for its own lines, and half as many places ahead, once they are
+    // there, for what they point at. (An Update may enable more components, which join at
+    // the end: the size is read afresh.)
+    const size_t n = items.size();
+    if (i + kFar < n) {
+      const uint8_t s = skip[i + kFar];
+      if (!s) __builtin_prefetch(items[i + kFar]);
+      else if (!(s & CallList::kPass) && ahead(s)) ahead(s)(*items[i + kFar], Component::kAskOwnLines);
+    }
+    if (i + kNear < n) {
+      const uint8_t s = skip[i + kNear];
+      if (s > CallList::kPass && !(s & CallList::kPass) && ahead(s))
+        ahead(s)(*items[i + kNear], Component::kAskPointees);
+    }
     const uint8_t s = skip[i];
     if (s & CallList::kPass) continue;
     if (const uint8_t step = s >> CallList::kStepShift) gSteps[step - 1](*items[i]);

@@ -86,7 +86,7 @@ class Scene {
   void AddActive(Component* c);
   void PauseUpdate(Component* c, bool paused);
   void RemoveActive(Component* c);
-  void SetUpdateStep(Component* c, Component::UpdateStep step);
+  void SetUpdateStep(Component* c, Component::UpdateStep step, Component::AheadStep ahead);
   // A component whose Update (FixedUpdate) turned out to be the base class's.
   void LeaveUpdate(Component* c);
   void LeaveFixedUpdate(Component* c);

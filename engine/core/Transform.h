@@ -88,6 +88,17 @@ class Transform : public Component {
   void Rotate(Vec3 axis, float degrees, bool worldSpace = false);
   void Translate(Vec3 delta, bool worldSpace = false);
 
+  // Asks the memory for the lines a write of the local pose touches, and with `world` those
+  // a read of the world pose touches too: for a crowd's look-ahead (Component::AheadStep),
+  // which asks a few members before it gets to them. Reads nothing.
+  void Prefetch(bool world) const {
+    __builtin_prefetch(&dirty_, 1);
+    __builtin_prefetch(&watches_, 1);
+    if (!world) return;
+    __builtin_prefetch(&world_, 1);
+    __builtin_prefetch(&worldScale_, 1);
+  }
+
   const Mat4& localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 p) const;

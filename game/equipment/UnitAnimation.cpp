@@ -50,6 +50,7 @@ void UnitAnimation::ReadNodes() {
 }
 
 void UnitAnimation::OnEnable() {
+  SetUpdateStep(&UnitAnimation::FrameStep, &UnitAnimation::Ahead);
   _dividerSpeedGlobal = 0.75f;
   _dividerGlobal = 0.5f;
   unitSkinSettings = GetComponent<UnitSkinSettings>();
@@ -204,6 +205,28 @@ bool UnitAnimation::Seen() {
       if (VehicleAnimation* g = gear.Get(); g && !g->Driven()) g->SetOutOfView(!seen);
   }
   return seen;
+}
+
+void UnitAnimation::FrameStep(hx::Component& self) { static_cast<UnitAnimation&>(self).Update(); }
+
+// The first stage may take the addresses of the fields but not read them; the second reads
+// them (they have come by then) to ask for the skin's own transform, which Seen reads, and
+// for the nodes, where the last frame saw the skin.
+void UnitAnimation::Ahead(const hx::Component& self, hx::Component::AheadStage stage) {
+  const auto& a = static_cast<const UnitAnimation&>(self);
+  if (stage == hx::Component::kAskOwnLines) {
+    __builtin_prefetch(&a);
+    __builtin_prefetch(&a.index);
+    __builtin_prefetch(&a._clockFrame);
+    __builtin_prefetch(&a._bodyRestX);
+    __builtin_prefetch(&a._bodyAnimationNode);
+    __builtin_prefetch(&a._poseGear.back());
+    return;
+  }
+  a.transform().Prefetch(true);
+  if (!a._seen || !a._nodesFresh) return;
+  for (const hx::Transform* node : {a._bodyAnimationNode, a._rightHandNode, a._leftHandNode, a._parcelNode})
+    if (node) node->Prefetch(false);
 }
 
 void UnitAnimation::Update() {

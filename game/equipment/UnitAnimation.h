@@ -154,6 +154,10 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   // see skips writing it and is posed afresh the frame it comes into view: an enemy's skin
   // (a crowd of them, and nothing reads their nodes) rests while off screen.
   bool Seen();
+  // The frame's call (SetUpdateStep), with a look-ahead that asks for the fields the frame
+  // reads and then for the nodes a seen skin will pose.
+  static void FrameStep(hx::Component& self);
+  static void Ahead(const hx::Component& self, hx::Component::AheadStage stage);
   void Walk(float t, bool seen);
   void Stand(bool seen);
   void RollGear(bool rolling);

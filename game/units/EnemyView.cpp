@@ -45,7 +45,7 @@ void EnemyView::OnEnable() {
   EnabledEnemies().Add(this, _enabled);
   EnabledEnemyBodies().Add(&transform(), _enabledBody);
   _body = &transform();
-  SetUpdateStep(&EnemyView::ChaseStep);
+  SetUpdateStep(&EnemyView::ChaseStep, &EnemyView::ChaseAhead);
 }
 
 void EnemyView::OnDisable() {
@@ -83,6 +83,15 @@ void EnemyView::Update() { Chase(hx::Time::DeltaTime()); }
 void EnemyView::ChaseStep(hx::Component& self) {
   auto& enemy = static_cast<EnemyView&>(self);
   enemy.Chase(hx::Time::DeltaTime(), *enemy._body);
+}
+
+void EnemyView::ChaseAhead(const hx::Component& self, hx::Component::AheadStage stage) {
+  const auto& enemy = static_cast<const EnemyView&>(self);
+  if (stage == hx::Component::kAskOwnLines) {
+    __builtin_prefetch(&enemy._body);
+    return;
+  }
+  if (enemy._body) enemy._body->Prefetch(true);
 }
 
 void EnemyView::Chase(float dt, hx::Transform& self) {

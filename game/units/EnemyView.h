@@ -60,6 +60,8 @@ class EnemyView final : public UnitView {
   // The frame's call (SetUpdateStep): a crowd's chase reads of each enemy only the line
   // below (with the model's end before it), not the component's first one.
   static void ChaseStep(hx::Component& self);
+  // Its look-ahead: the line below, then the body's pose the chase reads and writes.
+  static void ChaseAhead(const hx::Component& self, hx::Component::AheadStage stage);
   void Chase(float dt, hx::Transform& self);
 
   hx::Ref<hx::Transform> _target;  // first: beside the model's death and record, read with it each frame

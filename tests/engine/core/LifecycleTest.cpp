@@ -325,6 +325,58 @@ const LifecycleCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Moments, LifecycleTable, ::testing::ValuesIn(kCases));
 
+// A look-ahead that notes both its stages.
+void NoteAhead(const Component& self, Component::AheadStage stage) {
+  Journal().push_back(static_cast<const Recorder&>(self).label +
+                      (stage == Component::kAskOwnLines ? ".AskOwn" : ".AskPointees"));
+}
+
+// A long list of stepped components: each one far enough down the list is asked for its own
+// lines, then for what they point at, then stepped, in that order (one near the start may
+// miss either stage); a paused one and one whose step has no look-ahead are never asked;
+// the look-ahead is called at most once per stage and frame.
+TEST(Lifecycle, StepLookAheadAsksBeforeTheStep) {
+  Journal().clear();
+  Engine engine;
+  Scene& scene = engine.scene();
+  size_t batch = scene.BeginBatch();
+  constexpr int kCount = 24;
+  for (int i = 0; i < kCount; ++i) {
+    Recorder* r = Rec(scene, ("r" + std::to_string(i)).c_str());
+    r->onEnable = [i](Recorder& self) { self.SetUpdateStep(&NoteStep, i == 20 ? nullptr : &NoteAhead); };
+  }
+  scene.EndBatch(batch);
+  engine.Frame(0.02f);  // the starts
+  scene.Find("r17")->GetComponent<Recorder>()->SetUpdatePaused(true);
+  Journal().clear();
+  engine.Frame(0.02f);
+  const Lines& j = Journal();
+  auto at = [&](const std::string& line) { return std::find(j.begin(), j.end(), line) - j.begin(); };
+  auto count = [&](const std::string& line) { return std::count(j.begin(), j.end(), line); };
+  for (int i = 0; i < kCount; ++i) {
+    const std::string label = "r" + std::to_string(i);
+    SCOPED_TRACE(label);
+    EXPECT_LE(count(label + ".AskOwn"), 1);
+    EXPECT_LE(count(label + ".AskPointees"), 1);
+    if (i == 17) {
+      EXPECT_EQ(count(label + ".Step"), 0);
+      EXPECT_EQ(count(label + ".AskOwn") + count(label + ".AskPointees"), 0);
+      continue;
+    }
+    EXPECT_EQ(count(label + ".Step"), 1);
+    if (i == 20) {
+      EXPECT_EQ(count(label + ".AskOwn") + count(label + ".AskPointees"), 0);
+      continue;
+    }
+    // The first few have too few places before them to be asked from at either stage.
+    if (i < kCount / 2 && count(label + ".AskOwn") == 0) continue;
+    ASSERT_EQ(count(label + ".AskOwn"), 1);
+    ASSERT_EQ(count(label + ".AskPointees"), 1);
+    EXPECT_LT(at(label + ".AskOwn"), at(label + ".AskPointees"));
+    EXPECT_LT(at(label + ".AskPointees"), at(label + ".Step"));
+  }
+}
+
 TEST(Lifecycle, DelayedDestroyWaitsForItsTime) {
   Journal().clear();
   Engine engine;
