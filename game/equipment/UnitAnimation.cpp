@@ -111,7 +111,10 @@ void UnitAnimation::TakeOverGear() {
 void UnitAnimation::ListPoseGear() {
   const size_t n = _drivenGear.size();
   _gearPosed = n <= _poseGear.size() ? static_cast<uint8_t>(n) : kGearSpilled;
-  for (size_t i = 0; i < _poseGear.size(); ++i) _poseGear[i] = i < n ? _drivenGear[i] : nullptr;
+  for (size_t i = 0; i < _poseGear.size(); ++i) {
+    _poseGear[i] = i < n ? _drivenGear[i] : nullptr;
+    _poseGearNodes[i] = i < n ? &_drivenGear[i]->transform() : nullptr;
+  }
 }
 
 void UnitAnimation::ReleaseGear() {
@@ -220,13 +223,18 @@ void UnitAnimation::Ahead(const hx::Component& self, hx::Component::AheadStage s
     __builtin_prefetch(&a._clockFrame);
     __builtin_prefetch(&a._bodyRestX);
     __builtin_prefetch(&a._bodyAnimationNode);
-    __builtin_prefetch(&a._poseGear.back());
+    __builtin_prefetch(&a._poseGearNodes.back());
     return;
   }
   a.transform().Prefetch(true);
   if (!a._seen || !a._nodesFresh) return;
   for (const hx::Transform* node : {a._bodyAnimationNode, a._rightHandNode, a._leftHandNode, a._parcelNode})
     if (node) node->Prefetch(false);
+  if (a._gearPosed == kGearSpilled || !a._isWalking) return;
+  for (uint8_t i = 0; i < a._gearPosed; ++i) {
+    a._poseGear[i]->Prefetch();
+    a._poseGearNodes[i]->Prefetch(false);
+  }
 }
 
 void UnitAnimation::Update() {

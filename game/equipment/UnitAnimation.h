@@ -81,6 +81,7 @@ class UnitAnimation : public hx::Component, public UnitAnimationControl, public 
   // skin reads no list of its own (_drivenGear, cold, holds them all).
   static constexpr uint8_t kGearSpilled = 255;
   std::array<VehicleAnimation*, 2> _poseGear{};
+  std::array<hx::Transform*, 2> _poseGearNodes{};  // their transforms, for the look-ahead
 
  public:
   std::vector<hx::Ref<VehicleAnimation>> vehicleNodes;  // the rolling gear of this skin

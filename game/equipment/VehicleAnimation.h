@@ -65,6 +65,12 @@ class VehicleAnimation : public hx::Component {
     if (_playVehicleAnimation) Animate(driverClock + _clockOffset);
   }
   void Release(float driverClock, uint64_t driverClockFrame, bool outOfView);
+  // Asks the memory for the lines a Pose reads of the gear (its first few, which hold what
+  // every kind of gear moves by), for the driver's look-ahead. Reads nothing.
+  void Prefetch() const {
+    const char* at = reinterpret_cast<const char*>(this);
+    for (size_t line = 0; line < sizeof(VehicleAnimation) + 64; line += 64) __builtin_prefetch(at + line);
+  }
   // The driver is deleted without callbacks: nothing to hand back.
   void ForgetDriver() { _driver = nullptr; }
 
