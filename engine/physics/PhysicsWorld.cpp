@@ -114,11 +114,13 @@ struct PhysicsWorld::Impl {
   uint64_t hierarchySeen = ~uint64_t(0);
   bool treeChanged = true;
   bool adopted = false;
-  bool ownersDirty = false;
+  // Bodies that joined since the last sync: a collider at or under one may belong to it now.
+  std::vector<Rigidbody*> joinedBodies;
   bool layersDirty = false;
   bool unloading = false;
 
   BodyProxy* FindOwner(const Collider& c, PhysicsWorld* world) const;
+  void ClaimColliders(const Transform& t, PhysicsWorld* world);
   void Bind(ColliderProxy& c, PhysicsWorld* world);
   void Unbind(ColliderProxy& c);
   void SyncCollider(ColliderProxy& c, PhysicsWorld* world, uint8_t why);
@@ -221,7 +223,7 @@ void PhysicsWorld::Add(Rigidbody& body) {
   p->requested = body.requested_;  // asked for before the body joined
   impl_->bodies.push_back(p);
   impl_->bodyMarks.push_back(physics::kSettingsChanged);
-  impl_->ownersDirty = true;
+  impl_->joinedBodies.push_back(&body);
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
@@ -237,7 +239,9 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   EraseDense(impl_->bodies, impl_->bodyMarks, p);
   Recycle(*p);
   impl_->bodyStore.spares.push_back(p);
-  impl_->ownersDirty = true;
+  // The colliders it owned were unbound above and find their owners again when they are
+  // bound; no other collider's owner changes.
+  std::erase(impl_->joinedBodies, &body);
 }
 
 BodyProxy* PhysicsWorld::Impl::FindOwner(const Collider& c, PhysicsWorld* world) const {
@@ -245,6 +249,15 @@ BodyProxy* PhysicsWorld::Impl::FindOwner(const Collider& c, PhysicsWorld* world)
     if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->world_ == world && rb->proxy_)
       return rb->proxy_;
   return nullptr;
+}
+
+void PhysicsWorld::Impl::ClaimColliders(const Transform& t, PhysicsWorld* world) {
+  for (const auto& component : t.gameObject().components())
+    if (auto* col = dynamic_cast<Collider*>(component.get()); col && col->world_ == world && col->proxy_) {
+      ColliderProxy& c = *col->proxy_;
+      if (c.bound && FindOwner(*col, world) != c.owner) Unbind(c);
+    }
+  for (const Transform* child : t.children()) ClaimColliders(*child, world);
 }
 
 // Builds the collider's Bullet side from its current values: an object of its own, or a
@@ -435,11 +448,11 @@ void PhysicsWorld::Impl::Sync(PhysicsWorld* world) {
     for (auto& b : bodies) Reshape(*b);
     layersDirty = false;
   }
-  if (ownersDirty) {
-    for (auto& c : colliders)
-      if (c->bound && FindOwner(*c->collider, world) != c->owner) Unbind(*c);
-    ownersDirty = false;
-  }
+  // Only a collider at or under a new body can have a new owner (the nearest body above
+  // it): the bodies' own subtrees are looked at, not every collider (a crowd's enemies come
+  // back from their pool all the time, each with a body).
+  for (Rigidbody* rb : joinedBodies) ClaimColliders(rb->transform(), world);
+  joinedBodies.clear();
   treeChanged = Transform::HierarchyVersion() != hierarchySeen;
   hierarchySeen = Transform::HierarchyVersion();
   // In list order, as a walk over all of them would go: what Bullet is given, and when,

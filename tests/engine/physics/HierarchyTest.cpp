@@ -64,6 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       1, 0},
         HierarchyCase{"nothing above changes", true, 0.5f, [](Tree&) {}, 0, 0},
+        // A body that joins above a collider already built owns it from the next step; one
+        // that goes leaves it static again.
+        HierarchyCase{"a body added two levels up", false, 0.5f,
+                      [](Tree& tree) { tree.grandparent->AddComponent<Rigidbody>()->SetIsKinematic(true); }, 1, 0},
+        HierarchyCase{"a body added to the trigger's own object", false, 0.5f,
+                      [](Tree& tree) { tree.trigger->AddComponent<Rigidbody>()->SetIsKinematic(true); }, 1, 0},
+        HierarchyCase{"a body added beside, not above", false, 0.5f,
+                      [](Tree& tree) {
+                        GameObject* cart = tree.body->scene().CreateObject("cart", &tree.body->transform());
+                        cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+                      },
+                      0, 0},
+        HierarchyCase{"the body above removed", true, 0.5f,
+                      [](Tree& tree) { Destroy(tree.body->GetComponent<Rigidbody>()); }, 0, 1},
         // Scaled three times, the unit trigger reaches 1.5 m out: to the wall 1.8 m away.
         HierarchyCase{"parent scaled up", true, 1.8f,
                       [](Tree& tree) { tree.parent->transform().SetLocalScale(Vec3(3)); }, 1, 0},
