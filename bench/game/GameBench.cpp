@@ -181,6 +181,14 @@ int main(int argc, char** argv) {
     const uint64_t driverSpent = hx::AllocCounter::DriverCount() - d0;
     if (measure && frame < warmup + frames) {
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      // HEXPRESS_BENCH_SLOW=ms lists the measured frames longer than that, with what came,
+      // went and was logged in them: whether a slow frame is a spike of some event or a phase.
+      static const double slowMs =
+          std::getenv("HEXPRESS_BENCH_SLOW") ? std::atof(std::getenv("HEXPRESS_BENCH_SLOW")) : 0;
+      if (slowMs > 0 && ms.back() > slowMs)
+        std::printf("slow frame %d %.3f ms allocs %llu live %+d lines %zu\n", frame, ms.back(),
+                    (unsigned long long)spent, int(hx::Object::LiveCount()) - int(liveBefore),
+                    log.Lines().size() - linesBefore);
       allocs += spent;
       if (const hx::Renderer* r = hx::Renderer::Get()) drawn = r->stats();
       // Quiet: nothing came or went, no event was told, in this frame or the one before (a
