@@ -311,9 +311,10 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 }
 
 // Bullet's pair cache grows by doubling as pairs appear, and each growth is a few large
-// allocations in one step (a crowd closing in on the courier grows it mid-play). Grown once
-// here to a crowd's worth, with pairs among stand-in proxies that go again at once: the
-// cache keeps its capacity when pairs leave.
+// allocations in one step (a crowd closing in on the courier grows it mid-play). Grown here
+// ahead of need, with pairs among stand-in proxies that go again at once: the cache keeps
+// its capacity when pairs leave. They go last first, so each one removed is the last of
+// the cache's list and no real pair moves (the list's order is the order pairs are met in).
 void PregrowPairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
   int n = 2;
   while (n * (n - 1) / 2 < pairs) ++n;
@@ -323,14 +324,11 @@ void PregrowPairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher, i
     proxies[static_cast<size_t>(i)].m_collisionFilterGroup = -1;
     proxies[static_cast<size_t>(i)].m_collisionFilterMask = -1;
   }
-  for (int pass = 0; pass < 2; ++pass)
-    for (int i = 0; i < n; ++i)
-      for (int j = i + 1; j < n; ++j) {
-        btBroadphaseProxy* a = &proxies[static_cast<size_t>(i)];
-        btBroadphaseProxy* b = &proxies[static_cast<size_t>(j)];
-        if (pass == 0) cache.addOverlappingPair(a, b);
-        else cache.removeOverlappingPair(a, b, &dispatcher);
-      }
+  auto proxy = [&](int i) { return &proxies[static_cast<size_t>(i)]; };
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) cache.addOverlappingPair(proxy(i), proxy(j));
+  for (int i = n - 1; i >= 0; --i)
+    for (int j = n - 1; j > i; --j) cache.removeOverlappingPair(proxy(i), proxy(j), &dispatcher);
 }
 
 // The solver's working lists, made for the most contacts a step has met so far, grow in the
@@ -374,6 +372,7 @@ BulletSpace::BulletSpace(TriggerPairs& pairs) : impl_(MakeImpl(pairs)), pairs_(p
   w.setGravity(btVector3(0, -9.81f, 0));
   // Before the filter is set: the stand-in proxies belong to no collider.
   PregrowPairCache(*w.getPairCache(), impl_->dispatcher, kPregrownPairs);
+  pairRoom_ = kPregrownPairs / 2;
   w.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   // A moved box is re-inserted in the tree (and its neighbours queried) only once it leaves
   // its padded box. Padding it ahead of its motion by half its size makes that rare for
@@ -426,6 +425,20 @@ void BulletSpace::BuildObject(ColliderProxy& c, Vec3 worldCenter, Quat rotation,
   SetObjectMaterial(c);
   impl_->world.addCollisionObject(o, FilterGroup(c.kind, c.layer), FilterMask(c.kind, c.layer, layers));
   c.broadphase = o->getBroadphaseHandle();
+  MakePairRoom();
+}
+
+// Room in the pair cache for one to two pairs an object, made when one joins (by doubling
+// the objects it is made for), so that a crowd closing in on the courier later finds it
+// made. The filter is set aside meanwhile: the stand-ins belong to no collider.
+void BulletSpace::MakePairRoom() {
+  const int objects = impl_->world.getNumCollisionObjects();
+  if (objects <= pairRoom_) return;
+  pairRoom_ = 2 * objects;
+  btOverlappingPairCache& cache = *impl_->world.getPairCache();
+  cache.setOverlapFilterCallback(nullptr);
+  PregrowPairCache(cache, impl_->dispatcher, pairRoom_);
+  cache.setOverlapFilterCallback(&impl_->filter);
 }
 
 // The bounds Bullet's own update would give (the box's bounds, widened by the contact

@@ -71,8 +71,11 @@ class BulletSpace {
   struct Impl;
   static std::unique_ptr<Impl> MakeImpl(TriggerPairs& pairs);
   void CollectTriggerContacts();
+  void MakePairRoom();
+
   std::unique_ptr<Impl> impl_;
   TriggerPairs& pairs_;
+  int pairRoom_ = 0;  // objects the pair cache was last grown for, doubled
 };
 
 }  // namespace hx::physics

@@ -191,6 +191,7 @@ void PhysicsWorld::Add(Collider& collider) {
   collider.proxy_ = p;
   impl_->colliders.push_back(p);
   impl_->colliderMarks.push_back(physics::kSettingsChanged);
+  impl_->pairs.MakeRoomFor(impl_->colliders.size());
   collider.transform().AddWatch(p->watch);
 }
 

@@ -23,6 +23,14 @@ TriggerPairs::TriggerPairs() {
   queue_.reserve(kReservedEvents);
 }
 
+void TriggerPairs::MakeRoomFor(size_t colliders) {
+  if (touching_.capacity() >= colliders) return;
+  const size_t room = 2 * colliders;
+  touching_.reserve(room);
+  next_.reserve(room);
+  queue_.reserve(room);  // a step's enters and leaves: as many as the pairs at most, twice
+}
+
 TriggerPairs::Pair TriggerPairs::MakePair(ColliderProxy* x, ColliderProxy* y) {
   if (y->serial < x->serial) std::swap(x, y);
   return Pair{(uint64_t{x->serial} << 32) | y->serial, x, y};

@@ -35,6 +35,10 @@ class TriggerPairs {
   void Dispatch();
 
   size_t touchingCount() const { return touching_.size(); }
+  // Room for as many touching pairs (and a step's enters and leaves) as there are
+  // colliders, made (by doubling) when a collider joins, so that a crowd closing in later
+  // does not grow the lists in the middle of play.
+  void MakeRoomFor(size_t colliders);
 
  private:
   struct Pair {
