@@ -115,17 +115,22 @@ class Event {
     if (!state_ || !state_->list) return;
     for (const auto& s : *state_->list) s->live = false;
     state_->list.reset();
+    state_->dead = 0;
   }
-  size_t Count() const { return state_ && state_->list ? state_->list->size() : 0; }
+  size_t Count() const { return state_ && state_->list ? state_->list->size() - state_->dead : 0; }
   bool Empty() const { return Count() == 0; }
 
   void Raise(Args... args) const {
     if (!state_ || !state_->list) return;
     // The snapshot keeps the list (and every handler in it) alive even if a handler
-    // destroys the event or its own listener; no copy is made unless the list changes.
-    std::shared_ptr<const std::vector<std::shared_ptr<Slot>>> snapshot = state_->list;
+    // destroys the event or its own listener; no copy is made unless the list changes. The
+    // state is held too: handlers dropped meanwhile are taken out of the list after the
+    // walk, in place, once no other raise walks it.
+    const std::shared_ptr<State> state = state_;
+    std::shared_ptr<std::vector<std::shared_ptr<Slot>>> snapshot = state->list;
     for (const std::shared_ptr<Slot>& s : *snapshot)
       if (s->live) s->fn(args...);
+    if (state->dead && state->list == snapshot && snapshot.use_count() == 2) state->Purge();
   }
   void operator()(Args... args) const { Raise(args...); }
 
@@ -142,23 +147,47 @@ class Event {
   struct State final : detail::EventState {
     std::shared_ptr<std::vector<std::shared_ptr<Slot>>> list;
     uint64_t nextId = 0;
+    // Slots dropped during a raise and left in the list, switched off, until it ends (taking
+    // them out then needs no copy of the list; a crowd's listeners come and go mid-raise).
+    size_t dead = 0;
 
-    // Copy-on-write: a raise in progress keeps the list it started with.
+    // Copy-on-write: a raise in progress keeps the list it started with. A copy leaves the
+    // dropped slots behind.
     std::vector<std::shared_ptr<Slot>>& Mutate() {
-      if (!list) list = std::make_shared<std::vector<std::shared_ptr<Slot>>>();
-      else if (list.use_count() > 1) list = std::make_shared<std::vector<std::shared_ptr<Slot>>>(*list);
+      if (!list) {
+        list = std::make_shared<std::vector<std::shared_ptr<Slot>>>();
+      } else if (list.use_count() > 1) {
+        auto copy = std::make_shared<std::vector<std::shared_ptr<Slot>>>();
+        copy->reserve(list->size() - dead);
+        for (const auto& s : *list)
+          if (s->live) copy->push_back(s);
+        list = std::move(copy);
+        dead = 0;
+      }
       return *list;
+    }
+    void Purge() {
+      std::erase_if(*list, [](const std::shared_ptr<Slot>& s) { return !s->live; });
+      dead = 0;
     }
     template <class Match>
     void RemoveFirst(Match match, bool skipAtOnce) {
       if (!list) return;
-      for (size_t i = 0; i < list->size(); ++i)
-        if (match(*(*list)[i])) {
-          if (skipAtOnce) (*list)[i]->live = false;
-          auto& l = Mutate();
-          l.erase(l.begin() + static_cast<std::ptrdiff_t>(i));
-          return;
+      for (size_t i = 0; i < list->size(); ++i) {
+        Slot& slot = *(*list)[i];
+        if (!slot.live || !match(slot)) continue;
+        if (skipAtOnce) {
+          slot.live = false;
+          // In a raise the slot stays, switched off, and goes when the raise ends.
+          if (list.use_count() > 1) {
+            ++dead;
+            return;
+          }
         }
+        const Slot* gone = &slot;
+        std::erase_if(Mutate(), [gone](const std::shared_ptr<Slot>& s) { return s.get() == gone; });
+        return;
+      }
     }
     void Disconnect(uint64_t id) override {
       RemoveFirst([id](const Slot& s) { return s.id == id; }, true);
@@ -166,7 +195,7 @@ class Event {
     bool Has(uint64_t id) const override {
       if (!list) return false;
       for (const auto& s : *list)
-        if (s->id == id) return true;
+        if (s->live && s->id == id) return true;
       return false;
     }
   };

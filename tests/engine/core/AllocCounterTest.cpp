@@ -15,6 +15,7 @@
 #include "engine/core/AllocCounter.h"
 #include "engine/core/Api.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 namespace hx {
@@ -171,6 +172,33 @@ TEST(AllocCounter, ARoutineStartedAgainAfterTheLastEndedAllocatesNothing) {
   }
   EXPECT_EQ(Since(before), 0u);
   EXPECT_EQ(v->done, 21);
+}
+
+// A listener that goes inside a raise of the event it listens to (a building locking while
+// its event is told) switches its handler off there and then, and the raise takes it out
+// of the list afterwards: no copy of the list is made.
+TEST(AllocCounter, AHandlerDroppedDuringARaiseAllocatesNothing) {
+  Event<int> e;
+  int calls = 0;
+  std::optional<Connection> self, other;
+  Connection first = e.Connect([&](int) {
+    ++calls;
+    if (other) other->Disconnect();
+  });
+  self.emplace(e.Connect([&](int) {
+    ++calls;
+    self->Disconnect();
+  }));
+  other.emplace(e.Connect([&](int) { ++calls; }));
+  const uint64_t before = AllocCounter::Count();
+  e.Raise(1);
+  EXPECT_EQ(Since(before), 0u);
+  EXPECT_EQ(calls, 2);  // the first, then the one that drops itself; the dropped one never
+  EXPECT_EQ(e.Count(), 1u);
+  EXPECT_FALSE(self->connected());
+  EXPECT_FALSE(other->connected());
+  e.Raise(2);
+  EXPECT_EQ(calls, 3);
 }
 
 }  // namespace

@@ -150,6 +150,34 @@ TEST(Connection, DroppedDuringARaiseIsNotCalledByIt) {
   EXPECT_EQ(out, (std::vector<std::string>{"killer:1", "killer:2"}));
 }
 
+// Dropped inside a raise, a handler is switched off at once and leaves the list when the
+// outermost raise ends; a raise inside it, adds and removals meanwhile all see the list as
+// the rules say.
+TEST(Connection, DroppedInsideNestedRaisesLeavesWhenTheOuterOneEnds) {
+  Event<int> e;
+  std::vector<std::string> out;
+  std::optional<Connection> victim;
+  Connection late;
+  Connection outer = e.Connect([&](int v) {
+    out.push_back("outer:" + std::to_string(v));
+    if (v != 1) return;
+    victim->Disconnect();
+    EXPECT_EQ(e.Count(), 2u) << "a dropped handler no longer counts";
+    e.Raise(10);  // the inner raise skips the dropped one too
+    late = e.Connect([&](int w) { out.push_back("late:" + std::to_string(w)); });
+  });
+  victim.emplace(e.Connect([&](int v) { out.push_back("victim:" + std::to_string(v)); }));
+  Connection last = e.Connect([&](int v) { out.push_back("last:" + std::to_string(v)); });
+  e.Raise(1);
+  EXPECT_EQ(out, (std::vector<std::string>{"outer:1", "outer:10", "last:10", "last:1"}));
+  EXPECT_EQ(e.Count(), 3u);
+  out.clear();
+  e.Raise(2);
+  EXPECT_EQ(out, (std::vector<std::string>{"outer:2", "last:2", "late:2"}));
+  EXPECT_FALSE(victim->connected());
+  EXPECT_TRUE(late.connected());
+}
+
 TEST(Connection, OutlivesItsEvent) {
   int n = 0;
   Connection c;
