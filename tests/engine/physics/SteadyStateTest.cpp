@@ -80,18 +80,22 @@ TEST_F(PhysicsTest, StandingTriggerOverlapsNeedNoContactManifold) {
 }
 
 TEST_F(PhysicsTest, AThrongOfNewTriggerPairsTakesNoBlockPerPair) {
-  // More pairs at once than Bullet's own pool of per-pair objects holds (4,096).
-  constexpr int kZones = 5000;
+  // More pairs at once than Bullet's own pool of per-pair objects holds (4,096), and than
+  // the pair cache was first made room for (8,192).
+  constexpr int kZones = 9000;
   for (int i = 0; i < kZones; ++i) Trigger("zone", Vec3(0.0001f * float(i), 0, 5));
   GameObject* walker = Walker("walker", Vec3(0), 0);
   Run(2);
   ASSERT_EQ(walker->GetComponent<Probe>()->enters, 0);
-  const uint64_t asked = BulletPool::requests();
+  const uint64_t asked = BulletPool::requests(), heap = BulletPool::heapBlocks();
   walker->transform().SetPosition(Vec3(0, 0, 5));
   Run(1);
   EXPECT_EQ(walker->GetComponent<Probe>()->enters, kZones);
   EXPECT_EQ(world.contactManifoldCount(), 0);
-  EXPECT_LT(BulletPool::requests() - asked, 100u) << "only the pair list and its hash table grow";
+  EXPECT_LT(BulletPool::requests() - asked, 100u) << "no block per pair";
+  // The pair cache had room made as the zones joined (growing it is three arrays a
+  // doubling); only the tree walk's stack may grow, the first time it goes this deep.
+  EXPECT_LE(BulletPool::heapBlocks() - heap, 1u);
 }
 
 // The growing box is either a trigger of its own or the one solid box of a kinematic body
