@@ -1,10 +1,14 @@
 // Size classes of 16 bytes up to 1 KiB; larger blocks (arrays that grow) go straight to
 // the heap and back. Each block carries a 16-byte header with its class, which keeps the
-// payload as aligned as malloc's own (Bullet aligns further inside what it gets).
+// payload as aligned as malloc's own (Bullet aligns further inside what it gets). A class
+// that runs dry takes a run of blocks from the heap at once, some 4 KiB of them: the next
+// peak of that size (a few more bodies or tree nodes than ever before, in the middle of
+// play) is then most likely met from the run, not the heap.
 #include "engine/physics/BulletPool.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -15,6 +19,7 @@ constexpr size_t kHeader = 16;
 constexpr size_t kGrain = 16;
 constexpr size_t kClasses = 64;  // up to 64 * 16 = 1024 bytes
 constexpr uint32_t kLarge = 0xFFFFFFFFu;
+constexpr size_t kRunBytes = 4096;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -36,12 +41,26 @@ void* BulletPool::Allocate(size_t size) {
       return b;
     }
   }
-  const size_t payload = cls < kClasses ? (cls + 1) * kGrain : size;
-  auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + payload));
-  if (!raw) return nullptr;
+  if (cls >= kClasses) {
+    auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + size));
+    if (!raw) return nullptr;
+    ++g_heapBlocks;
+    *reinterpret_cast<uint32_t*>(raw) = kLarge;
+    return raw + kHeader;
+  }
+  // A run of blocks: the first is handed out, the rest go on the free list.
+  const size_t stride = kHeader + (cls + 1) * kGrain;
+  const size_t count = std::max<size_t>(2, kRunBytes / stride);
+  auto* run = static_cast<unsigned char*>(std::malloc(stride * count));
+  if (!run) return nullptr;
   ++g_heapBlocks;
-  *reinterpret_cast<uint32_t*>(raw) = cls < kClasses ? uint32_t(cls) : kLarge;
-  return raw + kHeader;
+  for (size_t i = 0; i < count; ++i) *reinterpret_cast<uint32_t*>(run + i * stride) = uint32_t(cls);
+  for (size_t i = count - 1; i > 0; --i) {
+    auto* b = reinterpret_cast<FreeBlock*>(run + i * stride + kHeader);
+    b->next = g_free[cls];
+    g_free[cls] = b;
+  }
+  return run + kHeader;
 }
 
 void BulletPool::Free(void* p) {

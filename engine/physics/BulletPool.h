@@ -17,7 +17,8 @@ class BulletPool {
   // Routes Bullet's allocations through the pool; first call only. Must come before Bullet
   // allocates anything, so that every block it frees is one of the pool's.
   static void Install();
-  // Counts since the start: blocks asked for, and how many of those were new heap blocks.
+  // Counts since the start: blocks asked for, and how many times the heap was asked (for a
+  // large block, or a run of small ones).
   static uint64_t requests();
   static uint64_t heapBlocks();
 

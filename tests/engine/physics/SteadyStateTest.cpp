@@ -2,6 +2,8 @@
 // needed: Bullet's blocks come back from the pool, trigger pairs of plain boxes are judged
 // without a manifold (and standing ones not at all until something moves), and a collider
 // whose scale animates is resized in place, with its overlaps still exact.
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/physics/BulletPool.h"
@@ -37,6 +39,29 @@ TEST(BulletPool, FreedBlocksComeBackForTheirSizeAndLargeOnesGoToTheHeap) {
   BulletPool::Free(b);
   BulletPool::Free(again);
   BulletPool::Free(nullptr);
+}
+
+// A class that runs dry asks the heap once for a run of blocks, so the next few of that size
+// (a body or two more than ever before, in the middle of play) come without the heap.
+TEST(BulletPool, AClassThatRunsDryTakesARunOfBlocksAtOnce) {
+  for (size_t size : {size_t(40), size_t(700), size_t(1000)}) {
+    SCOPED_TRACE(size);
+    std::vector<unsigned char*> taken;
+    const uint64_t start = BulletPool::heapBlocks();
+    while (BulletPool::heapBlocks() == start)  // what the class still holds, then a new run
+      taken.push_back(static_cast<unsigned char*>(BulletPool::Allocate(size)));
+    const uint64_t afterRun = BulletPool::heapBlocks();
+    for (int i = 0; i < 3; ++i) taken.push_back(static_cast<unsigned char*>(BulletPool::Allocate(size)));
+    EXPECT_EQ(BulletPool::heapBlocks(), afterRun) << "the run's other blocks";
+    for (unsigned char* p : taken) {
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+      std::memset(p, 0xCD, size);  // all of each is usable, and no two overlap (checked below)
+    }
+    std::sort(taken.begin(), taken.end());
+    for (size_t i = 1; i < taken.size(); ++i) EXPECT_GE(taken[i] - taken[i - 1], static_cast<std::ptrdiff_t>(size));
+    for (unsigned char* p : taken) BulletPool::Free(p);
+  }
 }
 
 TEST_F(PhysicsTest, TriggersComingAndGoingReuseBulletsMemory) {
