@@ -75,7 +75,9 @@ class BulletSpace {
 
   std::unique_ptr<Impl> impl_;
   TriggerPairs& pairs_;
-  int pairRoom_ = 0;  // objects the pair cache was last grown for, doubled
+  // The pair cache grows again once more objects than this are in (twice as many as at its
+  // last growth).
+  int pairRoom_ = 0;
 };
 
 }  // namespace hx::physics
