@@ -286,7 +286,12 @@ void Scene::RunUpdate() {
   std::vector<Component*>& items = updating_.items;
   std::vector<uint8_t>& skip = updating_.skip;
   constexpr size_t kFar = kUpdateLookAhead, kNear = kUpdateLookAhead / 2;
-  auto ahead = [](uint8_t s) { return gAheads[(s >> CallList::kStepShift) - 1]; };
+  // The look-ahead of the entry whose byte is `s`: none for one passed, one called through
+  // its Update, or a step without one.
+  auto aheadOf = [](uint8_t s) -> Component::AheadStep {
+    const uint8_t step = s >> CallList::kStepShift;
+    return (s & CallList::kPass) || !step ? nullptr : gAheads[step - 1];
+  };
   for (size_t i = 0; i < items.size(); ++i) {
     // A crowd's components lie far apart in memory, and the first read of each (its
     // vtable) is a cache miss the loop would stand waiting for; asking early for the one a
@@ -299,13 +304,11 @@ void Scene::RunUpdate() {
     if (i + kFar < n) {
       const uint8_t s = skip[i + kFar];
       if (!s) __builtin_prefetch(items[i + kFar]);
-      else if (!(s & CallList::kPass) && ahead(s)) ahead(s)(*items[i + kFar], Component::kAskOwnLines);
+      else if (const Component::AheadStep ahead = aheadOf(s)) ahead(*items[i + kFar], Component::kAskOwnLines);
     }
-    if (i + kNear < n) {
-      const uint8_t s = skip[i + kNear];
-      if (s > CallList::kPass && !(s & CallList::kPass) && ahead(s))
-        ahead(s)(*items[i + kNear], Component::kAskPointees);
-    }
+    if (i + kNear < n)
+      if (const Component::AheadStep ahead = aheadOf(skip[i + kNear]))
+        ahead(*items[i + kNear], Component::kAskPointees);
     const uint8_t s = skip[i];
     if (s & CallList::kPass) continue;
     if (const uint8_t step = s >> CallList::kStepShift) gSteps[step - 1](*items[i]);
